@@ -1,0 +1,11 @@
+#include "texttools/phrase_rule.h"
+
+// Placeholder until this organ's impression rule is written.
+namespace hc::texttools::phrases {
+
+PhraseResult uterus(std::string_view, std::string_view)
+{
+    return {};
+}
+
+} // namespace hc::texttools::phrases

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Each command group of hcultws-cli takes the words after its own name and
+// returns the process exit code. Output is UTF-8 unless a command says otherwise.
+namespace hc::cli {
+
+using Args = std::vector<std::string>;
+
+int runDb(const Args& args);      // db create|info|upgrade|check|seed ...
+int runCompose(const Args& args); // compose findings|conclusion|notes ...
+
+} // namespace hc::cli

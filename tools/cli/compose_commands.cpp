@@ -1,0 +1,13 @@
+#include "tools/cli/commands.h"
+
+#include <cstdio>
+
+namespace hc::cli {
+
+int runCompose(const Args&)
+{
+    std::fputs("hcultws-cli: not available yet\n", stderr);
+    return 2;
+}
+
+} // namespace hc::cli

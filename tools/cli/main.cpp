@@ -1,0 +1,41 @@
+#include "tools/cli/commands.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: hcultws-cli <command> ...\n"
+    "  db create FILE                 create an empty examination database\n"
+    "  db info FILE                   fields, record counts, whether an upgrade is needed\n"
+    "  db upgrade FILE                bring an older database to the current shape\n"
+    "  db check FILE                  check the tree invariants (non-zero exit when broken)\n"
+    "  db seed FILE --count N [--seed S]   add N synthetic examinations\n"
+    "  compose findings [--b-mode] [--gbk] ACTION...\n"
+    "  compose conclusion [--b-mode] [--gbk] ACTION...\n"
+    "  compose notes [--b-mode] [--gbk] ACTION...\n"
+    "      ACTION: 肝脏 (left click) | 肝脏:2,5 (check items, confirm) | clear\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fputs(kUsage.data(), stderr);
+        return 2;
+    }
+    const std::string_view command = argv[1];
+    const hc::cli::Args rest(argv + 2, argv + argc);
+    if (command == "db")
+        return hc::cli::runDb(rest);
+    if (command == "compose")
+        return hc::cli::runCompose(rest);
+    if (command == "--help" || command == "help") {
+        std::fputs(kUsage.data(), stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "hcultws-cli: unknown command '%s'\n", argv[1]);
+    std::fputs(kUsage.data(), stderr);
+    return 2;
+}

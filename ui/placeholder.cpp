@@ -1,0 +1,3 @@
+// The widget library grows here; this unit keeps the target non-empty.
+namespace hc::ui {
+}
