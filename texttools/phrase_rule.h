@@ -9,6 +9,7 @@ namespace hc::texttools {
 // Only the fields an organ's rule speaks of are meaningful for it.
 struct PhraseResult {
     std::string phrase;       // the impression phrase, ending with "。" (may be empty)
+    bool finding = false;     // at least one phrase was written
     bool shown = true;        // false: the organ was not shown (a not-shown sentence instead)
     std::string normalSide;   // normal-side name for the normal-organ text, if any
     bool ureterClear = false; // kidneys: the ureter of this side may be named normal
