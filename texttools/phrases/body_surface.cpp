@@ -1,11 +1,54 @@
 #include "texttools/phrase_rule.h"
+#include "texttools/phrases/table_rule.h"
 
-// Placeholder until this organ's impression rule is written.
+#include <array>
+
 namespace hc::texttools::phrases {
+namespace {
 
-PhraseResult bodySurface(std::string_view, std::string_view)
+// marker, phrase  // disease item
+constexpr std::array<PhraseRow, 29> kRows{{
+    {"a", "皮下椭圆形结节（考虑淋巴结反应性增生）"}, // 淋巴结反应性增生
+    {"b", "皮下类圆形结节（考虑急性淋巴结炎）"}, // 急性淋巴结炎
+    {"c", "皮下椭圆形结节（考虑慢性淋巴结增生）"}, // 慢性淋巴结增生
+    {"d", "皮下椭圆形结节（考虑淋巴结结核）"}, // 淋巴结结核
+    {"e", "皮下椭圆形结节（考虑霍奇金氏病）"}, // 霍奇金氏病
+    {"f", "皮下椭圆形结节（考虑非霍奇金淋巴瘤）"}, // 非霍奇金淋巴瘤
+    {"g", "皮下形态不规整结节（考虑淋巴结转移癌）"}, // 淋巴结转移癌
+    {"h", "膝关节退行性变"}, // 膝关节退行性变
+    {"i", "髌上囊积液"}, // 髌上囊积液
+    {"j", "腘窝囊肿"}, // 腘窝囊肿
+    {"k", "囊性占位（考虑滑膜囊肿/腱鞘囊肿）"}, // 滑膜/腱鞘囊肿
+    {"l", "皮下实质性占位（考虑脂肪瘤）"}, // 软组织脂肪瘤
+    {"m", "皮下实质性占位（考虑血管瘤）"}, // 软组织血管瘤
+    {"n", "皮下实质性占位（考虑纤维瘤）"}, // 软组织纤维瘤
+    {"o", "皮下实质性占位（考虑弹力纤维瘤）"}, // 弹力纤维瘤
+    {"p", "皮下实质性占位（考虑神经纤维瘤）"}, // 神经纤维瘤
+    {"q", "皮下实质性占位（考虑神经鞘瘤）"}, // 神经鞘瘤
+    {"r", "皮下实质性占位（考虑皮脂腺囊肿）"}, // 皮脂腺囊肿
+    {"s", "皮下实质性占位（考虑表皮样囊肿）"}, // 表皮样囊肿
+    {"t", "皮下博动性囊性回声（考虑假性动脉瘤）"}, // 假性动脉瘤
+    {"u", "皮下软组织肿胀回声不均（考虑蜂窝组织炎）"}, // 蜂窝组织炎
+    {"v", "皮下不规则弱回声区（考虑皮下软组织脓肿）"}, // 软组织脓肿
+    {"w", "皮下不均质低回声区（考虑皮下软组织血肿）"}, // 软组织血肿
+    {"x", "皮下组织增厚（考虑淋巴水肿）"}, // 软组织淋巴水肿
+    {"y", "乳头后方低回声组织（考虑男性乳腺增生）"}, // 男性乳腺增生
+    {"z", "乳头后方低回声组织（考虑乳腺腺体早发育）"}, // 女童乳腺发育
+    {"0", "腹股沟区囊实混合性肿物（考虑腹股沟斜疝）"}, // 腹股沟斜疝
+    {"1", "腹股沟区囊实混合性肿物（考虑腹股沟直疝）"}, // 腹股沟直疝
+    {"2", "腹股沟区囊实混合性肿物（考虑股疝）"}, // 股疝
+}};
+
+} // namespace
+
+PhraseResult bodySurface(std::string_view s, std::string_view)
 {
-    return {};
+    PhraseList list(kComma);
+    addRows(list, s, kRows);
+    PhraseResult result;
+    result.finding = !list.empty();
+    result.phrase = list.text() + "。";
+    return result;
 }
 
 } // namespace hc::texttools::phrases
