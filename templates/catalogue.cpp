@@ -19,8 +19,8 @@ const OrganCatalogue* catalogueOf(int organ)
     case kGallbladder: return &gallbladder();
     case kPancreas: return &pancreas();
     case kSpleen: return &spleen();
-    case kRightKidney:
-    case kLeftKidney: return &kidney();
+    case kRightKidney: return &rightKidney();
+    case kLeftKidney: return &leftKidney();
     case kBladder: return &bladder();
     case kProstate: return &prostate();
     case kSeminalVesicle: return &seminalVesicle();

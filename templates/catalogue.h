@@ -42,7 +42,9 @@ const OrganCatalogue& breast();
 const OrganCatalogue& testis();
 const OrganCatalogue& bodySurface();
 // urinary and male pelvic organs
-const OrganCatalogue& kidney();
+const OrganCatalogue& kidney(); // the right kidney's list; same rule as both below
+const OrganCatalogue& rightKidney();
+const OrganCatalogue& leftKidney(); // the list says 左 where the right one says 右
 const OrganCatalogue& bladder();
 const OrganCatalogue& prostate();
 const OrganCatalogue& seminalVesicle();
