@@ -1,0 +1,211 @@
+#pragma once
+
+// The examination table store on SQLite.
+//
+// Files: the ".edb" file the user names is an SQLite database holding the
+// field list and every short field; the companion ".edt" (same name, extension
+// ".edt") is attached to it and holds the long texts and, in a table of its
+// own, the picture bytes. Scans, renumbering and the tree read touch only the
+// ".edb" file. A change spanning both files commits atomically (rollback
+// journal, synchronous FULL).
+//
+// Records keep a physical order: position 0 .. count()-1 (the record number
+// minus 1). New records are appended; deleting a range closes the gap.
+//
+// An open store holds both files exclusively: another process (or another
+// store in this one) cannot open them until close().
+//
+// Field names reach SQL only after they were found in the file's own field
+// list, and then quoted; values are always bound. All member functions are to
+// be called from one thread. Errors are results, never exceptions.
+
+#include "records/exam_record.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace hc::records {
+
+// The format version kept in PRAGMA user_version of the ".edb" file.
+inline constexpr int kStoreVersion = 2;
+
+// The companion's size above which the login warns that the store is near its limit.
+inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;
+
+enum class OpenStatus {
+    Ok,
+    Missing,   // the ".edb" or its ".edt" companion does not exist
+    Locked,    // another process (or store) has it open
+    NotAStore, // not an SQLite file, damaged, truncated, or not our layout
+    ReadOnly,  // the files cannot be written
+    TooNew,    // written by a newer version of this program
+};
+
+// A short English description for logs and the command line.
+std::string_view describe(OpenStatus status);
+
+// A field value. Blank: 0, false, "", no date (monostate), no bytes.
+using Value = std::variant<std::monostate, std::int32_t, bool, std::string, DateTime, std::vector<std::uint8_t>>;
+
+// A field as the open file lists it.
+struct FieldInfo {
+    std::string name;
+    FieldType type;
+    int width = 0;
+};
+
+enum class Compare { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, StartsWith };
+
+// One clause of a condition; a condition holds when all its clauses do.
+// Equal with a blank DateTime (monostate) means "no date".
+struct Clause {
+    Field field;
+    Compare op;
+    Value value;
+};
+
+// The greatest or smallest value of a field and the first record (by position) holding it.
+struct Extreme {
+    Value value;
+    int position = -1;
+};
+
+// A record found through its 项目索引.
+struct LocatedRecord {
+    int position = -1;
+    ExamRecord record;
+};
+
+enum class WithPicture { No, Yes };
+
+enum class UpgradeStatus { NotNeeded, Done, Failed };
+
+class ExamStore {
+public:
+    ExamStore();
+    ~ExamStore();
+    ExamStore(const ExamStore&) = delete;
+    ExamStore& operator=(const ExamStore&) = delete;
+
+    // The companion of "x.edb" is "x.edt" (the extension replaced).
+    static std::filesystem::path companionPath(const std::filesystem::path& edb);
+
+    // Creates the two files with the examination schema and no records. An
+    // existing pair is replaced, unless another process holds it (then false).
+    static bool create(const std::filesystem::path& edb);
+    // The same with any field list (older shapes, tests).
+    static bool create(const std::filesystem::path& edb, std::span<const FieldSpec> fields);
+
+    // Opens for reading and writing, denying everybody else. Closes first if open.
+    OpenStatus open(const std::filesystem::path& edb);
+    void close();
+    bool isOpen() const;
+    const std::filesystem::path& path() const;
+
+    // ---- fields
+    std::vector<FieldInfo> fields() const; // in the file's order
+    bool fieldExists(std::string_view name) const;
+    bool renameField(std::string_view from, std::string_view to);
+    int version() const; // PRAGMA user_version; 0 when closed
+
+    // True when the file has a field "科别" or "住址", or none named "地址标识".
+    bool needsUpgrade() const;
+    // Brings an older file to the examination schema: renames 科别 → 送检科室 and
+    // 住址 → 地址; when 地址标识 is missing, copies every record through the sort
+    // table "排序库.edb" in scratchFolder (old records read 地址标识 0, "地址")
+    // and replaces the file with it. The store is open on the file again afterwards
+    // (also after a failure, when possible).
+    UpgradeStatus upgrade(const std::filesystem::path& scratchFolder);
+
+    // ---- records (positions are 0-based record numbers)
+    int count() const;
+    // The record at a position; the picture is read only when asked for.
+    std::optional<ExamRecord> recordAt(int position, WithPicture picture = WithPicture::No) const;
+    // The record whose 项目索引 is itemIndex (the first such by position).
+    std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture = WithPicture::No) const;
+    std::optional<int> findItem(int itemIndex) const; // its position
+    std::vector<std::uint8_t> pictureAt(int position) const;
+
+    // The first record at or after fromPosition satisfying every clause.
+    std::optional<int> findFirst(std::span<const Clause> condition, int fromPosition = 0) const;
+    int countWhere(std::span<const Clause> condition) const;
+    // Over the records satisfying the condition; nullopt when none does.
+    std::optional<Extreme> greatest(Field field, std::span<const Clause> condition = {}) const;
+    std::optional<Extreme> smallest(Field field, std::span<const Clause> condition = {}) const;
+
+    // Field access by schema field or by the file's own field name.
+    Value readField(int position, Field field) const;
+    Value readField(int position, std::string_view name) const;
+    bool writeField(int position, Field field, const Value& value);
+    bool writeField(int position, std::string_view name, const Value& value);
+
+    // Appends at the end; returns the new position. Fields the file lacks are skipped.
+    std::optional<int> append(const ExamRecord& record);
+    std::optional<int> appendBlank();
+
+    // Deletes the records whose 项目索引 lies in first..last and closes the gap:
+    // the physical order moves up, and every later record with 项目索引 in
+    // last+1..m (m the greatest 项目索引 before) gets 项目索引 − n, and 父项索引 − n
+    // when its 父项索引 is greater than the 父项索引 p of the record first
+    // (n = last − first + 1). Pictures and texts of the deleted records go too.
+    bool deleteRange(int first, int last);
+
+    // Appends every record of another store file (which must not be open),
+    // matching fields by name; fields the source lacks take their blank value.
+    bool appendAllFrom(const std::filesystem::path& sourceEdb);
+    // Copies this table, structure and records, to another pair of files (replaced).
+    bool copyTo(const std::filesystem::path& targetEdb) const;
+
+    // ---- the record tree: one fast pass over the five tree columns, in physical order.
+    std::vector<TreeRow> treeRows() const;
+
+    // ---- transactions: nested begin/commit pairs join the outermost one.
+    bool begin();
+    bool commit();
+    void rollback();
+
+    // Groups writes into one transaction; rolls back unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(ExamStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        bool ok() const { return m_ok; }
+        bool commit();
+
+    private:
+        ExamStore& m_store;
+        bool m_ok = false;
+        bool m_done = false;
+    };
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+// ---- the scratch tables in the attached-files folder
+
+std::filesystem::path scratchTablePath(const std::filesystem::path& folder); // 临时库.edb
+std::filesystem::path sortTablePath(const std::filesystem::path& folder);    // 排序库.edb
+
+// Creates 临时库 fresh (examination schema, no records) and returns it open;
+// nullptr when the folder cannot take it.
+std::unique_ptr<ExamStore> createScratchTables(const std::filesystem::path& folder);
+// Deletes both scratch tables with their companions (close them first).
+void deleteScratchTables(const std::filesystem::path& folder);
+
+// The login's size check: the companion named by replacing every "edb" of the
+// path text (in any letter case) by "edt" is larger than kCompanionSizeLimit.
+bool companionNearLimit(const std::filesystem::path& edb);
+
+} // namespace hc::records
