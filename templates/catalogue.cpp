@@ -12,8 +12,8 @@ const OrganCatalogue* catalogueOf(int organ)
     case kLeftEye: return &eye();
     case kCarotid: return &carotid();
     case kThyroid: return &thyroid();
-    case kRightBreast:
-    case kLeftBreast: return &breast();
+    case kRightBreast: return &rightBreast();
+    case kLeftBreast: return &leftBreast();
     case kHeart: return &heart();
     case kLiver: return &liver();
     case kGallbladder: return &gallbladder();

@@ -38,7 +38,9 @@ const OrganCatalogue& midLatePregnancy();
 // superficial organs
 const OrganCatalogue& eye();
 const OrganCatalogue& thyroid();
-const OrganCatalogue& breast();
+const OrganCatalogue& breast(); // the right breast's list; same rule as both below
+const OrganCatalogue& rightBreast();
+const OrganCatalogue& leftBreast(); // the list says 左 where the right one says 右
 const OrganCatalogue& testis();
 const OrganCatalogue& bodySurface();
 // urinary and male pelvic organs
