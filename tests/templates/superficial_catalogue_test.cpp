@@ -1,4 +1,5 @@
 #include "templates/catalogue.h"
+#include "templates/organ.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace hc::templates;
 
@@ -69,6 +71,61 @@ TEST(SuperficialCatalogue, DiseaseListsHaveTheirSizesAndEnds)
         EXPECT_EQ(c.organ.diseases.front(), c.first);
         EXPECT_EQ(c.organ.diseases.back(), c.last);
         EXPECT_NE(c.organ.findings, nullptr);
+    }
+}
+
+// Each organ box reaches its own catalogue; the breasts differ only in their lists.
+TEST(SuperficialCatalogue, OrganNumbersReachTheirCatalogues)
+{
+    const std::pair<int, const OrganCatalogue*> cases[] = {
+        { kRightEye, &catalogue::eye() },
+        { kLeftEye, &catalogue::eye() },
+        { kThyroid, &catalogue::thyroid() },
+        { kRightBreast, &catalogue::rightBreast() },
+        { kLeftBreast, &catalogue::leftBreast() },
+        { kRightTestis, &catalogue::testis() },
+        { kLeftTestis, &catalogue::testis() },
+        { kBodySurface, &catalogue::bodySurface() },
+    };
+    for (const auto& [organ, expected] : cases) {
+        SCOPED_TRACE(organ);
+        EXPECT_EQ(catalogueOf(organ), expected);
+    }
+    EXPECT_EQ(&catalogue::breast(), &catalogue::rightBreast());
+}
+
+// Any single item gives a text ending in a full stop; in a B-mode report it carries no
+// CDFI or PW wording at all.
+TEST(SuperficialCatalogue, EverySingleItemInBothReportTypes)
+{
+    struct OrganCase {
+        const char* name;
+        const OrganCatalogue& organ;
+        std::string_view side;
+    };
+    const OrganCase organs[] = {
+        { "eye", catalogue::eye(), "右" },
+        { "thyroid", catalogue::thyroid(), "" },
+        { "breast", catalogue::breast(), "" },
+        { "testis", catalogue::testis(), "左" },
+        { "body surface", catalogue::bodySurface(), "" },
+    };
+    constexpr std::string_view kMarkers = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (const auto& o : organs) {
+        for (std::size_t i = 0; i < o.organ.diseases.size(); ++i) {
+            const std::string_view marker = kMarkers.substr(i, 1);
+            SCOPED_TRACE(std::string(o.name) + " " + std::string(marker));
+            const FindingsResult colour = o.organ.findings(marker, o.side, true);
+            const FindingsResult bMode = o.organ.findings(marker, o.side, false);
+            EXPECT_TRUE(colour.text.ends_with("。"));
+            EXPECT_TRUE(bMode.text.ends_with("。"));
+            EXPECT_EQ(bMode.text.find("CDFI"), std::string::npos);
+            EXPECT_EQ(bMode.text.find("PW"), std::string::npos);
+            EXPECT_EQ(bMode.cdfiStated, colour.cdfiStated);
+            if (colour.cdfiStated) {
+                EXPECT_NE(colour.text.find("CDFI"), std::string::npos);
+            }
+        }
     }
 }
 
