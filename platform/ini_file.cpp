@@ -1,0 +1,337 @@
+#include "platform/ini_file.h"
+
+#include "platform/gbk_text.h"
+#include "platform/text_file.h"
+
+#include <limits>
+#include <optional>
+
+namespace hc::platform {
+
+namespace {
+
+bool isBlank(char c)
+{
+    // Ctrl-Z counts as a blank: old editors left it at the end of the file.
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string oneLine(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return out;
+}
+
+struct Line {
+    enum class Kind { Other, Section, Entry };
+
+    std::string raw; // the line's own bytes, kept for lines not changed
+    Kind kind = Kind::Other;
+    std::string name; // UTF-8 section or key name
+    std::string value; // UTF-8 value as stored (entries only)
+};
+
+Line parseLine(std::string raw, bool first)
+{
+    Line line;
+    std::string text = fromGbk(raw);
+    line.raw = std::move(raw);
+    std::string_view view = text;
+    if (first && view.starts_with("\xEF\xBB\xBF"))
+        view.remove_prefix(3);
+    view = trim(view);
+    if (view.empty())
+        return line;
+    if (view.front() == '[') {
+        const std::size_t close = view.rfind(']');
+        if (close != std::string_view::npos) {
+            line.kind = Line::Kind::Section;
+            line.name = std::string(trim(view.substr(1, close - 1)));
+            return line;
+        }
+    }
+    const std::size_t eq = view.find('=');
+    if (eq == std::string_view::npos)
+        return line;
+    const std::string_view name = trim(view.substr(0, eq));
+    if (name.empty() || name.front() == ';')
+        return line;
+    line.kind = Line::Kind::Entry;
+    line.name = std::string(name);
+    line.value = std::string(trim(view.substr(eq + 1)));
+    return line;
+}
+
+class Document {
+public:
+    static Document load(const std::filesystem::path& path)
+    {
+        Document doc;
+        const auto bytes = readFileBytes(path);
+        if (!bytes)
+            return doc;
+        std::string_view rest = *bytes;
+        // Files from other tools may end lines with CR only.
+        const char separator = rest.find('\n') == std::string_view::npos ? '\r' : '\n';
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(separator);
+            std::string_view raw = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            if (separator == '\n' && raw.ends_with('\r'))
+                raw.remove_suffix(1);
+            doc.m_lines.push_back(parseLine(std::string(raw), doc.m_lines.empty()));
+        }
+        return doc;
+    }
+
+    std::string bytes() const
+    {
+        std::string out;
+        for (const Line& line : m_lines) {
+            out += line.raw;
+            out += "\r\n";
+        }
+        return out;
+    }
+
+    std::vector<Line>& lines() { return m_lines; }
+    const std::vector<Line>& lines() const { return m_lines; }
+
+    // Index of the first header of the section, if any.
+    std::optional<std::size_t> findSection(std::string_view name, std::size_t from = 0) const
+    {
+        for (std::size_t i = from; i < m_lines.size(); ++i) {
+            if (m_lines[i].kind == Line::Kind::Section && equalsIgnoringCase(m_lines[i].name, name))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    // One past the last line of the section whose header is at `header`.
+    std::size_t sectionEnd(std::size_t header) const
+    {
+        std::size_t i = header + 1;
+        while (i < m_lines.size() && m_lines[i].kind != Line::Kind::Section)
+            ++i;
+        return i;
+    }
+
+    std::optional<std::size_t> findKey(std::size_t header, std::string_view key) const
+    {
+        const std::size_t end = sectionEnd(header);
+        for (std::size_t i = header + 1; i < end; ++i) {
+            if (m_lines[i].kind == Line::Kind::Entry && equalsIgnoringCase(m_lines[i].name, key))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<Line> m_lines;
+};
+
+Line entryLine(std::string_view key, std::string_view value)
+{
+    Line line;
+    line.kind = Line::Kind::Entry;
+    line.name = std::string(key);
+    line.value = std::string(value);
+    line.raw = toGbk(line.name + "=" + line.value);
+    return line;
+}
+
+Line sectionLine(std::string_view name)
+{
+    Line line;
+    line.kind = Line::Kind::Section;
+    line.name = std::string(name);
+    line.raw = toGbk("[" + line.name + "]");
+    return line;
+}
+
+std::string unquote(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return std::string(value);
+}
+
+// Names as a list call into a buffer of `bufferBytes` would return them.
+void appendWithinBuffer(std::vector<std::string>& names, std::size_t& used, std::size_t bufferBytes,
+                        bool& full, const std::string& name)
+{
+    if (full || name.empty())
+        return;
+    const std::size_t need = gbkLength(name) + 1;
+    if (bufferBytes == 0 || used + need > bufferBytes - 1) {
+        full = true;
+        return;
+    }
+    used += need;
+    names.push_back(name);
+}
+
+} // namespace
+
+IniFile::IniFile(std::filesystem::path path)
+    : m_path(std::move(path))
+{
+}
+
+std::string IniFile::read(std::string_view section, std::string_view key, std::string_view defaultValue) const
+{
+    const Document doc = Document::load(m_path);
+    const auto header = doc.findSection(trim(section));
+    if (!header)
+        return std::string(defaultValue);
+    const auto line = doc.findKey(*header, trim(key));
+    if (!line)
+        return std::string(defaultValue);
+    return unquote(doc.lines()[*line].value);
+}
+
+int IniFile::readNumber(std::string_view section, std::string_view key, std::string_view defaultText) const
+{
+    return lenientNumber(read(section, key, defaultText));
+}
+
+bool IniFile::contains(std::string_view section, std::string_view key) const
+{
+    const Document doc = Document::load(m_path);
+    const auto header = doc.findSection(trim(section));
+    return header && doc.findKey(*header, trim(key));
+}
+
+bool IniFile::write(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string sectionName(trim(oneLine(section)));
+    const std::string keyName(trim(oneLine(key)));
+    const std::string text(trim(oneLine(value)));
+    if (sectionName.empty() || keyName.empty())
+        return false;
+
+    Document doc = Document::load(m_path);
+    const std::string before = doc.bytes();
+    auto& lines = doc.lines();
+    if (const auto header = doc.findSection(sectionName)) {
+        if (const auto at = doc.findKey(*header, keyName)) {
+            // Keep the key's spelling as it stands in the file.
+            lines[*at] = entryLine(lines[*at].name, text);
+        } else {
+            // After the section's last non-blank line, before any blank lines
+            // that separate it from the next section.
+            std::size_t insertAt = doc.sectionEnd(*header);
+            while (insertAt > *header + 1 && lines[insertAt - 1].kind == Line::Kind::Other
+                   && trim(lines[insertAt - 1].raw).empty())
+                --insertAt;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entryLine(keyName, text));
+        }
+    } else {
+        lines.push_back(sectionLine(sectionName));
+        lines.push_back(entryLine(keyName, text));
+    }
+    const std::string after = doc.bytes();
+    if (after == before && std::filesystem::exists(m_path))
+        return true;
+    return writeFileAtomically(m_path, after);
+}
+
+std::vector<std::string> IniFile::keys(std::string_view section, std::size_t bufferBytes) const
+{
+    std::vector<std::string> names;
+    const Document doc = Document::load(m_path);
+    const auto header = doc.findSection(trim(section));
+    if (!header)
+        return names;
+    std::size_t used = 0;
+    bool full = false;
+    const std::size_t end = doc.sectionEnd(*header);
+    for (std::size_t i = *header + 1; i < end && !full; ++i) {
+        if (doc.lines()[i].kind == Line::Kind::Entry)
+            appendWithinBuffer(names, used, bufferBytes, full, doc.lines()[i].name);
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::sections(std::size_t bufferBytes) const
+{
+    std::vector<std::string> names;
+    const Document doc = Document::load(m_path);
+    std::size_t used = 0;
+    bool full = false;
+    for (const Line& line : doc.lines()) {
+        if (line.kind == Line::Kind::Section)
+            appendWithinBuffer(names, used, bufferBytes, full, line.name);
+        if (full)
+            break;
+    }
+    return names;
+}
+
+bool IniFile::deleteKey(std::string_view section, std::string_view key)
+{
+    Document doc = Document::load(m_path);
+    const std::string sectionName(trim(section));
+    for (auto header = doc.findSection(sectionName); header; header = doc.findSection(sectionName, *header + 1)) {
+        if (const auto at = doc.findKey(*header, trim(key))) {
+            doc.lines().erase(doc.lines().begin() + static_cast<std::ptrdiff_t>(*at));
+            return writeFileAtomically(m_path, doc.bytes());
+        }
+    }
+    return true;
+}
+
+bool IniFile::deleteSection(std::string_view section)
+{
+    Document doc = Document::load(m_path);
+    const std::string sectionName(trim(section));
+    bool changed = false;
+    while (const auto header = doc.findSection(sectionName)) {
+        auto& lines = doc.lines();
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(doc.sectionEnd(*header)));
+        changed = true;
+    }
+    return !changed || writeFileAtomically(m_path, doc.bytes());
+}
+
+int lenientNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    constexpr long long limit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > limit)
+            value = limit;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+} // namespace hc::platform
