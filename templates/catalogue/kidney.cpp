@@ -9,9 +9,12 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Every text stays whole on one line, to be searched and compared as written.
+// clang-format off
+
 using uro::concat;
 
-constexpr std::array<std::string_view, 24> kRightDiseases{
+constexpr std::array<std::string_view, 24> kRightDiseases {
     "右输尿管结石", // a
     "右输尿管末端结石", // b
     "右输尿管扩张", // c
@@ -38,7 +41,7 @@ constexpr std::array<std::string_view, 24> kRightDiseases{
     "右肾未探及", // x
 };
 
-constexpr std::array<std::string_view, 24> kLeftDiseases{
+constexpr std::array<std::string_view, 24> kLeftDiseases {
     "左输尿管结石", // a
     "左输尿管末端结石", // b
     "左输尿管扩张", // c
@@ -74,7 +77,7 @@ FindingsResult kidneyFindings(std::string_view selection, std::string_view side,
 
     // A kidney that was not found is all there is to say.
     if (on("x"))
-        return {concat(side, "肾未探及。")};
+        return { concat(side, "肾未探及。") };
 
     std::string size = "肾大小正常，";
     std::string contour = "轮廓光滑规整，";
@@ -105,27 +108,29 @@ FindingsResult kidneyFindings(std::string_view selection, std::string_view side,
     }
     if (on("f")) {
         sinus = concat("肾窦分离mm呈巨大囊腔，内见残存肾柱形成的不完全分隔",
-                       cdfiClause(cdfi, "，CDFI见沿分隔走行的血流信号。"));
+            cdfiClause(cdfi, "，CDFI见沿分隔走行的血流信号。"));
         parenchyma = "肾实质明显变薄/菲薄，";
         contour.clear();
         size = "肾增大，大小mmXmmXmm，";
     }
 
     if (on("m"))
-        parenchyma = "肾髓质轮廓增大，肾锥体呈均匀一致高回声，呈花瓣样放射状排列，肾锥体内可见成簇点状强回声，";
+        parenchyma
+            = "肾髓质轮廓增大，肾锥体呈均匀一致高回声，呈花瓣样放射状排列，肾锥体内可见成簇点状强回声，";
 
     if (on("h")) {
         parenchyma += concat("实质内见一类圆形无回声区凸出肾表面，大小mmXmmXmm，壁薄光滑，后方回声增强",
-                             cdfiClause(cdfi, "，CDFI其内未见血流信号，", "，"));
+            cdfiClause(cdfi, "，CDFI其内未见血流信号，", "，"));
         contour.clear();
     }
     if (on("i"))
         parenchyma += concat("肾窦边缘见一类圆形无回声区，大小mmXmmXmm，内壁光滑，后方回声增强",
-                             cdfiClause(cdfi, "，CDFI其内未见血流信号，", "，"));
+            cdfiClause(cdfi, "，CDFI其内未见血流信号，", "，"));
 
     if (on("j")) {
-        parenchyma = concat("肾结构紊乱，内见许多大小不等互不连通的囊泡样无回声区，壁薄光滑，后方回声增强，最大的无回声区大小mmXmm",
-                            cdfiClause(cdfi, "，CDFI无回声区边缘可见血流信号。", "，"), "肾窦回声受挤压变形，");
+        parenchyma = concat(
+            "肾结构紊乱，内见许多大小不等互不连通的囊泡样无回声区，壁薄光滑，后方回声增强，最大的无回声区大小mmXmm",
+            cdfiClause(cdfi, "，CDFI无回声区边缘可见血流信号。", "，"), "肾窦回声受挤压变形，");
         contour = "表面凹凸不平，";
         size = "肾增大，大小mmXmmXmm，";
     }
@@ -133,8 +138,9 @@ FindingsResult kidneyFindings(std::string_view selection, std::string_view side,
     if (on("k"))
         parenchyma += "肾皮质内见一强回声团伴声影，大小mmXmm，";
     if (on("l"))
-        parenchyma += concat("实质内见一类圆形无回声区，大小mmXmm，内壁光滑，后方回声增强，内见一mmXmm强回声团伴声影",
-                             cdfiClause(cdfi, "，CDFI无回声区未见血流信号，", "，"));
+        parenchyma += concat(
+            "实质内见一类圆形无回声区，大小mmXmm，内壁光滑，后方回声增强，内见一mmXmm强回声团伴声影",
+            cdfiClause(cdfi, "，CDFI无回声区未见血流信号，", "，"));
 
     if (on("r")) {
         parenchyma += "局部肾实质回声不规则增强，内见小片回声减低区，";
@@ -157,13 +163,13 @@ FindingsResult kidneyFindings(std::string_view selection, std::string_view side,
 
     if (on("n"))
         parenchyma += concat("实质内见一类圆形欠均质高回声区，大小mmXmmXmm，边缘光整",
-                             cdfiClause(cdfi, "，CDFI病灶内未见明显血流信号，", "，"));
+            cdfiClause(cdfi, "，CDFI病灶内未见明显血流信号，", "，"));
     if (on("o"))
         parenchyma += concat("实质内见一类圆形欠均质高/低回声区，大小mmXmmXmm，边界欠清",
-                             cdfiClause(cdfi, "，CDFI其周边及内部见较多血流信号，PW呈高速低阻动脉血流，Vmaxcm/s，", "，"));
+            cdfiClause(cdfi, "，CDFI其周边及内部见较多血流信号，PW呈高速低阻动脉血流，Vmaxcm/s，", "，"));
     if (on("p"))
         sinus += concat("肾窦内见一不规则形不均质低回声区，大小mmXmmXmm，边界欠清，后方无声衰减",
-                        cdfiClause(cdfi, "，CDFI其内见较多血流信号。"));
+            cdfiClause(cdfi, "，CDFI其内见较多血流信号。"));
 
     if (on("q")) {
         sinus = "肾窦扩张，内壁增厚粗糙，内见多个形态不规则高回声伴声影。";
@@ -176,27 +182,30 @@ FindingsResult kidneyFindings(std::string_view selection, std::string_view side,
 
     std::string_view ureter = "输尿管无扩张。";
     if (on("b"))
-        ureter = "输尿管膀胱入口处见一强回声团伴声影，大小mmXmm，不随体位移动，强回声团以上输尿管扩张，内径mm。";
+        ureter
+            = "输尿管膀胱入口处见一强回声团伴声影，大小mmXmm，不随体位移动，强回声团以上输尿管扩张，内径mm。";
     else if (on("a"))
         ureter = "输尿管段探及一强回声团伴声影，大小mmXmm，距肾盂口mm，强回声团以上输尿管扩张，内径mm。";
     else if (on("c"))
         ureter = "输尿管近段扩张mm，远段因肠气干扰未显示。";
 
-    return {standardFinish(concat(side, size, contour, parenchyma, sinus, capsule, side, ureter)),
-            uro::hasAny(selection, kCdfiItems)};
+    return { standardFinish(concat(side, size, contour, parenchyma, sinus, capsule, side, ureter)),
+        uro::hasAny(selection, kCdfiItems) };
 }
+
+// clang-format on
 
 } // namespace
 
 const OrganCatalogue& rightKidney()
 {
-    static const OrganCatalogue c{kRightDiseases, kidneyFindings};
+    static const OrganCatalogue c { kRightDiseases, kidneyFindings };
     return c;
 }
 
 const OrganCatalogue& leftKidney()
 {
-    static const OrganCatalogue c{kLeftDiseases, kidneyFindings};
+    static const OrganCatalogue c { kLeftDiseases, kidneyFindings };
     return c;
 }
 

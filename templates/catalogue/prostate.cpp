@@ -8,9 +8,12 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Every text stays whole on one line, to be searched and compared as written.
+// clang-format off
+
 using uro::concat;
 
-constexpr std::array<std::string_view, 9> kDiseases{
+constexpr std::array<std::string_view, 9> kDiseases {
     "急性前列腺炎", // a
     "慢性前列腺炎", // b
     "前列腺增生", // c
@@ -48,25 +51,25 @@ FindingsResult prostateFindings(std::string_view selection, std::string_view, bo
         size = "前列腺大小mmXmmXmm，";
         capsule = "包膜完整，形态饱满左右对称，向膀胱腔凸出，";
         parenchyma = concat("内腺呈球形增大，外腺受压变薄，内腺与全腺横径比>0.5，内外腺境界清晰回声尚均匀",
-                            cdfiClause(cdfi, "，CDFI前列腺内未探及明显血流信号。//CDFI内腺血流增多对称分布。"));
+            cdfiClause(cdfi, "，CDFI前列腺内未探及明显血流信号。//CDFI内腺血流增多对称分布。"));
     }
     if (on("h")) {
         size = "前列腺大小mmXmmXmm，内腺前后径mm，";
         capsule = "形态不规则，";
         parenchyma = concat("腺区见一不规则不均质低回声团块，大小mmXmmXmm，边缘不清",
-                            cdfiClause(cdfi, "，CDFI其内血流信号丰富，Vmaxcm/s，RI。"));
+            cdfiClause(cdfi, "，CDFI其内血流信号丰富，Vmaxcm/s，RI。"));
     }
 
     if (on("g"))
         parenchyma += concat("前列腺内探及一类圆形无回声区，大小mmXmm，壁薄光滑，边界清楚，后方回声增强",
-                             cdfiClause(cdfi, "，CDFI其内未见血流信号。"));
+            cdfiClause(cdfi, "，CDFI其内未见血流信号。"));
     if (on("d"))
         parenchyma += "前列腺内腺见一强回声不伴声影，大小mmXmm。";
     if (on("e"))
         parenchyma += "前列腺内外腺之间见一强回声伴声影，大小mmXmm。";
     if (on("f"))
         parenchyma += concat("前列腺内位于尿道区域见一强回声团伴声影，大小mmXmm",
-                             cdfiClause(cdfi, "，CDFI强回声团后方有快闪伪像。"));
+            cdfiClause(cdfi, "，CDFI强回声团后方有快闪伪像。"));
 
     if (on("i")) {
         parenchyma = "因膀胱无尿，前列腺未显示。";
@@ -74,14 +77,16 @@ FindingsResult prostateFindings(std::string_view selection, std::string_view, bo
         capsule.clear();
     }
 
-    return {standardFinish(concat(size, capsule, parenchyma)), uro::hasAny(selection, kCdfiItems)};
+    return { standardFinish(concat(size, capsule, parenchyma)), uro::hasAny(selection, kCdfiItems) };
 }
+
+// clang-format on
 
 } // namespace
 
 const OrganCatalogue& prostate()
 {
-    static const OrganCatalogue c{kDiseases, prostateFindings};
+    static const OrganCatalogue c { kDiseases, prostateFindings };
     return c;
 }
 

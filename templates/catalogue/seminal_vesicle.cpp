@@ -9,9 +9,12 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Every text stays whole on one line, to be searched and compared as written.
+// clang-format off
+
 using uro::concat;
 
-constexpr std::array<std::string_view, 14> kDiseases{
+constexpr std::array<std::string_view, 14> kDiseases {
     "急性右精囊炎", // a
     "慢性右精囊炎", // b
     "右精囊结石", // c
@@ -38,19 +41,15 @@ struct Side {
     std::string_view tumourText;
 };
 
-constexpr Side kRight{"a", "b", "c", "d", "e", "f", "g",
-                      "，右精囊内可见一强回声斑伴声影，大小mmXmm",
-                      "右精囊大小mmXmm，",
-                      "，CDFI右精囊未探及血流信号。",
-                      "右精囊局部另见一类圆形囊性无回声区，大小mmXmm，壁菲薄，后方回声增强。",
-                      "右精囊局部另见一欠规则不均质低回声团，大小mmXmmXmm，边界不清"};
+constexpr Side kRight { "a", "b", "c", "d", "e", "f", "g", "，右精囊内可见一强回声斑伴声影，大小mmXmm",
+    "右精囊大小mmXmm，", "，CDFI右精囊未探及血流信号。",
+    "右精囊局部另见一类圆形囊性无回声区，大小mmXmm，壁菲薄，后方回声增强。",
+    "右精囊局部另见一欠规则不均质低回声团，大小mmXmmXmm，边界不清" };
 
-constexpr Side kLeft{"h", "i", "j", "k", "l", "m", "n",
-                     "，左精囊内可见一强回声斑伴声影，大小mmXmm",
-                     "左精囊大小mmXmm，",
-                     "，CDFI左精囊未探及血流信号。",
-                     "左精囊局部另见一类圆形囊性无回声区，大小mmXmm，壁菲薄，后方回声增强。",
-                     "左精囊局部另见一欠规则不均质低回声团，大小mmXmmXmm，边界不清"};
+constexpr Side kLeft { "h", "i", "j", "k", "l", "m", "n", "，左精囊内可见一强回声斑伴声影，大小mmXmm",
+    "左精囊大小mmXmm，", "，CDFI左精囊未探及血流信号。",
+    "左精囊局部另见一类圆形囊性无回声区，大小mmXmm，壁菲薄，后方回声增强。",
+    "左精囊局部另见一欠规则不均质低回声团，大小mmXmmXmm，边界不清" };
 
 constexpr std::string_view kCdfiItems = "abefhilm";
 
@@ -59,7 +58,7 @@ std::string describeSide(std::string_view selection, const Side& side, bool cdfi
 {
     const auto on = [selection](std::string_view marker) { return has(selection, marker); };
 
-    const std::string_view stone = on(side.stone) ? side.stoneText : std::string_view{};
+    const std::string_view stone = on(side.stone) ? side.stoneText : std::string_view {};
     std::string_view shape = "呈梭形囊样结构，囊壁光滑完整，";
     std::string content = concat("囊内呈低回声", stone, "。");
     // Acute, then chronic, then dysplasia: the later one wins.
@@ -68,7 +67,8 @@ std::string describeSide(std::string_view selection, const Side& side, bool cdfi
         shape = "呈类似椭圆形囊样结构，囊壁模糊，";
     }
     if (on(side.chronic)) {
-        content = concat("囊内点状回声增多", stone, cdfiClause(cdfi, "，CDFI囊壁可见散在分布的点状血流信号。"));
+        content
+            = concat("囊内点状回声增多", stone, cdfiClause(cdfi, "，CDFI囊壁可见散在分布的点状血流信号。"));
         shape = "呈梭形囊样结构，囊壁僵直稍增厚，";
     }
     if (on(side.dysplasia)) {
@@ -100,14 +100,16 @@ FindingsResult seminalVesicleFindings(std::string_view selection, std::string_vi
     else
         text = concat(describeSide(selection, kRight, cdfi), describeSide(selection, kLeft, cdfi));
 
-    return {standardFinish(std::move(text)), uro::hasAny(selection, kCdfiItems)};
+    return { standardFinish(std::move(text)), uro::hasAny(selection, kCdfiItems) };
 }
+
+// clang-format on
 
 } // namespace
 
 const OrganCatalogue& seminalVesicle()
 {
-    static const OrganCatalogue c{kDiseases, seminalVesicleFindings};
+    static const OrganCatalogue c { kDiseases, seminalVesicleFindings };
     return c;
 }
 

@@ -8,8 +8,7 @@
 namespace hc::templates::uro {
 
 // The pieces joined in order, with nothing between them.
-template <typename... Parts>
-std::string concat(const Parts&... parts)
+template <typename... Parts> std::string concat(const Parts&... parts)
 {
     std::string out;
     (out.append(std::string_view(parts)), ...);
