@@ -12,6 +12,12 @@ inline bool has(std::string_view selection, std::string_view marker)
     return selection.find(marker) != std::string_view::npos;
 }
 
+// True when any of the one-byte markers in `markers` is present ("efn": e, f or n).
+inline bool hasAny(std::string_view selection, std::string_view markers)
+{
+    return selection.find_first_of(markers) != std::string_view::npos;
+}
+
 // [CDFI A / B]: A with the colour-Doppler flag, B without it.
 inline std::string_view cdfiClause(bool cdfi, std::string_view withCdfi, std::string_view without = "。")
 {
