@@ -7,17 +7,20 @@
 namespace hc::templates::catalogue {
 namespace {
 
-constexpr std::array<std::string_view, 11> kDiseases{
-    "双子宫",         // a
-    "双角子宫",       // b
-    "纵隔子宫",       // c
-    "浆膜下肌瘤",     // d
-    "肌壁间肌瘤",     // e
-    "宫颈囊肿",       // f
-    "宫内节育环",     // g
-    "节育环下移",     // h
-    "双孕囊",         // i
-    "孕囊旁积液",     // j
+// Every text stays whole on one line, to be searched and compared as written.
+// clang-format off
+
+constexpr std::array<std::string_view, 11> kDiseases {
+    "双子宫", // a
+    "双角子宫", // b
+    "纵隔子宫", // c
+    "浆膜下肌瘤", // d
+    "肌壁间肌瘤", // e
+    "宫颈囊肿", // f
+    "宫内节育环", // g
+    "节育环下移", // h
+    "双孕囊", // i
+    "孕囊旁积液", // j
     "子宫直肠窝积液", // k
 };
 
@@ -34,6 +37,8 @@ constexpr std::string_view kIudDisplaced = "子宫处探及节育环强回声。
 constexpr std::string_view kRegularMyometrium = "子宫肌壁回声均匀，";
 // k
 constexpr std::string_view kPouchFluid = "子宫直肠窝可见片状无回声区，范围mmXmm。";
+
+// clang-format on
 
 FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cdfi)
 {
@@ -56,14 +61,14 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     if (has(sel, "k"))
         pouch = kPouchFluid;
 
-    return {standardFinish(std::string(kSize) + outline + myometrium + sac + iud + pouch), stated, false};
+    return { standardFinish(std::string(kSize) + outline + myometrium + sac + iud + pouch), stated, false };
 }
 
 } // namespace
 
 const OrganCatalogue& earlyEarlyPregnancy()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

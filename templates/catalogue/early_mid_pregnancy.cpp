@@ -7,20 +7,23 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Every text stays whole on one line, to be searched and compared as written.
+// clang-format off
+
 using gyn::ClausedText;
 
-constexpr std::array<std::string_view, 11> kDiseases{
-    "脐带绕颈",     // a
-    "单脐动脉",     // b
+constexpr std::array<std::string_view, 11> kDiseases {
+    "脐带绕颈", // a
+    "单脐动脉", // b
     "胎盘前置状态", // c
-    "胎盘早剥",     // d
-    "轮状胎盘",     // e
-    "脑膨出",       // f
-    "无脑儿",       // g
-    "单腔心",       // h
-    "脊柱裂",       // i
-    "腹裂",         // j
-    "胎死宫内",     // k
+    "胎盘早剥", // d
+    "轮状胎盘", // e
+    "脑膨出", // f
+    "无脑儿", // g
+    "单腔心", // h
+    "脊柱裂", // i
+    "腹裂", // j
+    "胎死宫内", // k
 };
 
 constexpr std::string_view kFetus = "宫内可见1个胎儿，胎方位位，";
@@ -42,11 +45,12 @@ constexpr std::string_view kAbruption
 constexpr std::string_view kAbruptionFluid = "羊水深径mm，羊水指数mm，羊水中散在点状高回声，";
 constexpr std::string_view kHead = "颅骨光环完整，双顶径mm，头围mm，";
 // f, g
-constexpr std::string_view kEncephalocele = "颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，";
+constexpr std::string_view kEncephalocele
+    = "颅骨光环连续性中断，宽约cm，缺口处可见囊实性包块向外突出，双顶径mm，";
 constexpr std::string_view kAnencephaly = "头部未见圆形颅骨光环，仅见一团强回声，大小约mmXmmXmm，";
 constexpr std::string_view kHeart = "可见胎心博动及胎动，心率次/分，律齐，";
 // h
-constexpr ClausedText kSingleVentricle{
+constexpr ClausedText kSingleVentricle {
     .lead = "心脏四腔结构消失，仅见一个心房一个心室，",
     .withCdfi = "CDFI只显示一条房室血流，",
     .without = "",
@@ -54,7 +58,8 @@ constexpr ClausedText kSingleVentricle{
 };
 constexpr std::string_view kSpine = "脊柱排列规整，头臀长mm，";
 // i
-constexpr std::string_view kSpinaBifida = "脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，";
+constexpr std::string_view kSpinaBifida
+    = "脊柱失去正常平行结构，腰骶部回声紊乱，向外突起一包块，大小约mmXmmXmm，";
 constexpr std::string_view kAbdomen = "腹部未见明显异常回声，";
 // j
 constexpr std::string_view kGastroschisis = "腹壁连续性中断，腹腔脏器由此脱入羊水中，在羊水中漂浮，";
@@ -65,6 +70,8 @@ constexpr std::string_view kDeathPlacenta = "胎盘肿胀厚达mm，";
 constexpr std::string_view kDeathAbdomen = "胸腹部及肢体皮下组织层呈双层回声，";
 constexpr std::string_view kDeathHeart = "胸廓塌陷，胎心胎动消失，";
 constexpr std::string_view kDeathHead = "颅骨呈叠瓦状，双顶径mm，颅内结构不清，";
+
+// clang-format on
 
 FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cdfi)
 {
@@ -110,14 +117,14 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     // Only the last mark becomes a full stop; inner full stops stay.
     std::string text = std::string(kFetus) + head + cord + spine + std::string(kFemur) + heart + abdomen
         + placenta + fluid + vessels;
-    return {dropLastChar(std::move(text)) + "。", false, false};
+    return { dropLastChar(std::move(text)) + "。", false, false };
 }
 
 } // namespace
 
 const OrganCatalogue& earlyMidPregnancy()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 
