@@ -1,11 +1,33 @@
 #include "texttools/phrase_rule.h"
+#include "texttools/phrases/table_rule.h"
 
-// Placeholder until this organ's impression rule is written.
+#include <array>
+
 namespace hc::texttools::phrases {
+namespace {
 
-PhraseResult bowel(std::string_view, std::string_view)
+// clang-format off
+constexpr std::array kRows{
+    PhraseRow{"a", "考虑空肠梗阻可能"},
+    PhraseRow{"b", "考虑回肠梗可能"},
+    PhraseRow{"c", "考虑结肠梗阻可能"},
+    PhraseRow{"d", "腹部包块（考虑肠套叠可能）"},
+    PhraseRow{"e", "腹部包块（结肠癌可能）"},
+    PhraseRow{"f", "肠系膜间低回声结节（考虑肠系膜淋巴结肿大）"},
+};
+// clang-format on
+
+} // namespace
+
+PhraseResult bowel(std::string_view s, std::string_view)
 {
-    return {};
+    PhraseList list(kAccompanied);
+    addRows(list, s, kRows);
+
+    PhraseResult r;
+    r.finding = !list.empty();
+    r.phrase = list.text() + "。";
+    return r;
 }
 
 } // namespace hc::texttools::phrases

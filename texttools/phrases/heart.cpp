@@ -1,11 +1,17 @@
 #include "texttools/phrase_rule.h"
+#include "texttools/phrases/table_rule.h"
 
-// Placeholder until this organ's impression rule is written.
 namespace hc::texttools::phrases {
 
-PhraseResult heart(std::string_view, std::string_view)
+// The heart list has one item ("心脏疾病通用模板"); the composer writes the item
+// whether or not it is checked.
+PhraseResult heart(std::string_view s, std::string_view)
 {
-    return {};
+    PhraseResult r;
+    r.finding = has(s, "a");
+    if (r.finding)
+        r.phrase = "心。";
+    return r;
 }
 
 } // namespace hc::texttools::phrases

@@ -1,11 +1,41 @@
 #include "texttools/phrase_rule.h"
+#include "texttools/phrases/table_rule.h"
 
-// Placeholder until this organ's impression rule is written.
+#include <array>
+
 namespace hc::texttools::phrases {
+namespace {
 
-PhraseResult pancreas(std::string_view, std::string_view)
+// clang-format off
+constexpr std::array kRows{
+    PhraseRow{"a", "水肿型胰腺炎"},
+    PhraseRow{"b", "坏死型胰腺炎"},
+    PhraseRow{"c", "慢性胰腺炎"},
+    PhraseRow{"d", "胰腺低回声肿物（局限性胰腺炎可能）"},
+    PhraseRow{"e", "胰腺结石"},
+    PhraseRow{"f", "胰腺真性囊肿"},
+    PhraseRow{"g", "胰腺假性囊肿"},
+    PhraseRow{"h", "胰腺癌"},
+    PhraseRow{"i", "胰岛素瘤"},
+};
+// clang-format on
+
+constexpr std::string_view kNotShown = "j"; // "胰腺未显示"
+
+} // namespace
+
+PhraseResult pancreas(std::string_view s, std::string_view)
 {
-    return {};
+    PhraseResult r;
+    if (has(s, kNotShown)) {
+        r.shown = false;
+        return r;
+    }
+    PhraseList list(kAccompanied);
+    addRows(list, s, kRows);
+    r.finding = !list.empty();
+    r.phrase = list.text() + "。";
+    return r;
 }
 
 } // namespace hc::texttools::phrases
