@@ -146,8 +146,7 @@ char32_t foldChar(char32_t cp)
 }
 
 // Applies `map` to every well-formed character; invalid bytes pass through.
-template <typename Map>
-std::string mapChars(std::string_view utf8, Map map)
+template <typename Map> std::string mapChars(std::string_view utf8, Map map)
 {
     std::string out;
     out.reserve(utf8.size());

@@ -171,7 +171,7 @@ std::string unquote(std::string_view value)
 
 // Names as a list call into a buffer of `bufferBytes` would return them.
 void appendWithinBuffer(std::vector<std::string>& names, std::size_t& used, std::size_t bufferBytes,
-                        bool& full, const std::string& name)
+    bool& full, const std::string& name)
 {
     if (full || name.empty())
         return;
@@ -235,7 +235,7 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
             // that separate it from the next section.
             std::size_t insertAt = doc.sectionEnd(*header);
             while (insertAt > *header + 1 && lines[insertAt - 1].kind == Line::Kind::Other
-                   && trim(lines[insertAt - 1].raw).empty())
+                && trim(lines[insertAt - 1].raw).empty())
                 --insertAt;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entryLine(keyName, text));
         }
@@ -285,7 +285,8 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key)
 {
     Document doc = Document::load(m_path);
     const std::string sectionName(trim(section));
-    for (auto header = doc.findSection(sectionName); header; header = doc.findSection(sectionName, *header + 1)) {
+    for (auto header = doc.findSection(sectionName); header;
+         header = doc.findSection(sectionName, *header + 1)) {
         if (const auto at = doc.findKey(*header, trim(key))) {
             doc.lines().erase(doc.lines().begin() + static_cast<std::ptrdiff_t>(*at));
             return writeFileAtomically(m_path, doc.bytes());
@@ -302,7 +303,7 @@ bool IniFile::deleteSection(std::string_view section)
     while (const auto header = doc.findSection(sectionName)) {
         auto& lines = doc.lines();
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*header),
-                    lines.begin() + static_cast<std::ptrdiff_t>(doc.sectionEnd(*header)));
+            lines.begin() + static_cast<std::ptrdiff_t>(doc.sectionEnd(*header)));
         changed = true;
     }
     return !changed || writeFileAtomically(m_path, doc.bytes());

@@ -38,7 +38,8 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
 
-    std::string read(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
+    std::string read(
+        std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
 
     // read() through lenientNumber(), with the default given as text as the
     // system does (so a present empty value reads as 0).

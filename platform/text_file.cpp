@@ -58,7 +58,7 @@ std::optional<std::string> readFileBytes(const std::filesystem::path& path)
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
     mode_t mode = 0644;
-    struct stat st {};
+    struct stat st { };
     if (::stat(path.c_str(), &st) == 0) {
         // A read-only file stays as it is, as the platform's own writes would.
         if (::access(path.c_str(), W_OK) != 0)

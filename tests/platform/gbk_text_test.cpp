@@ -13,8 +13,7 @@ struct GbkCase {
     std::string gbk;
 };
 
-class GbkRoundTrip : public testing::TestWithParam<GbkCase> {
-};
+class GbkRoundTrip : public testing::TestWithParam<GbkCase> { };
 
 TEST_P(GbkRoundTrip, ConvertsBothWays)
 {
@@ -25,15 +24,12 @@ TEST_P(GbkRoundTrip, ConvertsBothWays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, GbkRoundTrip,
-                         testing::Values(GbkCase { "", "" }, GbkCase { "abc=1", "abc=1" },
-                                         GbkCase { "中", "\xD6\xD0" },
-                                         GbkCase { "[肝脏]\r\n", "[\xB8\xCE\xD4\xE0]\r\n" },
-                                         GbkCase { "§", "\xA1\xEC" },
-                                         GbkCase { "★◎◆", "\xA1\xEF\xA1\xF2\xA1\xF4" },
-                                         GbkCase { "△▲", "\xA1\xF7\xA1\xF8" },
-                                         GbkCase { "ＣＤＦＩ", "\xA3\xC3\xA3\xC4\xA3\xC6\xA3\xC9" },
-                                         GbkCase { "€", "\x80" }, // code page 936, not plain GBK
-                                         GbkCase { "16开纸", "16\xBF\xAA\xD6\xBD" }));
+    testing::Values(GbkCase { "", "" }, GbkCase { "abc=1", "abc=1" }, GbkCase { "中", "\xD6\xD0" },
+        GbkCase { "[肝脏]\r\n", "[\xB8\xCE\xD4\xE0]\r\n" }, GbkCase { "§", "\xA1\xEC" },
+        GbkCase { "★◎◆", "\xA1\xEF\xA1\xF2\xA1\xF4" }, GbkCase { "△▲", "\xA1\xF7\xA1\xF8" },
+        GbkCase { "ＣＤＦＩ", "\xA3\xC3\xA3\xC4\xA3\xC6\xA3\xC9" },
+        GbkCase { "€", "\x80" }, // code page 936, not plain GBK
+        GbkCase { "16开纸", "16\xBF\xAA\xD6\xBD" }));
 
 TEST(GbkConversion, CharactersGbkLacksBecomeQuestionMarks)
 {
@@ -46,12 +42,19 @@ TEST(GbkConversion, DamagedInputNeverStopsTheConversion)
 {
     // Invalid UTF-8: a lone continuation byte, a truncated sequence, an
     // overlong form; each bad byte becomes one "?", the rest survives.
-    EXPECT_EQ(toGbk("a\x80" "b"), "a?b");
+    EXPECT_EQ(toGbk("a\x80"
+                    "b"),
+        "a?b");
     EXPECT_EQ(toGbk("中\xE4\xB8"), "\xD6\xD0??");
-    EXPECT_EQ(toGbk("\xC0\xAF" "x"), "??x");
+    EXPECT_EQ(toGbk("\xC0\xAF"
+                    "x"),
+        "??x");
     // Invalid GBK: a lead byte without a trail byte, a bad trail byte, 0xFF.
     EXPECT_EQ(fromGbk("\xD6"), "\xEF\xBF\xBD");
-    EXPECT_EQ(fromGbk("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(fromGbk("a\xFF"
+                      "b"),
+        "a\xEF\xBF\xBD"
+        "b");
     EXPECT_EQ(fromGbk("\xD6\xD0\xD6"), "中\xEF\xBF\xBD");
 
     std::string everyByte;
@@ -83,19 +86,22 @@ struct MapCase {
     std::string expected;
 };
 
-class HalfWidth : public testing::TestWithParam<MapCase> {
-};
+class HalfWidth : public testing::TestWithParam<MapCase> { };
 
-TEST_P(HalfWidth, Converts) { EXPECT_EQ(toHalfWidth(GetParam().input), GetParam().expected); }
+TEST_P(HalfWidth, Converts)
+{
+    EXPECT_EQ(toHalfWidth(GetParam().input), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Texts, HalfWidth,
-                         testing::Values(MapCase { "ａｂｃ１２３", "abc123" }, MapCase { "ＡＢ　Ｃ", "AB C" },
-                                         MapCase { "！～", "!~" }, MapCase { "中文，。", "中文,。" },
-                                         MapCase { "mixed ｍｉｘ", "mixed mix" },
-                                         MapCase { "bad\xFF" "ｘ", "bad\xFF" "x" }));
+    testing::Values(MapCase { "ａｂｃ１２３", "abc123" }, MapCase { "ＡＢ　Ｃ", "AB C" },
+        MapCase { "！～", "!~" }, MapCase { "中文，。", "中文,。" }, MapCase { "mixed ｍｉｘ", "mixed mix" },
+        MapCase { "bad\xFF"
+                  "ｘ",
+            "bad\xFF"
+            "x" }));
 
-class SpacesRemoved : public testing::TestWithParam<MapCase> {
-};
+class SpacesRemoved : public testing::TestWithParam<MapCase> { };
 
 TEST_P(SpacesRemoved, RemovesAsciiAndFullWidthSpaces)
 {
@@ -103,9 +109,8 @@ TEST_P(SpacesRemoved, RemovesAsciiAndFullWidthSpaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SpacesRemoved,
-                         testing::Values(MapCase { " 张 三 ", "张三" }, MapCase { "张　三", "张三" },
-                                         MapCase { "   ", "" }, MapCase { "a\tb", "a\tb" },
-                                         MapCase { "", "" }));
+    testing::Values(MapCase { " 张 三 ", "张三" }, MapCase { "张　三", "张三" }, MapCase { "   ", "" },
+        MapCase { "a\tb", "a\tb" }, MapCase { "", "" }));
 
 struct ContainsCase {
     std::string haystack;
@@ -113,8 +118,7 @@ struct ContainsCase {
     bool expected;
 };
 
-class IgnoringCase : public testing::TestWithParam<ContainsCase> {
-};
+class IgnoringCase : public testing::TestWithParam<ContainsCase> { };
 
 TEST_P(IgnoringCase, Contains)
 {
@@ -122,13 +126,12 @@ TEST_P(IgnoringCase, Contains)
     EXPECT_EQ(containsIgnoringCase(c.haystack, c.needle), c.expected) << c.haystack << " / " << c.needle;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, IgnoringCase,
+INSTANTIATE_TEST_SUITE_P(Texts, IgnoringCase,
     testing::Values(ContainsCase { "CDFI：未见异常", "cdfi", true }, ContainsCase { "cdfi", "CDFI", true },
-                    ContainsCase { "ＣＤＦＩ血流", "ｃｄｆｉ", true }, ContainsCase { "ＣＤＦＩ", "cdfi", false },
-                    ContainsCase { "肝囊肿", "囊肿", true }, ContainsCase { "肝囊肿", "胆囊", false },
-                    ContainsCase { "ΑΒΓ", "αβ", true }, ContainsCase { "anything", "", true },
-                    ContainsCase { "", "a", false }));
+        ContainsCase { "ＣＤＦＩ血流", "ｃｄｆｉ", true }, ContainsCase { "ＣＤＦＩ", "cdfi", false },
+        ContainsCase { "肝囊肿", "囊肿", true }, ContainsCase { "肝囊肿", "胆囊", false },
+        ContainsCase { "ΑΒΓ", "αβ", true }, ContainsCase { "anything", "", true },
+        ContainsCase { "", "a", false }));
 
 TEST(IgnoringCase, EqualityFoldsLettersOnly)
 {

@@ -17,8 +17,14 @@ using namespace hc::platform;
 namespace {
 
 // The file as the system would have it on disk: GBK.
-void putText(const std::filesystem::path& path, std::string_view utf8) { putFile(path, toGbk(utf8)); }
-std::string textOf(const std::filesystem::path& path) { return fromGbk(fileBytes(path)); }
+void putText(const std::filesystem::path& path, std::string_view utf8)
+{
+    putFile(path, toGbk(utf8));
+}
+std::string textOf(const std::filesystem::path& path)
+{
+    return fromGbk(fileBytes(path));
+}
 
 // ---- reading ------------------------------------------------------------
 
@@ -43,8 +49,7 @@ struct ReadCase {
     std::string expected;
 };
 
-class IniRead : public testing::TestWithParam<ReadCase> {
-};
+class IniRead : public testing::TestWithParam<ReadCase> { };
 
 TEST_P(IniRead, FollowsPrivateProfileRules)
 {
@@ -54,19 +59,18 @@ TEST_P(IniRead, FollowsPrivateProfileRules)
     EXPECT_EQ(IniFile(folder / "set.dll").read(c.section, c.key, c.defaultValue), c.expected) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniRead,
+INSTANTIATE_TEST_SUITE_P(Cases, IniRead,
     testing::Values(ReadCase { "plain value", "set", "ztdx", "10", "12" },
-                    ReadCase { "present empty value is empty, not the default", "set", "bgdbt", "X", "" },
-                    ReadCase { "missing key gives the default", "set", "mbjztdx", "10", "10" },
-                    ReadCase { "missing section gives the default", "dz", "dzh", "0", "0" },
-                    ReadCase { "names ignore letter case; the first section wins", "SET", "ZTDX", "", "12" },
-                    ReadCase { "a later section of the same name is not read", "set", "extra", "none", "none" },
-                    ReadCase { "blanks around names and values do not count", "set", "xsanniu", "", "显示" },
-                    ReadCase { "a quoted value loses its quotes", "set", "title", "", "quoted" },
-                    ReadCase { "an unmatched quote stays", "set", "cut", "", "'half" },
-                    ReadCase { "Chinese key and a § list value", "sjks", "内科", "", "张三§李四§" },
-                    ReadCase { "the value runs from the first =", "sjks", "外科", "", "a=b" }));
+        ReadCase { "present empty value is empty, not the default", "set", "bgdbt", "X", "" },
+        ReadCase { "missing key gives the default", "set", "mbjztdx", "10", "10" },
+        ReadCase { "missing section gives the default", "dz", "dzh", "0", "0" },
+        ReadCase { "names ignore letter case; the first section wins", "SET", "ZTDX", "", "12" },
+        ReadCase { "a later section of the same name is not read", "set", "extra", "none", "none" },
+        ReadCase { "blanks around names and values do not count", "set", "xsanniu", "", "显示" },
+        ReadCase { "a quoted value loses its quotes", "set", "title", "", "quoted" },
+        ReadCase { "an unmatched quote stays", "set", "cut", "", "'half" },
+        ReadCase { "Chinese key and a § list value", "sjks", "内科", "", "张三§李四§" },
+        ReadCase { "the value runs from the first =", "sjks", "外科", "", "a=b" }));
 
 TEST(IniReadFile, MissingFileGivesDefaults)
 {
@@ -96,17 +100,18 @@ struct NumberCase {
     int expected;
 };
 
-class LenientNumber : public testing::TestWithParam<NumberCase> {
-};
+class LenientNumber : public testing::TestWithParam<NumberCase> { };
 
-TEST_P(LenientNumber, Converts) { EXPECT_EQ(lenientNumber(GetParam().text), GetParam().expected) << GetParam().text; }
+TEST_P(LenientNumber, Converts)
+{
+    EXPECT_EQ(lenientNumber(GetParam().text), GetParam().expected) << GetParam().text;
+}
 
 INSTANTIATE_TEST_SUITE_P(Texts, LenientNumber,
-                         testing::Values(NumberCase { "10", 10 }, NumberCase { "", 0 }, NumberCase { "abc", 0 },
-                                         NumberCase { " 12", 12 }, NumberCase { "-5", -5 }, NumberCase { "+7", 7 },
-                                         NumberCase { "12abc", 12 }, NumberCase { "１２", 0 },
-                                         NumberCase { "99999999999", INT_MAX },
-                                         NumberCase { "-99999999999", INT_MIN }));
+    testing::Values(NumberCase { "10", 10 }, NumberCase { "", 0 }, NumberCase { "abc", 0 },
+        NumberCase { " 12", 12 }, NumberCase { "-5", -5 }, NumberCase { "+7", 7 }, NumberCase { "12abc", 12 },
+        NumberCase { "１２", 0 }, NumberCase { "99999999999", INT_MAX },
+        NumberCase { "-99999999999", INT_MIN }));
 
 // ---- writing ------------------------------------------------------------
 
@@ -119,8 +124,7 @@ struct WriteCase {
     std::string after;
 };
 
-class IniWrite : public testing::TestWithParam<WriteCase> {
-};
+class IniWrite : public testing::TestWithParam<WriteCase> { };
 
 TEST_P(IniWrite, ChangesOnlyWhatItWrites)
 {
@@ -133,25 +137,26 @@ TEST_P(IniWrite, ChangesOnlyWhatItWrites)
     EXPECT_EQ(fileBytes(folder / "set.dll"), toGbk(c.after)) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniWrite,
+INSTANTIATE_TEST_SUITE_P(Cases, IniWrite,
     testing::Values(
         WriteCase { "creates file, section and key", "", "set", "ztdx", "10", "[set]\r\nztdx=10\r\n" },
         WriteCase { "replaces a value in place", "[set]\r\nztdx=10\r\nbgdzz=\r\n", "set", "ztdx", "12",
-                    "[set]\r\nztdx=12\r\nbgdzz=\r\n" },
-        WriteCase { "a new key goes to the end of its section", "[set]\r\na=1\r\n\r\n[dz]\r\ndzh=0\r\n", "set", "b",
-                    "2", "[set]\r\na=1\r\nb=2\r\n\r\n[dz]\r\ndzh=0\r\n" },
-        WriteCase { "a new section goes to the end of the file", "[set]\r\na=1\r\n", "jcys", "jcysxm", "张三§",
-                    "[set]\r\na=1\r\n[jcys]\r\njcysxm=张三§\r\n" },
-        WriteCase { "keeps comments, stray lines and the key's own spelling", "; note\r\n[Set]\r\nZTDX=9\r\ngarbage\r\n",
-                    "set", "ztdx", "11", "; note\r\n[Set]\r\nZTDX=11\r\ngarbage\r\n" },
-        WriteCase { "writes an empty value", "[set]\r\nbgdbt=标题\r\n", "set", "bgdbt", "", "[set]\r\nbgdbt=\r\n" },
+            "[set]\r\nztdx=12\r\nbgdzz=\r\n" },
+        WriteCase { "a new key goes to the end of its section", "[set]\r\na=1\r\n\r\n[dz]\r\ndzh=0\r\n",
+            "set", "b", "2", "[set]\r\na=1\r\nb=2\r\n\r\n[dz]\r\ndzh=0\r\n" },
+        WriteCase { "a new section goes to the end of the file", "[set]\r\na=1\r\n", "jcys", "jcysxm",
+            "张三§", "[set]\r\na=1\r\n[jcys]\r\njcysxm=张三§\r\n" },
+        WriteCase { "keeps comments, stray lines and the key's own spelling",
+            "; note\r\n[Set]\r\nZTDX=9\r\ngarbage\r\n", "set", "ztdx", "11",
+            "; note\r\n[Set]\r\nZTDX=11\r\ngarbage\r\n" },
+        WriteCase {
+            "writes an empty value", "[set]\r\nbgdbt=标题\r\n", "set", "bgdbt", "", "[set]\r\nbgdbt=\r\n" },
         WriteCase { "LF-only lines come back as CR LF", "[set]\na=1\nb=2\n", "set", "a", "3",
-                    "[set]\r\na=3\r\nb=2\r\n" },
-        WriteCase { "a line break in a value cannot start a new section", "[set]\r\n", "set", "a", "x\r\n[evil]",
-                    "[set]\r\na=x  [evil]\r\n" },
+            "[set]\r\na=3\r\nb=2\r\n" },
+        WriteCase { "a line break in a value cannot start a new section", "[set]\r\n", "set", "a",
+            "x\r\n[evil]", "[set]\r\na=x  [evil]\r\n" },
         WriteCase { "a key with = is written as given (platform rule)", "[sjks]\r\n", "sjks", "a=b", "",
-                    "[sjks]\r\na=b=\r\n" }));
+            "[sjks]\r\na=b=\r\n" }));
 
 TEST(IniWriteFile, RefusesNamelessSectionOrKey)
 {
@@ -256,8 +261,9 @@ TEST(IniDamagedFile, NoSectionsAtAll)
 TEST(IniList, KeysInFileOrderWithoutCommentsOrStrayLines)
 {
     TempFolder folder;
-    putText(folder / "set.dll", "[sjks]\r\n内科=\r\n; comment\r\nno equals\r\n外科=a§\r\n=orphan\r\n\r\n儿科=\r\n"
-                                "[other]\r\nx=1\r\n[sjks]\r\nlater=1\r\n");
+    putText(folder / "set.dll",
+        "[sjks]\r\n内科=\r\n; comment\r\nno equals\r\n外科=a§\r\n=orphan\r\n\r\n儿科=\r\n"
+        "[other]\r\nx=1\r\n[sjks]\r\nlater=1\r\n");
     const IniFile ini(folder / "set.dll");
     EXPECT_EQ(ini.keys("sjks"), (std::vector<std::string> { "内科", "外科", "儿科" }));
     EXPECT_EQ(ini.keys("SJKS"), (std::vector<std::string> { "内科", "外科", "儿科" }));
@@ -273,8 +279,7 @@ struct BufferCase {
     std::size_t listed;
 };
 
-class IniListBuffer : public testing::TestWithParam<BufferCase> {
-};
+class IniListBuffer : public testing::TestWithParam<BufferCase> { };
 
 TEST_P(IniListBuffer, StopsAtTheFirstNameThatDoesNotFitWhole)
 {
@@ -303,16 +308,14 @@ std::vector<std::string> numberedNames(int count)
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IniListBuffer,
+INSTANTIATE_TEST_SUITE_P(Cases, IniListBuffer,
     testing::Values(BufferCase { "both fit with room for the closing NUL", { "abc", "def" }, 9, 2 },
-                    BufferCase { "no room for the closing NUL", { "abc", "def" }, 8, 1 },
-                    BufferCase { "a long name stops the list even if a short one would fit", { "a", "bbbbbb", "c" }, 8,
-                                 1 },
-                    BufferCase { "Chinese names count two bytes a character", { "内科", "外科" }, 10, 1 },
-                    BufferCase { "the system's 255-byte buffer holds 31 names of 8 bytes", numberedNames(40), 255,
-                                 31 },
-                    BufferCase { "all names fit", numberedNames(5), 255, 5 }));
+        BufferCase { "no room for the closing NUL", { "abc", "def" }, 8, 1 },
+        BufferCase {
+            "a long name stops the list even if a short one would fit", { "a", "bbbbbb", "c" }, 8, 1 },
+        BufferCase { "Chinese names count two bytes a character", { "内科", "外科" }, 10, 1 },
+        BufferCase { "the system's 255-byte buffer holds 31 names of 8 bytes", numberedNames(40), 255, 31 },
+        BufferCase { "all names fit", numberedNames(5), 255, 5 }));
 
 // ---- deleting -------------------------------------------------------------
 

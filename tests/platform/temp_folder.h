@@ -25,10 +25,10 @@ public:
         // Restore write permission on anything a test made read-only.
         for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+            std::filesystem::permissions(
+                it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(
+            m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(m_path, ec);
     }
     TempFolder(const TempFolder&) = delete;
@@ -53,6 +53,9 @@ inline void putFile(const std::filesystem::path& path, std::string_view bytes)
 }
 
 // Permission checks do not apply to root; tests of read-only files skip then.
-inline bool permissionsApply() { return ::geteuid() != 0; }
+inline bool permissionsApply()
+{
+    return ::geteuid() != 0;
+}
 
 } // namespace hc::testing
