@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "§" lists: several names kept in one settings value, every item followed by
+// "§", the last one included ("A§B§").
+namespace hc::app {
+
+inline constexpr std::string_view kListMark = "§";
+
+// The items of a stored list: the text before each mark, an empty text between
+// two adjacent marks giving an empty item; whatever follows the final mark is
+// dropped. An empty value gives an empty list.
+std::vector<std::string> splitMarkList(std::string_view text);
+
+// Every item followed by the mark.
+std::string joinMarkList(const std::vector<std::string>& items);
+
+} // namespace hc::app

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/settings.h"
+#include "app/working_paths.h"
+#include "platform/instance_lock.h"
+#include "records/exam_store.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+// Start-up and shutdown of the workstation, without any window: the user
+// interface asks chooseLayout() which window to open. Everything is driven by
+// a StartupEnvironment, so tests run a whole start in a temporary folder.
+namespace hc::app {
+
+inline constexpr const char* kInstanceMarkerName = "hcultws.txt";
+inline constexpr const char* kLauncherName = "泓澈超声工作站";
+
+struct StartupEnvironment {
+    std::filesystem::path runDirectory; // the executable's folder
+    std::filesystem::path executableName; // its file name
+    std::filesystem::path desktopFolder; // where the launcher goes; empty: none
+    // Home of the attached-files folder when the run directory cannot take it
+    // (a system-wide install); empty: no alternative.
+    std::filesystem::path userDataFolder;
+};
+
+// The state the program runs on, from start-up to shutdown.
+struct Program {
+    WorkingPaths paths;
+    Settings settings;
+    // The scratch table 临时库, open; null when it could not be made.
+    std::unique_ptr<records::ExamStore> scratchTable;
+};
+
+// The marker file the single-instance guard locks, in the temporary folder.
+std::filesystem::path instanceMarkerPath(const std::filesystem::path& temporaryFolder);
+
+// The single-instance guard, taken before anything else. Null when another
+// copy runs: the caller then ends at once with exit code 0 and no window.
+// Otherwise keep the lock for the life of the process. When the marker cannot
+// be made at all (no usable temporary folder) the program starts unguarded
+// rather than never.
+std::unique_ptr<platform::InstanceLock> guardSingleInstance(const std::filesystem::path& temporaryFolder);
+
+// Start-up after the single-instance guard, in order: the attached-files
+// folder, migration of older files from the run directory, the default
+// personal template and note files, removal of old scratch files, every
+// setting, the desktop launcher and the scratch table. No step's failure is
+// reported or stops the others.
+Program startUp(const StartupEnvironment& environment);
+
+// Shutdown after the main window is gone and every other table is closed:
+// closes the scratch table and deletes the scratch tables.
+void shutDown(Program& program);
+
+// ---- the steps, each usable on its own
+
+// The attached-files folder "工作站附属文件" beside the executable, made when
+// missing; in the user data folder instead when the run directory cannot
+// take it.
+std::filesystem::path prepareAttachedFolder(
+    const std::filesystem::path& runDirectory, const std::filesystem::path& userDataFolder);
+
+// Moves a file an older version kept in the run directory into the
+// attached-files folder (replacing the copy there). When the run directory
+// cannot be written, the old file could not be removed and would overwrite
+// newer data at every start; it is then only copied, and only once.
+void migrateFromRunDirectory(const WorkingPaths& paths, std::string_view fileName);
+
+// Writes the default 个人模板.txt and 个人备注.txt where they are missing.
+void writeDefaultSnippetFiles(const WorkingPaths& paths);
+
+// Deletes the scratch files older versions left in the run directory.
+void removeOldScratchFiles(const std::filesystem::path& runDirectory);
+
+// The launcher "泓澈超声工作站.desktop" in the desktop folder, made only when
+// no launcher there already starts `executable`. Returns whether one was made.
+bool ensureDesktopLauncher(const std::filesystem::path& desktopFolder,
+    const std::filesystem::path& executable, const std::filesystem::path& workingDirectory);
+
+// The program a launcher (.desktop file) starts, or empty when it names none.
+std::filesystem::path launcherTarget(std::string_view desktopEntry);
+
+// The window to open: small for screens under 900 pixels high or when the
+// settings force it, large otherwise. The screen width plays no part.
+struct LayoutChoice {
+    int layoutNumber; // 1 small, 2 large
+    int thumbnailPixels; // side of the picture-list images: 64 small, 75 large
+};
+LayoutChoice chooseLayout(int screenHeight, bool smallLayoutForced);
+
+} // namespace hc::app
