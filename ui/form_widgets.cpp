@@ -1,0 +1,41 @@
+#include "ui/form_widgets.h"
+
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
+
+namespace hc::ui {
+
+void setUpDateBox(QDateTimeEdit* box)
+{
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    box->setCalendarPopup(true);
+}
+
+void setUpReportBox(QPlainTextEdit* box)
+{
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setTabChangesFocus(true);
+}
+
+void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edit, QWidget* departmentLabel,
+                          QWidget* departmentBox)
+{
+    if (g.labelWidth >= 0)
+        label->resize(g.labelWidth, label->height());
+    QRect e = edit->geometry();
+    if (g.editLeft >= 0)
+        e.moveLeft(g.editLeft);
+    if (g.editWidth >= 0)
+        e.setWidth(g.editWidth);
+    edit->setGeometry(e);
+    if (g.departmentLabelLeft >= 0)
+        departmentLabel->move(g.departmentLabelLeft, departmentLabel->y());
+    QRect d = departmentBox->geometry();
+    if (g.departmentBoxLeft >= 0)
+        d.moveLeft(g.departmentBoxLeft);
+    if (g.departmentBoxWidth >= 0)
+        d.setWidth(g.departmentBoxWidth);
+    departmentBox->setGeometry(d);
+}
+
+} // namespace hc::ui

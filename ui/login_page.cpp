@@ -1,0 +1,295 @@
+#include "ui/login_page.h"
+
+#include "app/settings.h"
+#include "records/exam_store.h"
+#include "ui/app_images.h"
+#include "ui/control_factory.h"
+#include "ui/password_choice_dialog.h"
+#include "ui/prompter.h"
+#include "ui/text_conversion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace hc::ui {
+
+namespace {
+
+const QString kTitle = QStringLiteral("提示");
+const QString kNoDatabase = QStringLiteral("数据库未指定");
+// The file dialogs' filter: the description alone is shown, *.edb files are listed.
+const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb） (*.edb)");
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+
+bool hasEdb(const QString& path)
+{
+    return path.contains(QStringLiteral(".edb"), Qt::CaseInsensitive);
+}
+
+// The dialogs open where the original looked first ("d:\"); here that is the home folder.
+QString firstFolder()
+{
+    return QDir::homePath();
+}
+
+} // namespace
+
+QString LoginPage::noPasswordText()
+{
+    return QStringLiteral("未设密码可直接登录");
+}
+
+LoginPage::LoginPage(const ControlFactory& f, app::Settings& settings, records::ExamStore& store,
+                     Prompter& prompter, LoginHost& host, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_store(store)
+    , m_prompter(prompter)
+    , m_host(host)
+    , m_largeLayout(f.kind() == LayoutKind::Large)
+{
+    auto* banner = f.make<QLabel>(this, QStringLiteral("登录标志标签"));
+    banner->setTextFormat(Qt::RichText);
+    banner->setText(QStringLiteral("<span style='font-size:20pt; font-weight:600; color:#1c4f8a'>泓澈超声工作站</span>"
+                                   "<span style='font-size:11pt; color:#50657d'>&nbsp;&nbsp;V4.0</span>"));
+    banner->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    banner->setIndent(80);
+    auto* emblem = new QLabel(banner);
+    emblem->setPixmap(images::windowIcon().pixmap(64, 64));
+    emblem->setGeometry(0, (banner->height() - 64) / 2, 64, 64);
+
+    m_passwordLabel = f.make<QLabel>(this, QStringLiteral("登录码标签"), QStringLiteral("登录密码"));
+    m_password = f.make<QLineEdit>(this, QStringLiteral("登陆码编辑框"));
+    m_login = f.make<QPushButton>(this, QStringLiteral("确定登录按钮"), QStringLiteral("登录"));
+    m_databaseLabel = f.make<QLabel>(this, QStringLiteral("数据库标签"), QStringLiteral("数据库"));
+    m_database = f.make<QLineEdit>(this, QStringLiteral("数据库编辑框"));
+    m_new = f.make<QPushButton>(this, QStringLiteral("新建数据库按钮"), QStringLiteral("新建"));
+    m_browse = f.make<QPushButton>(this, QStringLiteral("浏览数据库按钮"), QStringLiteral("浏览"));
+    m_firstUse = f.make<QLabel>(this, QStringLiteral("首次使用提示标签"),
+                                QStringLiteral("如果首次使用本软件，请先点击新建按钮，新建一超声数据库后再登录。"));
+    m_firstUse->setWordWrap(true);
+    m_upgradePicture = f.make<QLabel>(this, QStringLiteral("升级提醒图片框"));
+    m_upgradePicture->setPixmap(images::upgradeNotice(m_upgradePicture->height()));
+    m_upgradeLabel
+        = f.make<QLabel>(this, QStringLiteral("升级数据库标签"), QStringLiteral(" 正在升级数据库，请勿关闭软件！"));
+    m_upgradePicture->hide();
+    m_upgradeLabel->hide();
+
+    m_password->installEventFilter(this);
+    connect(m_login, &QPushButton::clicked, this, &LoginPage::logIn);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginPage::onPasswordEnter);
+    connect(m_new, &QPushButton::clicked, this, &LoginPage::newDatabase);
+    connect(m_browse, &QPushButton::clicked, this, &LoginPage::browseDatabase);
+}
+
+void LoginPage::setUpFromSettings()
+{
+    if (m_settings.hasPassword()) {
+        m_password->setEchoMode(QLineEdit::Password);
+        m_password->clear();
+    } else {
+        m_password->setEchoMode(QLineEdit::Normal);
+        m_password->setText(noPasswordText());
+    }
+
+    const QString path = QString::fromStdString(m_settings.databasePath());
+    if (!path.isEmpty()) {
+        m_firstUse->hide();
+        showDatabasePath(hasEdb(path) ? path : path + QStringLiteral(".edb"));
+    } else {
+        showDatabasePath(kNoDatabase);
+        m_firstUse->show();
+    }
+}
+
+void LoginPage::showDatabasePath(const QString& path)
+{
+    m_database->setText(path);
+    m_database->setCursorPosition(0);
+}
+
+void LoginPage::focusPasswordBox()
+{
+    m_password->setFocus();
+}
+
+bool LoginPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_password && event->type() == QEvent::MouseButtonPress) {
+        m_password->setEchoMode(QLineEdit::Password);
+        if (m_password->text() == noPasswordText())
+            m_password->clear();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginPage::newDatabase()
+{
+    m_host.setRecordTreeVisible(false);
+    const QString chosen = m_prompter.saveFileName(window(), QStringLiteral("新建数据库"), firstFolder(), kDatabaseFilter);
+    if (chosen.isEmpty()) {
+        m_host.setRecordTreeVisible(true);
+        return;
+    }
+    m_store.close();
+    m_loggedIn = false;
+    m_host.clearRecordTree();
+
+    QString path = chosen;
+    if (m_largeLayout) {
+        // Only the file name: the folders of a case-sensitive file system must stay as chosen.
+        const QFileInfo info(path);
+        path = QDir(info.path()).filePath(info.fileName().toLower());
+    }
+    if (!hasEdb(path))
+        path += QStringLiteral(".edb");
+    m_settings.setDatabasePath(path.toStdString());
+    records::ExamStore::create(fsPath(path));
+    showDatabasePath(path);
+
+    if (!m_settings.hasPassword())
+        choosePassword();
+    m_host.setRecordTreeVisible(true);
+}
+
+void LoginPage::choosePassword()
+{
+    PasswordChoiceDialog dialog(window());
+    m_prompter.runDialog(dialog);
+    if (!dialog.chosenPassword())
+        return;
+    const QString password = *dialog.chosenPassword();
+    m_password->setText(password);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_settings.setPassword(password.toStdString());
+}
+
+void LoginPage::browseDatabase()
+{
+    const QString chosen = m_prompter.openFileName(window(), QStringLiteral("打开数据库"), firstFolder(), kDatabaseFilter);
+    if (chosen.isEmpty())
+        return;
+    m_settings.setDatabasePath(chosen.toStdString());
+    showDatabasePath(chosen);
+}
+
+bool LoginPage::passwordAccepted(const QString& entered) const
+{
+    return m_settings.passwordMatches(entered.toStdString());
+}
+
+void LoginPage::unlockAgain(const QString& entered)
+{
+    if (passwordAccepted(entered)) {
+        m_password->clear();
+        m_host.unlockPages();
+        return;
+    }
+    m_prompter.inform(window(), kTitle, QStringLiteral("您输入的密码不正确。"), Prompter::Icon::None);
+    m_password->clear();
+    m_password->setFocus();
+}
+
+void LoginPage::onPasswordEnter()
+{
+    if (!m_loggedIn)
+        return;
+    unlockAgain(halfWidthWithoutSpaces(m_password->text()));
+}
+
+void LoginPage::logIn()
+{
+    const QString entered = halfWidthWithoutSpaces(m_password->text());
+    const QString path = withoutSpaces(m_database->text());
+
+    if (m_loggedIn) {
+        unlockAgain(entered);
+        return;
+    }
+    const bool accepted = passwordAccepted(entered)
+        || (!m_settings.hasPassword() && m_password->text() == noPasswordText());
+    if (!accepted) {
+        m_prompter.inform(window(), kTitle, QStringLiteral("密码有误，请重新填写。"), Prompter::Icon::Information);
+        return;
+    }
+    if (path.isEmpty() || path == kNoDatabase) {
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"),
+                          Prompter::Icon::Information);
+        return;
+    }
+    if (records::companionNearLimit(fsPath(path))
+        && !m_prompter.askYesNo(window(), kTitle,
+                                QStringLiteral("当前数据库数据量接近上限，请点击新建按钮另建一个数据库。\r\n"
+                                               "是否仍登录当前数据库？"),
+                                false))
+        return;
+
+    switch (openForUse(path)) {
+    case OpenResult::Failed:
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("数据库不正确！\r\n"
+                                         "请点击新建按钮新建一个数据库，或点击浏览按钮指定本软件以前创建的数据库。"),
+                          Prompter::Icon::Information);
+        return;
+    case OpenResult::Declined:
+        return;
+    case OpenResult::Opened:
+        break;
+    }
+
+    m_password->clear();
+    m_firstUse->hide();
+    m_databaseLabel->hide();
+    m_database->hide();
+    m_new->hide();
+    m_browse->hide();
+    m_host.unlockPages();
+}
+
+LoginPage::OpenResult LoginPage::openForUse(const QString& path)
+{
+    m_store.close();
+    m_loggedIn = false;
+    m_openPath = path;
+    m_host.clearRecordTree();
+    if (m_store.open(fsPath(path)) != records::OpenStatus::Ok)
+        return OpenResult::Failed;
+
+    if (m_store.needsUpgrade()) {
+        if (!m_prompter.askYesNo(window(), QStringLiteral("提示："),
+                                 QStringLiteral("当前数据库需要升级以适应新版软件，升级过程可能要几分钟至十几分钟，"
+                                                "请问是否升级？"),
+                                 true))
+            return OpenResult::Declined;
+        m_upgradeLabel->show();
+        m_upgradePicture->show();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const records::UpgradeStatus status = m_store.upgrade(m_settings.file().parent_path());
+        m_upgradeLabel->hide();
+        m_upgradePicture->hide();
+        QApplication::restoreOverrideCursor();
+        // A failed upgrade counts as a database that cannot be used: nothing stays open.
+        if (status == records::UpgradeStatus::Failed || !m_store.isOpen()) {
+            m_store.close();
+            return OpenResult::Failed;
+        }
+    }
+    m_loggedIn = true;
+    m_host.fillRecordTree();
+    return OpenResult::Opened;
+}
+
+} // namespace hc::ui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace hc::app {
+class Settings;
+}
+namespace hc::records {
+class ExamStore;
+}
+
+namespace hc::ui {
+
+class ControlFactory;
+class Prompter;
+
+// What the login needs from the window around it.
+class LoginHost {
+public:
+    virtual ~LoginHost() = default;
+    virtual void setRecordTreeVisible(bool visible) = 0;
+    virtual void clearRecordTree() = 0;
+    virtual void fillRecordTree() = 0;
+    // Enables pages 1 to 4 and shows page 1 "诊断".
+    virtual void unlockPages() = 0;
+};
+
+// Page 0 "登录": choosing or creating the examination database, the optional login
+// password, opening the database (with the upgrade of older files) and the page unlock.
+class LoginPage : public QWidget {
+    Q_OBJECT
+public:
+    LoginPage(const ControlFactory& factory, app::Settings& settings, records::ExamStore& store,
+              Prompter& prompter, LoginHost& host, QWidget* parent = nullptr);
+
+    // Sets the password and database boxes from the settings (window creation).
+    void setUpFromSettings();
+
+    bool isLoggedIn() const { return m_loggedIn; }
+    QLineEdit* passwordBox() const { return m_password; }
+    void focusPasswordBox();
+
+    void newDatabase();
+    void browseDatabase();
+    void logIn();
+
+    // The text the password box shows while no password is set.
+    static QString noPasswordText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class OpenResult { Opened, Failed, Declined };
+
+    OpenResult openForUse(const QString& path);
+    bool passwordAccepted(const QString& entered) const;
+    void unlockAgain(const QString& entered);
+    void onPasswordEnter();
+    void choosePassword();
+    void showDatabasePath(const QString& path);
+
+    app::Settings& m_settings;
+    records::ExamStore& m_store;
+    Prompter& m_prompter;
+    LoginHost& m_host;
+    bool m_largeLayout;
+    bool m_loggedIn = false;
+    QString m_openPath;
+
+    QLabel* m_passwordLabel;
+    QLineEdit* m_password;
+    QPushButton* m_login;
+    QLabel* m_databaseLabel;
+    QLineEdit* m_database;
+    QPushButton* m_new;
+    QPushButton* m_browse;
+    QLabel* m_firstUse;
+    QLabel* m_upgradePicture;
+    QLabel* m_upgradeLabel;
+};
+
+} // namespace hc::ui

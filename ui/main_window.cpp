@@ -1,0 +1,186 @@
+#include "ui/main_window.h"
+
+#include "app/settings.h"
+#include "ui/app_images.h"
+#include "ui/control_factory.h"
+#include "ui/diagnosis_page.h"
+#include "ui/hint_label.h"
+#include "ui/record_page.h"
+#include "ui/record_tree_view.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace hc::ui {
+
+namespace {
+
+QWidget* namedPage(const ControlFactory& f, const QString& stem)
+{
+    auto* page = new QWidget;
+    page->setObjectName(f.name(stem));
+    return page;
+}
+
+QStringList toStringList(const std::vector<std::string>& items)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items)
+        list.append(QString::fromStdString(item));
+    return list;
+}
+
+} // namespace
+
+MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::ExamStore& store, Prompter& prompter,
+                       QWidget* parent)
+    : QWidget(parent)
+    , m_layout(layout)
+    , m_factory(std::make_unique<ControlFactory>(layout))
+    , m_settings(settings)
+{
+    const ControlFactory& f = *m_factory;
+    setObjectName(f.name(QStringLiteral("主窗口")));
+    setWindowIcon(images::windowIcon());
+    setWindowTitle(QStringLiteral("泓澈超声工作站 V4.0"));
+    // The client area is exactly the layout's size; the window cannot be resized.
+    setFixedSize(f.metrics().clientSize());
+
+    m_pages = f.make<QTabWidget>(this, QStringLiteral("主高级选择夹"));
+    m_loginPage = new LoginPage(f, settings, store, prompter, *this);
+    m_loginPage->setObjectName(f.name(QStringLiteral("登录页")));
+    m_diagnosisPage = new DiagnosisPage(f);
+    m_diagnosisPage->setObjectName(f.name(QStringLiteral("诊断页")));
+    m_recordPage = new RecordPage(f, store);
+    m_recordPage->setObjectName(f.name(QStringLiteral("记录页")));
+    m_pages->addTab(m_loginPage, QStringLiteral("登录"));
+    m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
+    m_pages->addTab(m_recordPage, QStringLiteral("记录"));
+    m_pages->addTab(namedPage(f, QStringLiteral("设置页")), QStringLiteral("设置"));
+    m_pages->addTab(namedPage(f, QStringLiteral("知识页")), QStringLiteral("知识"));
+    m_pages->addTab(namedPage(f, QStringLiteral("帮助页")), QStringLiteral("帮助"));
+
+    // The hint line lies over the empty end of the tab header row.
+    m_hint = new HintLabel(this);
+    m_hint->setObjectName(f.name(QStringLiteral("提示透明标签")));
+    m_hint->setGeometry(f.metrics().rect(QStringLiteral("提示透明标签")));
+    m_hint->raise();
+
+    setPagesLocked(true);
+    setUpFromSettings();
+    placeOnScreen();
+    m_pages->setCurrentIndex(LoginTab);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::isLoggedIn() const
+{
+    return m_loginPage->isLoggedIn();
+}
+
+void MainWindow::showHint(const QString& text)
+{
+    m_hint->showHint(text);
+}
+
+void MainWindow::applyReportFontSize(int points)
+{
+    m_diagnosisPage->setReportFontSize(points);
+}
+
+void MainWindow::setUpFromSettings()
+{
+    m_loginPage->setUpFromSettings();
+    m_diagnosisPage->setAddressCaption(QString::fromStdString(m_settings.addressLabel()));
+    m_diagnosisPage->departmentBox()->addItems(toStringList(m_settings.departments()));
+    m_diagnosisPage->departmentBox()->setCurrentIndex(-1);
+    m_diagnosisPage->examiningDoctorBox()->addItems(toStringList(m_settings.examiningDoctors()));
+    m_diagnosisPage->examiningDoctorBox()->setCurrentIndex(-1);
+    applyReportFontSize(m_settings.reportFontSize());
+}
+
+void MainWindow::placeOnScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    const int bottom = work.y() + work.height();
+    const int windowHeight = frameGeometry().height();
+    const int top = bottom / 2 - static_cast<int>(std::lround(windowHeight / 2.0));
+    const int left = work.x() + (work.width() - frameGeometry().width()) / 2;
+    move(left, top);
+}
+
+void MainWindow::setPagesLocked(bool locked)
+{
+    for (int page = DiagnosisTab; page <= KnowledgeTab; ++page)
+        m_pages->setTabEnabled(page, !locked);
+}
+
+void MainWindow::onPageChanged(int index)
+{
+    switch (index) {
+    case LoginTab:
+        if (isLoggedIn()) {
+            setPagesLocked(true);
+            m_loginPage->focusPasswordBox();
+        }
+        break;
+    case DiagnosisTab:
+    case SettingsTab:
+        // Keys typed next go nowhere until the user picks a box.
+        m_pages->tabBar()->setFocus();
+        break;
+    default:
+        break;
+    }
+    m_hint->clearHint();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        firstActivation();
+    }
+    return QWidget::event(event);
+}
+
+void MainWindow::firstActivation()
+{
+    m_loginPage->focusPasswordBox();
+    emit firstActivated();
+}
+
+void MainWindow::setRecordTreeVisible(bool visible)
+{
+    m_recordPage->tree()->setVisible(visible);
+}
+
+void MainWindow::clearRecordTree()
+{
+    m_recordPage->clearTree();
+}
+
+void MainWindow::fillRecordTree()
+{
+    m_recordPage->fillTree();
+}
+
+void MainWindow::unlockPages()
+{
+    setPagesLocked(false);
+    m_pages->setCurrentIndex(DiagnosisTab);
+}
+
+} // namespace hc::ui

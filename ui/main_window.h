@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ui/layout_kind.h"
+#include "ui/login_page.h"
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace hc::app {
+class Settings;
+}
+namespace hc::records {
+class ExamStore;
+}
+
+namespace hc::ui {
+
+class ControlFactory;
+class DiagnosisPage;
+class HintLabel;
+class Prompter;
+class RecordPage;
+
+// The main window in one of its two layouts. The layout is fixed for the window's
+// life; both are built by the same code from the layout's metrics. The services are
+// the program's own (settings, the examination table "超声库", the prompter); the
+// window keeps references and never reaches them through globals.
+class MainWindow : public QWidget, private LoginHost {
+    Q_OBJECT
+public:
+    MainWindow(LayoutKind layout, app::Settings& settings, records::ExamStore& store, Prompter& prompter,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    LayoutKind layout() const { return m_layout; }
+    int layoutNumber() const { return static_cast<int>(m_layout); }
+
+    QTabWidget* pages() const { return m_pages; }
+    HintLabel* hintLabel() const { return m_hint; }
+    LoginPage* loginPage() const { return m_loginPage; }
+    DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
+    RecordPage* recordPage() const { return m_recordPage; }
+
+    bool isLoggedIn() const;
+    // Shows one line in the hint label; the label is written only when the text changes.
+    void showHint(const QString& text);
+    // Point size of the three report text boxes.
+    void applyReportFontSize(int points);
+
+    enum Page { LoginTab = 0, DiagnosisTab, RecordTab, SettingsTab, KnowledgeTab, HelpTab };
+
+signals:
+    // The window was activated for the first time.
+    void firstActivated();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void setUpFromSettings();
+    void placeOnScreen();
+    void onPageChanged(int index);
+    void setPagesLocked(bool locked);
+    void firstActivation();
+
+    // LoginHost
+    void setRecordTreeVisible(bool visible) override;
+    void clearRecordTree() override;
+    void fillRecordTree() override;
+    void unlockPages() override;
+
+    LayoutKind m_layout;
+    std::unique_ptr<ControlFactory> m_factory;
+    app::Settings& m_settings;
+    QTabWidget* m_pages;
+    HintLabel* m_hint;
+    LoginPage* m_loginPage;
+    DiagnosisPage* m_diagnosisPage;
+    RecordPage* m_recordPage;
+    bool m_activated = false;
+};
+
+} // namespace hc::ui

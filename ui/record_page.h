@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+class QGroupBox;
+class QMenu;
+class QAction;
+
+namespace hc::records {
+class ExamStore;
+struct SavedExamination;
+} // namespace hc::records
+
+namespace hc::ui {
+
+class ControlFactory;
+class RecordArea;
+class RecordTreeModel;
+class RecordTreeView;
+
+// The items of the tree's pop-up menu "树形框右键"; their actions belong to the
+// statistics and deletion of stored examinations.
+struct TreeMenuActions {
+    QAction* countDay = nullptr;    // 统计此日人数
+    QAction* countMonth = nullptr;  // 统计此月人数
+    QAction* countYear = nullptr;   // 统计此年人数
+    QAction* separator = nullptr;   // always visible
+    QAction* deleteItem = nullptr;  // 删除此项
+    QAction* deleteMonth = nullptr; // 删除此月全部记录
+    QAction* deleteYear = nullptr;  // 删除此年全部记录
+};
+
+// Page 2 "记录": the record tree over "超声库", the record area that shows one stored
+// examination, and the place of the search group. The store is the open examination
+// table of the program; the page reads it and writes only the tree state of records.
+class RecordPage : public QWidget {
+    Q_OBJECT
+public:
+    RecordPage(const ControlFactory& factory, records::ExamStore& store, QWidget* parent = nullptr);
+
+    RecordTreeView* tree() const { return m_tree; }
+    RecordTreeModel* treeModel() const { return m_model; }
+    RecordArea* recordArea() const { return m_area; }
+    QGroupBox* searchGroup() const { return m_searchGroup; }
+    QMenu* treeMenu() const { return m_menu; }
+    const TreeMenuActions& treeMenuActions() const { return m_actions; }
+
+    // Refills the tree from the open table in one pass; empties it when no table is open.
+    void fillTree();
+    void clearTree();
+    bool isFilling() const { return m_filling; }
+
+    // Shows the record whose 项目索引 is treeIndex in the record area: an examination
+    // fills it; a year or month record empties it.
+    void showExaminationAt(int treeIndex);
+    // Shows the table's last record (after a save).
+    void showLastRecord();
+    // Appends the tree items of a save and selects the new examination item.
+    void addSavedItems(const records::SavedExamination& saved);
+
+private:
+    void showLocated(int position, bool found);
+    void onExpanded(const QModelIndex& index);
+    void onCollapsed(const QModelIndex& index);
+    void onItemMenuRequested(int item, const QPoint& globalPos);
+    void writeTreeState(int treeIndex, bool expanded, int fromImage, int toImage);
+
+    records::ExamStore& m_store;
+    RecordTreeModel* m_model;
+    RecordTreeView* m_tree;
+    RecordArea* m_area;
+    QGroupBox* m_searchGroup;
+    QMenu* m_menu;
+    TreeMenuActions m_actions;
+    bool m_filling = false;
+};
+
+} // namespace hc::ui

@@ -1,0 +1,81 @@
+#include "ui/record_tree_view.h"
+
+#include "ui/layout_metrics.h"
+#include "ui/record_tree_model.h"
+
+#include <QMouseEvent>
+
+namespace hc::ui {
+
+RecordTreeView::RecordTreeView(QWidget* parent)
+    : QTreeView(parent)
+{
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(LayoutMetrics::kTreeImageSize, LayoutMetrics::kTreeImageSize));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAnimated(false);
+    setAutoScroll(true);
+}
+
+void RecordTreeView::setRecordModel(RecordTreeModel* model)
+{
+    m_model = model;
+    setModel(model);
+}
+
+int RecordTreeView::currentItem() const
+{
+    if (!m_model || !selectionModel() || !selectionModel()->isSelected(currentIndex()))
+        return -1;
+    return m_model->itemOf(currentIndex());
+}
+
+void RecordTreeView::selectItem(int item)
+{
+    if (!m_model)
+        return;
+    const QModelIndex index = m_model->indexOfItem(item);
+    if (!index.isValid()) {
+        clearSelection();
+        return;
+    }
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+void RecordTreeView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(pos);
+        if (m_model && index.isValid() && onIconOrLabel(index, pos)) {
+            selectItem(m_model->itemOf(index));
+            emit itemMenuRequested(m_model->itemOf(index), event->globalPosition().toPoint());
+        }
+        event->accept();
+        return;
+    }
+    const int before = currentItem();
+    QTreeView::mousePressEvent(event);
+    const int after = currentItem();
+    if (event->button() == Qt::LeftButton && after >= 0 && after != before)
+        emit itemClicked(after);
+}
+
+bool RecordTreeView::onIconOrLabel(const QModelIndex& index, const QPoint& pos) const
+{
+    const QRect cell = visualRect(index);
+    if (!cell.contains(pos))
+        return false;
+    // Margins of the item delegate around the icon and the text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int width = iconSize().width() + 4 * margin
+        + fontMetrics().horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * margin;
+    return pos.x() < cell.left() + width;
+}
+
+} // namespace hc::ui

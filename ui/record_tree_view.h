@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QTreeView>
+
+namespace hc::ui {
+
+class RecordTreeModel;
+
+// The record tree control (记录树型框). It tells apart how the selection changed:
+// a left click that selects another item is reported by itemClicked; keyboard and
+// program selections are not reported. A right press on an item's icon or label
+// makes it the selection and asks for the item's menu; a press beside the items does nothing.
+class RecordTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit RecordTreeView(QWidget* parent = nullptr);
+
+    void setRecordModel(RecordTreeModel* model);
+    RecordTreeModel* recordModel() const { return m_model; }
+
+    // The selected item's tree index, -1 when nothing is selected.
+    int currentItem() const;
+    // A selection by the program: shows nothing by itself.
+    void selectItem(int item);
+
+signals:
+    void itemClicked(int item);
+    void itemMenuRequested(int item, const QPoint& globalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool onIconOrLabel(const QModelIndex& index, const QPoint& pos) const;
+
+    RecordTreeModel* m_model = nullptr;
+};
+
+} // namespace hc::ui
