@@ -57,6 +57,8 @@ public:
     std::function<void(QDialog&)> dialogScript;
     // Called while a question is open (to look at the window in that moment).
     std::function<void()> duringQuestion;
+    // Called while a file dialog is open.
+    std::function<void()> duringFileDialog;
 
     void inform(QWidget*, const QString& title, const QString& text, Icon icon) override
     {
@@ -92,6 +94,8 @@ private:
     QString nextFile(const QString& title, const QString& folder, const QString& filter)
     {
         fileRequests.push_back({ title, folder, filter });
+        if (duringFileDialog)
+            duringFileDialog();
         if (fileNames.empty())
             return {};
         QString name = fileNames.front();
