@@ -1,4 +1,6 @@
 #include "app/settings.h"
+#include "app/startup.h"
+#include "app/termination_signal.h"
 #include "app/working_paths.h"
 #include "records/exam_store.h"
 #include "ui/layout_kind.h"
@@ -6,6 +8,8 @@
 #include "ui/message_box_prompter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFont>
 #include <QScreen>
 
@@ -18,33 +22,42 @@ hc::ui::LayoutKind chooseLayout(const hc::app::Settings& settings)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int height = screen ? screen->geometry().height() : 0;
-    return settings.smallLayoutForced() || height < 900 ? hc::ui::LayoutKind::Small : hc::ui::LayoutKind::Large;
+    return static_cast<hc::ui::LayoutKind>(hc::app::chooseLayout(height, settings.smallLayoutForced()).layoutNumber);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A second copy ends at once and silently, before any window exists.
+    const auto instanceLock = hc::app::guardSingleInstance(QDir::tempPath().toStdString());
+    if (!instanceLock)
+        return 0;
+
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hcultws"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
 
-    hc::app::WorkingPaths paths;
-    paths.runDirectory = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString());
-    paths.attachedFolder = paths.runDirectory / hc::app::kAttachedFolderName;
-    std::error_code ignored;
-    std::filesystem::create_directories(paths.attachedFolder, ignored);
-
-    hc::app::Settings settings(paths.settingsFile());
-    settings.load();
+    const std::filesystem::path executable(QCoreApplication::applicationFilePath().toStdString());
+    hc::app::Program program = hc::app::startUp({
+        executable.parent_path(),
+        executable.filename(),
+        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(),
+    });
+    hc::app::Settings& settings = program.settings;
 
     hc::records::ExamStore store;
     hc::ui::MessageBoxPrompter prompter;
     int code = 0;
     {
         hc::ui::MainWindow window(chooseLayout(settings), settings, store, prompter);
+        // A logout or system shutdown closes the window the normal way.
+        const hc::app::TerminationSignal termination([&window] { window.close(); });
         window.show();
         code = QApplication::exec();
     }
     store.close();
+    hc::app::shutDown(program);
     return code;
 }
