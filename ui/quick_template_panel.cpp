@@ -1,0 +1,309 @@
+#include "ui/quick_template_panel.h"
+
+#include "templates/findings_composer.h"
+#include "templates/organ_table.h"
+#include "texttools/conclusion_composer.h"
+#include "texttools/quick_notes.h"
+#include "ui/disease_list_frame.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+
+namespace hc::ui {
+namespace {
+
+namespace tpl = hc::templates;
+
+// Where a box stands: page of 模板高级选择夹, column and row of the page's grid.
+struct BoxPlace {
+    int box;
+    int page;
+    int column;
+    int row;
+};
+
+// Small layout: two pages of 48x24 boxes on a fixed grid.
+constexpr QRect kSmallTabs{67, 7, 388, 136};
+constexpr std::array kSmallColumns{24, 87, 150, 213, 276, 339};
+constexpr std::array kSmallRows{12, 46, 79, 112};
+constexpr QSize kSmallBox{48, 24};
+constexpr QRect kPageButton{362, 118, 18, 18};
+constexpr QPoint kSmallButtons{14, 18};
+
+constexpr std::array<BoxPlace, 34> kSmallPlaces{{
+    // page 1
+    {tpl::kLiver, 0, 0, 0}, {tpl::kGallbladder, 0, 1, 0}, {tpl::kPancreas, 0, 2, 0},
+    {tpl::kSpleen, 0, 3, 0}, {tpl::kRightKidney, 0, 4, 0}, {tpl::kLeftKidney, 0, 5, 0},
+    {tpl::kBladder, 0, 0, 1}, {tpl::kProstate, 0, 1, 1}, {tpl::kStomach, 0, 2, 1},
+    {tpl::kAppendix, 0, 3, 1}, {tpl::kThyroid, 0, 4, 1}, {tpl::kHeart, 0, 5, 1},
+    {tpl::kUterus, 0, 0, 2}, {tpl::kRightAdnexa, 0, 1, 2}, {tpl::kLeftAdnexa, 0, 2, 2},
+    {tpl::kOvulation, 0, 3, 2}, {tpl::kRightBreast, 0, 4, 2}, {tpl::kLeftBreast, 0, 5, 2},
+    {tpl::kEarlyEarlyPregnancy, 0, 0, 3}, {tpl::kEarlyPregnancy, 0, 1, 3},
+    {tpl::kEarlyMidPregnancy, 0, 2, 3}, {tpl::kMidLatePregnancy, 0, 3, 3},
+    // page 2
+    {tpl::kBowel, 1, 0, 0}, {tpl::kSeminalVesicle, 1, 1, 0}, {tpl::kRightTestis, 1, 2, 0},
+    {tpl::kLeftTestis, 1, 3, 0}, {tpl::kRightEye, 1, 4, 0}, {tpl::kLeftEye, 1, 5, 0},
+    {tpl::kCarotid, 1, 0, 1}, {tpl::kRightLeg, 1, 1, 1}, {tpl::kLeftLeg, 1, 2, 1},
+    {tpl::kBodySurface, 1, 3, 1}, {tpl::kPleuralEffusionBox, 1, 4, 1}, {tpl::kAscitesBox, 1, 5, 1},
+}};
+
+// Large layout: one page "快捷模板" with the four buttons in a column on the left
+// and the boxes in six columns, the small layout's page 1 rows first, then page 2's.
+constexpr QPoint kLargeTabsOrigin{6, 18};
+constexpr int kLargeColumn0 = 96;
+constexpr int kLargeColumnStep = 84;
+constexpr int kLargeRow0 = 12;
+constexpr int kLargeRowStep = 36;
+constexpr QSize kLargeBox{80, 24};
+constexpr QPoint kLargeButtons{12, 12};
+
+constexpr QSize kButtonSize{60, 26};
+
+int boxId(const QObject* box)
+{
+    return box->property("quickBox").toInt();
+}
+
+} // namespace
+
+QuickTemplatePanel::QuickTemplatePanel(LayoutKind layout, QGroupBox* quickGroup, QWidget* frameParent,
+                                       tpl::QuickState& state, QObject* parent)
+    : QObject(parent)
+    , m_layout(layout)
+    , m_group(quickGroup)
+    , m_frameParent(frameParent ? frameParent : quickGroup)
+    , m_state(state)
+{
+    if (m_layout == LayoutKind::Small)
+        buildSmall();
+    else
+        buildLarge();
+
+    m_frame = new DiseaseListFrame(m_layout, m_frameParent);
+    connect(m_frame, &DiseaseListFrame::itemCheckChanged, this,
+            [this](int index, bool checked) { apply(tpl::setItemChecked(m_state, index, checked)); });
+    connect(m_frame, &DiseaseListFrame::clearItemsClicked, this, [this] { apply(tpl::clearItems(m_state)); });
+    connect(m_frame, &DiseaseListFrame::confirmClicked, this, [this] { apply(tpl::confirmList(m_state)); });
+    refresh();
+}
+
+void QuickTemplatePanel::buildSmall()
+{
+    m_tabs = new QTabWidget(m_group);
+    m_tabs->setObjectName(controlName(m_layout, QStringLiteral("模板高级选择夹")));
+    m_tabs->setGeometry(kSmallTabs);
+    // The pages are switched by the picture buttons, not by tabs.
+    m_tabs->tabBar()->hide();
+    m_tabs->setDocumentMode(true);
+    std::array<QWidget*, 2> pages{new QWidget, new QWidget};
+    m_tabs->addTab(pages[0], QString());
+    m_tabs->addTab(pages[1], QString());
+
+    for (const BoxPlace& place : kSmallPlaces)
+        makeBox(pages[static_cast<std::size_t>(place.page)], place.box,
+                QRect(QPoint(kSmallColumns[static_cast<std::size_t>(place.column)],
+                             kSmallRows[static_cast<std::size_t>(place.row)]),
+                      kSmallBox));
+
+    // Page buttons do nothing while the disease list is open.
+    for (int page = 0; page < 2; ++page) {
+        auto* button = new QToolButton(pages[static_cast<std::size_t>(page)]);
+        button->setObjectName(controlName(m_layout, QStringLiteral("图形按钮%1").arg(page + 1)));
+        button->setGeometry(kPageButton);
+        button->setArrowType(page == 0 ? Qt::RightArrow : Qt::LeftArrow);
+        button->setAutoRaise(true);
+        const int target = 1 - page;
+        connect(button, &QToolButton::clicked, this, [this, target] {
+            if (!m_state.listOpen)
+                m_tabs->setCurrentIndex(target);
+        });
+    }
+    makeButtons(m_group, kSmallButtons, 0);
+}
+
+void QuickTemplatePanel::buildLarge()
+{
+    m_tabs = new QTabWidget(m_group);
+    m_tabs->setObjectName(controlName(m_layout, QStringLiteral("模板高级选择夹")));
+    auto* page = new QWidget;
+    page->setObjectName(controlName(m_layout, QStringLiteral("快捷模板页")));
+    m_tabs->addTab(page, QStringLiteral("快捷模板"));
+    fitLargeTabs();
+    m_group->installEventFilter(this);
+
+    for (const BoxPlace& place : kSmallPlaces) {
+        // Page 1 has four rows (the last one short), page 2 two more below them.
+        const int row = place.page == 0 ? place.row : 4 + place.row;
+        makeBox(page, place.box,
+                QRect(QPoint(kLargeColumn0 + place.column * kLargeColumnStep, kLargeRow0 + row * kLargeRowStep),
+                      kLargeBox));
+    }
+    makeButtons(page, kLargeButtons, kLargeRowStep);
+}
+
+void QuickTemplatePanel::fitLargeTabs()
+{
+    const QRect inside = m_group->rect().adjusted(kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(),
+                                                  -kLargeTabsOrigin.x());
+    m_tabs->setGeometry(inside);
+}
+
+QCheckBox* QuickTemplatePanel::makeBox(QWidget* page, int box, QRect rect)
+{
+    const tpl::OrganRow* row = tpl::organRow(box);
+    auto* check = new QCheckBox(QString::fromUtf8(row->caption.data(), static_cast<qsizetype>(row->caption.size())),
+                                page);
+    check->setObjectName(
+        controlName(m_layout, QString::fromUtf8(row->stem.data(), static_cast<qsizetype>(row->stem.size()))));
+    check->setGeometry(rect);
+    check->setProperty("quickBox", box);
+    check->installEventFilter(this);
+    // The box has toggled when clicked() arrives; the state follows, then the boxes follow the state.
+    connect(check, &QCheckBox::clicked, this, [this, box] { apply(tpl::leftClick(m_state, box)); });
+    m_boxes.insert(box, check);
+    return check;
+}
+
+// The four buttons in a column; step 0 keeps the small layout's own spacing.
+void QuickTemplatePanel::makeButtons(QWidget* parent, QPoint origin, int step)
+{
+    struct Button {
+        const char16_t* stem;
+        const char16_t* caption;
+        void (QuickTemplatePanel::*handler)();
+        int smallTop;
+    };
+    const Button buttons[] = {
+        {u"清空选择按钮", u"清空选择", &QuickTemplatePanel::clearAll, 18},
+        {u"快速描述按钮", u"快速描述", &QuickTemplatePanel::composeFindings, 51},
+        {u"快速结论按钮", u"快速结论", &QuickTemplatePanel::composeConclusion, 85},
+        {u"快速备注按钮", u"快速备注", &QuickTemplatePanel::composeNotes, 119},
+    };
+    int index = 0;
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf16(b.caption), parent);
+        button->setObjectName(controlName(m_layout, QString::fromUtf16(b.stem)));
+        const int top = step == 0 ? b.smallTop : origin.y() + index * step;
+        button->setGeometry(QRect(QPoint(origin.x(), top), kButtonSize));
+        connect(button, &QPushButton::clicked, this, b.handler);
+        ++index;
+    }
+}
+
+bool QuickTemplatePanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_group && event->type() == QEvent::Resize && m_layout == LayoutKind::Large) {
+        fitLargeTabs();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
+        && m_boxes.value(boxId(watched)) == watched) {
+        openList(boxId(watched));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QuickTemplatePanel::openList(int box)
+{
+    // Ignored while a list is open and for boxes without a list.
+    const auto items = tpl::openDiseaseList(m_state, box);
+    if (!items)
+        return;
+    m_frame->setItems(*items);
+    placeFrame(m_boxes.value(box));
+    m_frame->raise();
+    m_frame->show();
+}
+
+// Just above the clicked box: in the small layout from the positions of the
+// group, the tab control and the box in their parents, as they stand; in the
+// large layout in the group's coordinates, mapped into the frame's parent.
+void QuickTemplatePanel::placeFrame(const QCheckBox* box)
+{
+    QPoint at;
+    if (m_layout == LayoutKind::Small) {
+        at = QPoint(m_group->x() + m_tabs->x() + box->x() - 10, m_group->y() + box->y() - m_frame->height() + 5);
+    } else {
+        const QPoint inGroup(m_tabs->x() + box->x(), m_tabs->y() + box->y() - m_frame->height() + 4);
+        at = m_frameParent == m_group ? inGroup
+            : m_frameParent->isAncestorOf(m_group)
+            ? m_group->mapTo(m_frameParent, inGroup)
+            : m_frameParent->mapFromGlobal(m_group->mapToGlobal(inGroup));
+    }
+    // Never above or left of the parent, where the frame could not be reached.
+    m_frame->move(std::max(at.x(), 0), std::max(at.y(), 0));
+}
+
+void QuickTemplatePanel::apply(const tpl::QuickChange& change)
+{
+    for (int box : change.boxes)
+        showBox(box);
+    if (change.listClosed || !m_state.listOpen)
+        m_frame->hide();
+    else if (change.itemsChanged)
+        m_frame->setChecks(tpl::diseaseList(m_state));
+}
+
+QColor QuickTemplatePanel::fromWindowsColour(int colour)
+{
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+void QuickTemplatePanel::showBox(int box)
+{
+    QCheckBox* check = m_boxes.value(box);
+    if (!check)
+        return;
+    check->setChecked(tpl::isTicked(m_state, box));
+    QPalette palette = check->palette();
+    palette.setColor(QPalette::WindowText, fromWindowsColour(tpl::textColour(m_state, box)));
+    check->setPalette(palette);
+}
+
+void QuickTemplatePanel::refresh()
+{
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        showBox(it.key());
+    if (m_state.listOpen)
+        m_frame->setChecks(tpl::diseaseList(m_state));
+    else
+        m_frame->hide();
+}
+
+void QuickTemplatePanel::clearAll()
+{
+    apply(tpl::clearAll(m_state));
+}
+
+void QuickTemplatePanel::composeFindings()
+{
+    const std::string text = tpl::composeFindings(m_state, m_colourDoppler);
+    if (!text.empty())
+        emit findingsComposed(QString::fromStdString(text));
+}
+
+void QuickTemplatePanel::composeConclusion()
+{
+    const std::string text = texttools::composeConclusion(m_state);
+    if (!text.empty())
+        emit conclusionComposed(QString::fromStdString(text));
+}
+
+void QuickTemplatePanel::composeNotes()
+{
+    const std::string text = texttools::composeQuickNotes(m_state);
+    if (!text.empty())
+        emit notesComposed(QString::fromStdString(text));
+}
+
+} // namespace hc::ui
