@@ -1,5 +1,7 @@
 #pragma once
 
+#include "texttools/phrase_rule.h"
+
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,15 @@ public:
     void replace(std::string_view phrase) { m_text = phrase; }
 
     bool empty() const { return m_text.empty(); }
+
+    // The list closed with "。"; a finding when anything was written.
+    PhraseResult finish() const
+    {
+        PhraseResult result;
+        result.finding = !m_text.empty();
+        result.phrase = m_text + "。";
+        return result;
+    }
     const std::string& text() const { return m_text; }
 
 private:

@@ -31,9 +31,7 @@ PhraseResult adnexa(std::string_view s, std::string_view)
 {
     PhraseList list(kAccompanied);
     addRows(list, s, kRows);
-    PhraseResult result;
-    result.finding = !list.empty();
-    result.phrase = list.text() + "。";
+    PhraseResult result = list.finish();
     result.bilateral = has(s, "c") || has(s, "d"); // 多囊卵巢, 黄素囊肿
     if (has(s, "p")) {                             // 显示不清
         result.phrase = "附件显示不清。";

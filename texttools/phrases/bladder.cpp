@@ -25,9 +25,7 @@ PhraseResult bladder(std::string_view s, std::string_view)
 {
     PhraseList list(kAccompanied);
     addRows(list, s, kRows);
-    PhraseResult result;
-    result.finding = !list.empty();
-    result.phrase = list.text() + "。";
+    PhraseResult result = list.finish();
     result.shown = !has(s, "j"); // 膀胱未显示
     return result;
 }

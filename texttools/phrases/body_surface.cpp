@@ -45,9 +45,7 @@ PhraseResult bodySurface(std::string_view s, std::string_view)
 {
     PhraseList list(kComma);
     addRows(list, s, kRows);
-    PhraseResult result;
-    result.finding = !list.empty();
-    result.phrase = list.text() + "。";
+    PhraseResult result = list.finish();
     return result;
 }
 

@@ -23,10 +23,7 @@ PhraseResult bowel(std::string_view s, std::string_view)
 {
     PhraseList list(kAccompanied);
     addRows(list, s, kRows);
-
-    PhraseResult r;
-    r.finding = !list.empty();
-    r.phrase = list.text() + "。";
+    PhraseResult r = list.finish();
     return r;
 }
 

@@ -44,10 +44,7 @@ PhraseResult breast(std::string_view s, std::string_view)
         }
     }
     addRows(list, s, kRows);
-
-    PhraseResult r;
-    r.finding = !list.empty();
-    r.phrase = list.text() + "。";
+    PhraseResult r = list.finish();
     return r;
 }
 

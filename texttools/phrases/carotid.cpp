@@ -64,9 +64,7 @@ PhraseResult carotid(std::string_view s, std::string_view)
             list.add(p.leftPhrase);
     }
 
-    PhraseResult r;
-    r.finding = !list.empty();
-    r.phrase = list.text() + "。";
+    PhraseResult r = list.finish();
     if (noneOf(s, kRightMarkers))
         r.normalSide = "右侧颈动脉";
     else if (noneOf(s, kLeftMarkers))

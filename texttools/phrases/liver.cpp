@@ -62,9 +62,7 @@ PhraseResult liver(std::string_view s, std::string_view)
         if (applies(s, row))
             list.add(row.phrase);
 
-    PhraseResult r;
-    r.finding = !list.empty();
-    r.phrase = list.text() + "。";
+    PhraseResult r = list.finish();
     return r;
 }
 

@@ -24,9 +24,7 @@ PhraseResult prostate(std::string_view s, std::string_view)
 {
     PhraseList list(kAccompanied);
     addRows(list, s, kRows);
-    PhraseResult result;
-    result.finding = !list.empty();
-    result.phrase = list.text() + "。";
+    PhraseResult result = list.finish();
     result.shown = !has(s, "i"); // 前列腺未显示
     return result;
 }

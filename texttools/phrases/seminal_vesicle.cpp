@@ -52,9 +52,7 @@ PhraseResult seminalVesicle(std::string_view s, std::string_view)
         else if (l && !r && (missingRow || !leftMissing))
             list.add(row.leftOnly);
     }
-    PhraseResult result;
-    result.finding = !list.empty();
-    result.phrase = list.text() + "。";
+    PhraseResult result = list.finish();
     if (!anyOf(s, "abcdefg"))
         result.normalSide = "右侧精囊";
     else if (!anyOf(s, "hijklmn"))
