@@ -100,8 +100,9 @@ public:
     // Creates the two files with the examination schema and no records. An
     // existing pair is replaced, unless another process holds it (then false).
     static bool create(const std::filesystem::path& edb);
-    // The same with any field list (older shapes, tests).
-    static bool create(const std::filesystem::path& edb, std::span<const FieldSpec> fields);
+    // The same with any field list and format version (older shapes, tests).
+    static bool create(const std::filesystem::path& edb, std::span<const FieldSpec> fields,
+                       int version = kStoreVersion);
 
     // Opens for reading and writing, denying everybody else. Closes first if open.
     OpenStatus open(const std::filesystem::path& edb);
@@ -159,8 +160,10 @@ public:
 
     // Appends every record of another store file (which must not be open),
     // matching fields by name; fields the source lacks take their blank value.
+    // Not inside a transaction.
     bool appendAllFrom(const std::filesystem::path& sourceEdb);
     // Copies this table, structure and records, to another pair of files (replaced).
+    // Not inside a transaction.
     bool copyTo(const std::filesystem::path& targetEdb) const;
 
     // ---- the record tree: one fast pass over the five tree columns, in physical order.

@@ -2,14 +2,177 @@
 
 #include "records/exam_store.h"
 
-// Interim: the API compiles while the implementation lands.
+#include <algorithm>
+
 namespace hc::records {
 
-std::string withoutSpaces(std::string_view text) { return std::string(text); }
-std::string yearItemName(const DateTime&) { return {}; }
-std::string monthItemName(const DateTime&) { return {}; }
-std::string examItemName(const DateTime&, std::string_view) { return {}; }
-std::optional<SavedExamination> saveExamination(ExamStore&, const Examination&) { return {}; }
-std::optional<std::vector<SavedExamination>> saveExaminations(ExamStore&, std::span<const Examination>) { return {}; }
+namespace {
+
+constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80"; // U+3000
+constexpr std::string_view kDash = "—";
+
+std::string nameAt(const ExamStore& store, int position)
+{
+    const Value v = store.readField(position, Field::ItemName);
+    const auto* text = std::get_if<std::string>(&v);
+    return text ? *text : std::string();
+}
+
+std::int32_t asInt(const Value& v)
+{
+    const auto* i = std::get_if<std::int32_t>(&v);
+    return i ? *i : 0;
+}
+
+// 项目编号 of a new record: one above the greatest in the table, 1 when empty.
+std::int32_t nextItemNumber(const ExamStore& store)
+{
+    const auto greatest = store.greatest(Field::ItemNumber);
+    return greatest ? asInt(greatest->value) + 1 : 1;
+}
+
+// Appends a year (parent -1) or month record; returns its 项目索引.
+std::optional<int> addFolder(ExamStore& store, const std::string& name, int parent)
+{
+    ExamRecord r;
+    r.itemNumber = nextItemNumber(store);
+    r.itemIndex = store.count();
+    r.parentIndex = parent;
+    r.itemName = name;
+    r.imageIndex = kImageFolderClosed;
+    r.selectedImageIndex = kImageFolderClosed + 1;
+    if (!store.append(r))
+        return std::nullopt;
+    return r.itemIndex;
+}
+
+std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exam)
+{
+    SavedExamination out;
+    const std::string yearText = yearItemName(exam.time);
+    const std::string monthText = monthItemName(exam.time);
+
+    // The latest year record and the latest month record under it.
+    std::optional<int> year;
+    std::optional<int> month;
+    std::string yearName;
+    std::string monthName;
+    const Clause isYear[] = {{Field::ParentIndex, Compare::Equal, std::int32_t{-1}}};
+    if (const auto y = store.greatest(Field::ItemIndex, isYear)) {
+        year = asInt(y->value);
+        yearName = nameAt(store, y->position);
+        const Clause inYear[] = {{Field::ParentIndex, Compare::Equal, std::int32_t{*year}}};
+        if (const auto m = store.greatest(Field::ItemIndex, inYear)) {
+            month = asInt(m->value);
+            monthName = nameAt(store, m->position);
+        }
+    }
+
+    if (!(year && yearName == yearText)) {
+        year = addFolder(store, yearText, -1);
+        if (!year)
+            return std::nullopt;
+        out.yearIndex = *year;
+        out.yearName = yearText;
+        month.reset();
+    }
+    if (!(month && monthName == monthText)) {
+        month = addFolder(store, monthText, *year);
+        if (!month)
+            return std::nullopt;
+        out.monthIndex = *month;
+        out.monthParent = *year;
+        out.monthName = monthText;
+    }
+
+    const bool male = exam.sexText == "男";
+    ExamRecord r;
+    r.itemNumber = nextItemNumber(store);
+    r.itemIndex = store.count();
+    r.parentIndex = *month;
+    r.itemName = examItemName(exam.time, exam.name);
+    r.imageIndex = male ? kImageMale : kImageOther;
+    r.selectedImageIndex = r.imageIndex + 1;
+    r.sex = male ? kSexMale : kSexOther;
+    r.name = withoutSpaces(exam.name);
+    r.age = withoutSpaces(exam.age);
+    r.ageUnit = exam.ageUnitText == kAgeUnitCaptions[0] ? 0 : exam.ageUnitText == kAgeUnitCaptions[1] ? 1 : 2;
+    // Any other caption writes nothing: the field keeps its blank value.
+    const auto caption = std::find(kAddressCaptions.begin(), kAddressCaptions.end(), exam.addressCaption);
+    if (caption != kAddressCaptions.end())
+        r.addressKind = static_cast<std::int32_t>(caption - kAddressCaptions.begin());
+    r.address = withoutSpaces(exam.address);
+    r.findings = exam.findings;
+    r.impression = exam.impression;
+    r.notes = exam.notes;
+    r.time = exam.time;
+    r.referringDoctor = withoutSpaces(exam.referringDoctor);
+    r.examiningDoctor = withoutSpaces(exam.examiningDoctor);
+    r.department = withoutSpaces(exam.department);
+    r.picture = exam.jpeg;
+    if (!store.append(r))
+        return std::nullopt;
+    out.examIndex = r.itemIndex;
+    out.examParent = *month;
+    out.imageIndex = r.imageIndex;
+    out.examName = r.itemName;
+    return out;
+}
+
+} // namespace
+
+std::string withoutSpaces(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+        } else if (text.substr(i, kFullWidthSpace.size()) == kFullWidthSpace) {
+            i += kFullWidthSpace.size();
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string yearItemName(const DateTime& time) { return std::to_string(time.year) + "年"; }
+
+std::string monthItemName(const DateTime& time) { return std::to_string(time.month) + "月"; }
+
+std::string examItemName(const DateTime& time, std::string_view name)
+{
+    return std::to_string(time.day) + std::string(kDash) + withoutSpaces(name);
+}
+
+std::optional<SavedExamination> saveExamination(ExamStore& store, const Examination& exam)
+{
+    ExamStore::Transaction t(store);
+    if (!t.ok())
+        return std::nullopt;
+    auto saved = saveOne(store, exam);
+    if (!saved || !t.commit())
+        return std::nullopt;
+    return saved;
+}
+
+std::optional<std::vector<SavedExamination>> saveExaminations(ExamStore& store, std::span<const Examination> exams)
+{
+    ExamStore::Transaction t(store);
+    if (!t.ok())
+        return std::nullopt;
+    std::vector<SavedExamination> out;
+    out.reserve(exams.size());
+    for (const Examination& exam : exams) {
+        auto saved = saveOne(store, exam);
+        if (!saved)
+            return std::nullopt;
+        out.push_back(std::move(*saved));
+    }
+    if (!t.commit())
+        return std::nullopt;
+    return out;
+}
 
 } // namespace hc::records
