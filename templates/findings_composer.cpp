@@ -8,6 +8,7 @@
 namespace hc::templates {
 namespace {
 
+// clang-format off
 // Texts of organs ticked without diseases, in the composer's order.
 constexpr std::string_view kEarlyMidFetusNormal =
     "宫内可见1个胎儿，胎方位位，颅骨光环完整，双顶径mm，头围mm，脊柱排列规整，顶臀长mm，股骨长mm，可见胎心博动及胎动，心率次/分，律齐，胎盘0级附着于壁，厚mm，羊水深径mm。";
@@ -106,6 +107,7 @@ constexpr std::string_view kLegVeins =
     "股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。";
 
 constexpr std::string_view kCrLf = "\r\n";
+// clang-format on
 
 // The leg normal text for a side word ("右侧", "左侧", "双侧"); the same in both
 // report types and without a trailing line break.
@@ -197,7 +199,8 @@ void Composer::fetus()
 {
     // The fetal rules' CDFI-stated reports are ignored.
     if (ticked(kEarlyMidPregnancy)) {
-        m_fetal = marked(kEarlyMidPregnancy) ? evaluate(kEarlyMidPregnancy).text : std::string(kEarlyMidFetusNormal);
+        m_fetal = marked(kEarlyMidPregnancy) ? evaluate(kEarlyMidPregnancy).text
+                                             : std::string(kEarlyMidFetusNormal);
         m_fetalPresent = true;
     } else if (ticked(kMidLatePregnancy)) {
         if (marked(kMidLatePregnancy)) {
@@ -548,41 +551,41 @@ void Composer::legs()
 
 std::string Composer::run()
 {
-    fetus();                                  // 1
-    heart();                                  // 2
-    carotid();                                // 3
-    eyes();                                   // 4
-    single(kThyroid, kThyroidNormal);         // 5
-    breasts();                                // 6
-    single(kStomach, kStomachNormal);         // 7
-    single(kLiver, kLiverNormal);             // 8
+    fetus(); // 1
+    heart(); // 2
+    carotid(); // 3
+    eyes(); // 4
+    single(kThyroid, kThyroidNormal); // 5
+    breasts(); // 6
+    single(kStomach, kStomachNormal); // 7
+    single(kLiver, kLiverNormal); // 8
     single(kGallbladder, kGallbladderNormal); // 9
-    pancreas();                               // 10
-    single(kSpleen, kSpleenNormal);           // 11
-    kidneys();                                // 12
-    bladder();                                // 13
-    single(kProstate, kProstateNormal);       // 14
+    pancreas(); // 10
+    single(kSpleen, kSpleenNormal); // 11
+    kidneys(); // 12
+    bladder(); // 13
+    single(kProstate, kProstateNormal); // 14
     single(kSeminalVesicle, kSeminalVesicleNormal); // 15
-    testes();                                 // 16
+    testes(); // 16
     single(kAppendix, kAppendixNormal, /*requestsSummary=*/false); // 17
-    single(kBowel, kBowelNormal);             // 18
-    single(kUterus, kUterusNormal);           // 19
-    earlyPregnancy();                         // 20
-    adnexaAndOvulation();                     // 21
+    single(kBowel, kBowelNormal); // 18
+    single(kUterus, kUterusNormal); // 19
+    earlyPregnancy(); // 20
+    adnexaAndOvulation(); // 21
     if (m_summaryNeeded && !m_cdfiStated && m_cdfi) // 22
         append(kCdfiSummary);
-    if (m_state.pleuralEffusion) {            // 23
+    if (m_state.pleuralEffusion) { // 23
         append(kPleuralEffusion);
         m_maternalPresent = true;
     }
-    if (m_state.ascites) {                    // 24
+    if (m_state.ascites) { // 24
         append(kAscites);
         m_maternalPresent = true;
     }
-    bodySurface();                            // 25
-    legs();                                   // 26
+    bodySurface(); // 25
+    legs(); // 26
 
-    if (m_fetalPresent && m_maternalPresent)  // 27
+    if (m_fetalPresent && m_maternalPresent) // 27
         return "胎儿：\r\n" + m_fetal + "\r\n\r\n母体：\r\n" + m_maternal;
     if (m_maternalPresent)
         return m_maternal;

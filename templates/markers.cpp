@@ -5,6 +5,7 @@
 namespace hc::templates {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kMarkerCount> kMarkers{
     // items 1-26
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
@@ -16,6 +17,7 @@ constexpr std::array<std::string_view, kMarkerCount> kMarkers{
     // items 54-63
     "α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "λ", "μ",
 };
+// clang-format on
 
 } // namespace
 

@@ -13,13 +13,13 @@ namespace hc::templates {
 // named by these box ids, which lie outside the selection slots so that they can
 // never index one.
 inline constexpr int kPleuralEffusionBox = 101; // 胸腔积液
-inline constexpr int kAscitesBox = 102;         // 腹腔积液
+inline constexpr int kAscitesBox = 102; // 腹腔积液
 
 struct OrganRow {
-    int box;                  // organ number 1..32, or an effusion box id above
+    int box; // organ number 1..32, or an effusion box id above
     std::string_view caption; // the box's caption; also the organ's name on the command line
-    std::string_view stem;    // control name without the layout prefix "小"/"大"
-    int listSize;             // items of the disease list; 0: the box has no list
+    std::string_view stem; // control name without the layout prefix "小"/"大"
+    int listSize; // items of the disease list; 0: the box has no list
 };
 
 // All 34 boxes in organ-number order, the effusion boxes last.

@@ -12,10 +12,10 @@
 namespace hc::templates {
 namespace {
 
-constexpr std::array kPregnancyGroup{kUterus, kEarlyEarlyPregnancy, kEarlyPregnancy, kEarlyMidPregnancy,
-                                     kMidLatePregnancy};
-constexpr std::array kOvulationExcludes{kRightAdnexa, kLeftAdnexa};
-constexpr std::array kAdnexaExcludes{kOvulation};
+constexpr std::array kPregnancyGroup { kUterus, kEarlyEarlyPregnancy, kEarlyPregnancy, kEarlyMidPregnancy,
+    kMidLatePregnancy };
+constexpr std::array kOvulationExcludes { kRightAdnexa, kLeftAdnexa };
+constexpr std::array kAdnexaExcludes { kOvulation };
 
 void noteBox(QuickChange& change, int box)
 {
@@ -106,7 +106,7 @@ std::vector<ListItem> diseaseList(const QuickState& state)
     const int size = listSize(organ);
     items.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i)
-        items.push_back({itemText(organ, i), has(selection, markerOf(i + 1))});
+        items.push_back({ itemText(organ, i), has(selection, markerOf(i + 1)) });
     return items;
 }
 

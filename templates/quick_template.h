@@ -20,8 +20,8 @@ inline constexpr int kColourBlack = 0;
 
 // What one operation changed.
 struct QuickChange {
-    std::vector<int> boxes;    // boxes whose tick or text colour may have changed, each once
-    bool listClosed = false;   // the disease list was open and is now hidden
+    std::vector<int> boxes; // boxes whose tick or text colour may have changed, each once
+    bool listClosed = false; // the disease list was open and is now hidden
     bool itemsChanged = false; // check marks of the open list changed
 };
 

@@ -9,10 +9,10 @@ namespace {
 
 // The same arrangement in both layouts: the list on top, "清空所有项" bottom
 // left, "确认并退出" bottom right.
-constexpr QSize kFrameSize{216, 240};
-constexpr QRect kListRect{1, 1, 214, 206};
-constexpr QRect kClearRect{6, 211, 80, 24};
-constexpr QRect kConfirmRect{130, 211, 80, 24};
+constexpr QSize kFrameSize { 216, 240 };
+constexpr QRect kListRect { 1, 1, 214, 206 };
+constexpr QRect kClearRect { 6, 211, 80, 24 };
+constexpr QRect kConfirmRect { 130, 211, 80, 24 };
 
 QString toQString(std::string_view text)
 {
@@ -63,7 +63,8 @@ void DiseaseListFrame::setChecks(const std::vector<templates::ListItem>& items)
     const QSignalBlocker blocker(m_list);
     const int count = std::min(m_list->count(), static_cast<int>(items.size()));
     for (int row = 0; row < count; ++row)
-        m_list->item(row)->setCheckState(items[static_cast<std::size_t>(row)].checked ? Qt::Checked : Qt::Unchecked);
+        m_list->item(row)->setCheckState(
+            items[static_cast<std::size_t>(row)].checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void DiseaseListFrame::onItemChanged(QListWidgetItem* item)

@@ -32,13 +32,14 @@ struct BoxPlace {
 };
 
 // Small layout: two pages of 48x24 boxes on a fixed grid.
-constexpr QRect kSmallTabs{67, 7, 388, 136};
-constexpr std::array kSmallColumns{24, 87, 150, 213, 276, 339};
-constexpr std::array kSmallRows{12, 46, 79, 112};
-constexpr QSize kSmallBox{48, 24};
-constexpr QRect kPageButton{362, 118, 18, 18};
-constexpr QPoint kSmallButtons{14, 18};
+constexpr QRect kSmallTabs { 67, 7, 388, 136 };
+constexpr std::array kSmallColumns { 24, 87, 150, 213, 276, 339 };
+constexpr std::array kSmallRows { 12, 46, 79, 112 };
+constexpr QSize kSmallBox { 48, 24 };
+constexpr QRect kPageButton { 362, 118, 18, 18 };
+constexpr QPoint kSmallButtons { 14, 18 };
 
+// clang-format off
 constexpr std::array<BoxPlace, 34> kSmallPlaces{{
     // page 1
     {tpl::kLiver, 0, 0, 0}, {tpl::kGallbladder, 0, 1, 0}, {tpl::kPancreas, 0, 2, 0},
@@ -55,18 +56,19 @@ constexpr std::array<BoxPlace, 34> kSmallPlaces{{
     {tpl::kCarotid, 1, 0, 1}, {tpl::kRightLeg, 1, 1, 1}, {tpl::kLeftLeg, 1, 2, 1},
     {tpl::kBodySurface, 1, 3, 1}, {tpl::kPleuralEffusionBox, 1, 4, 1}, {tpl::kAscitesBox, 1, 5, 1},
 }};
+// clang-format on
 
 // Large layout: one page "快捷模板" with the four buttons in a column on the left
 // and the boxes in six columns, the small layout's page 1 rows first, then page 2's.
-constexpr QPoint kLargeTabsOrigin{6, 18};
+constexpr QPoint kLargeTabsOrigin { 6, 18 };
 constexpr int kLargeColumn0 = 96;
 constexpr int kLargeColumnStep = 84;
 constexpr int kLargeRow0 = 12;
 constexpr int kLargeRowStep = 36;
-constexpr QSize kLargeBox{80, 24};
-constexpr QPoint kLargeButtons{12, 12};
+constexpr QSize kLargeBox { 80, 24 };
+constexpr QPoint kLargeButtons { 12, 12 };
 
-constexpr QSize kButtonSize{60, 26};
+constexpr QSize kButtonSize { 60, 26 };
 
 int boxId(const QObject* box)
 {
@@ -75,8 +77,8 @@ int boxId(const QObject* box)
 
 } // namespace
 
-QuickTemplatePanel::QuickTemplatePanel(LayoutKind layout, QGroupBox* quickGroup, QWidget* frameParent,
-                                       tpl::QuickState& state, QObject* parent)
+QuickTemplatePanel::QuickTemplatePanel(
+    LayoutKind layout, QGroupBox* quickGroup, QWidget* frameParent, tpl::QuickState& state, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
     , m_group(quickGroup)
@@ -90,7 +92,7 @@ QuickTemplatePanel::QuickTemplatePanel(LayoutKind layout, QGroupBox* quickGroup,
 
     m_frame = new DiseaseListFrame(m_layout, m_frameParent);
     connect(m_frame, &DiseaseListFrame::itemCheckChanged, this,
-            [this](int index, bool checked) { apply(tpl::setItemChecked(m_state, index, checked)); });
+        [this](int index, bool checked) { apply(tpl::setItemChecked(m_state, index, checked)); });
     connect(m_frame, &DiseaseListFrame::clearItemsClicked, this, [this] { apply(tpl::clearItems(m_state)); });
     connect(m_frame, &DiseaseListFrame::confirmClicked, this, [this] { apply(tpl::confirmList(m_state)); });
     refresh();
@@ -104,15 +106,15 @@ void QuickTemplatePanel::buildSmall()
     // The pages are switched by the picture buttons, not by tabs.
     m_tabs->tabBar()->hide();
     m_tabs->setDocumentMode(true);
-    std::array<QWidget*, 2> pages{new QWidget, new QWidget};
+    std::array<QWidget*, 2> pages { new QWidget, new QWidget };
     m_tabs->addTab(pages[0], QString());
     m_tabs->addTab(pages[1], QString());
 
     for (const BoxPlace& place : kSmallPlaces)
         makeBox(pages[static_cast<std::size_t>(place.page)], place.box,
-                QRect(QPoint(kSmallColumns[static_cast<std::size_t>(place.column)],
-                             kSmallRows[static_cast<std::size_t>(place.row)]),
-                      kSmallBox));
+            QRect(QPoint(kSmallColumns[static_cast<std::size_t>(place.column)],
+                      kSmallRows[static_cast<std::size_t>(place.row)]),
+                kSmallBox));
 
     // Page buttons do nothing while the disease list is open.
     for (int page = 0; page < 2; ++page) {
@@ -144,24 +146,24 @@ void QuickTemplatePanel::buildLarge()
         // Page 1 has four rows (the last one short), page 2 two more below them.
         const int row = place.page == 0 ? place.row : 4 + place.row;
         makeBox(page, place.box,
-                QRect(QPoint(kLargeColumn0 + place.column * kLargeColumnStep, kLargeRow0 + row * kLargeRowStep),
-                      kLargeBox));
+            QRect(QPoint(kLargeColumn0 + place.column * kLargeColumnStep, kLargeRow0 + row * kLargeRowStep),
+                kLargeBox));
     }
     makeButtons(page, kLargeButtons, kLargeRowStep);
 }
 
 void QuickTemplatePanel::fitLargeTabs()
 {
-    const QRect inside = m_group->rect().adjusted(kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(),
-                                                  -kLargeTabsOrigin.x());
+    const QRect inside = m_group->rect().adjusted(
+        kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(), -kLargeTabsOrigin.x());
     m_tabs->setGeometry(inside);
 }
 
 QCheckBox* QuickTemplatePanel::makeBox(QWidget* page, int box, QRect rect)
 {
     const tpl::OrganRow* row = tpl::organRow(box);
-    auto* check = new QCheckBox(QString::fromUtf8(row->caption.data(), static_cast<qsizetype>(row->caption.size())),
-                                page);
+    auto* check = new QCheckBox(
+        QString::fromUtf8(row->caption.data(), static_cast<qsizetype>(row->caption.size())), page);
     check->setObjectName(
         controlName(m_layout, QString::fromUtf8(row->stem.data(), static_cast<qsizetype>(row->stem.size()))));
     check->setGeometry(rect);
@@ -183,10 +185,10 @@ void QuickTemplatePanel::makeButtons(QWidget* parent, QPoint origin, int step)
         int smallTop;
     };
     const Button buttons[] = {
-        {u"清空选择按钮", u"清空选择", &QuickTemplatePanel::clearAll, 18},
-        {u"快速描述按钮", u"快速描述", &QuickTemplatePanel::composeFindings, 51},
-        {u"快速结论按钮", u"快速结论", &QuickTemplatePanel::composeConclusion, 85},
-        {u"快速备注按钮", u"快速备注", &QuickTemplatePanel::composeNotes, 119},
+        { u"清空选择按钮", u"清空选择", &QuickTemplatePanel::clearAll, 18 },
+        { u"快速描述按钮", u"快速描述", &QuickTemplatePanel::composeFindings, 51 },
+        { u"快速结论按钮", u"快速结论", &QuickTemplatePanel::composeConclusion, 85 },
+        { u"快速备注按钮", u"快速备注", &QuickTemplatePanel::composeNotes, 119 },
     };
     int index = 0;
     for (const Button& b : buttons) {
@@ -205,7 +207,8 @@ bool QuickTemplatePanel::eventFilter(QObject* watched, QEvent* event)
         fitLargeTabs();
         return false;
     }
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton
         && m_boxes.value(boxId(watched)) == watched) {
         openList(boxId(watched));
         return true;
@@ -232,7 +235,8 @@ void QuickTemplatePanel::placeFrame(const QCheckBox* box)
 {
     QPoint at;
     if (m_layout == LayoutKind::Small) {
-        at = QPoint(m_group->x() + m_tabs->x() + box->x() - 10, m_group->y() + box->y() - m_frame->height() + 5);
+        at = QPoint(
+            m_group->x() + m_tabs->x() + box->x() - 10, m_group->y() + box->y() - m_frame->height() + 5);
     } else {
         const QPoint inGroup(m_tabs->x() + box->x(), m_tabs->y() + box->y() - m_frame->height() + 4);
         at = m_frameParent == m_group ? inGroup

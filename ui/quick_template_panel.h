@@ -36,7 +36,7 @@ public:
     // as they stand; in the large layout the placement is computed in the
     // group's coordinates and mapped into frameParent; nullptr means the group).
     QuickTemplatePanel(LayoutKind layout, QGroupBox* quickGroup, QWidget* frameParent,
-                       templates::QuickState& state, QObject* parent = nullptr);
+        templates::QuickState& state, QObject* parent = nullptr);
 
     // Report type: true for 彩超报告 (the default), false for B超报告.
     void setColourDoppler(bool on) { m_colourDoppler = on; }
@@ -58,9 +58,9 @@ public:
     static QColor fromWindowsColour(int colour);
 
 signals:
-    void findingsComposed(const QString& text);   // 快速描述: append to 超声所见编辑框
+    void findingsComposed(const QString& text); // 快速描述: append to 超声所见编辑框
     void conclusionComposed(const QString& text); // 快速结论: append to 超声提示编辑框
-    void notesComposed(const QString& text);      // 快速备注: replaces 备注编辑框
+    void notesComposed(const QString& text); // 快速备注: replaces 备注编辑框
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

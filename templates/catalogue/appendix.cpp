@@ -9,6 +9,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 5> kDiseases{
     "单纯性阑尾炎",   // a
     "化脓性阑尾炎",   // b
@@ -66,11 +69,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     return {{}, true};
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& appendix()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

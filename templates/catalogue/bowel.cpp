@@ -7,6 +7,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 6> kDiseases{
     "空肠梗阻",       // a
     "回肠梗阻",       // b
@@ -49,11 +52,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     return result;
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& bowel()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

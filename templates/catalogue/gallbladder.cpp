@@ -9,6 +9,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 15> kDiseases{
     "胆囊增大",         // a
     "囊壁水肿",         // b
@@ -99,11 +102,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     return {size + wall + bile + lumen, cdfiStated};
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& gallbladder()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

@@ -9,6 +9,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 25> kDiseases{
     "肝增大",         // a
     "脂肪肝",         // b
@@ -176,11 +179,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
             hasAny(sel, kCdfiItems)};
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& liver()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

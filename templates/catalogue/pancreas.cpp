@@ -7,6 +7,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 10> kDiseases{
     "水肿型胰腺炎",   // a
     "坏死型胰腺炎",   // b
@@ -93,11 +96,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     return {standardFinish(size + contour + parenchyma + duct + surroundings), cdfiStated};
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& pancreas()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

@@ -7,6 +7,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 13> kDiseases{
     "脾肿大",         // a
     "脾静脉扩张",     // b
@@ -80,11 +83,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     return {standardFinish(size + parenchyma + splenicVein + extra), hasAny(sel, kCdfiItems)};
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& spleen()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

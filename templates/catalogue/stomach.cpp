@@ -10,6 +10,9 @@
 namespace hc::templates::catalogue {
 namespace {
 
+// Texts stay whole on their lines, to be held against the lists and rules as written.
+// clang-format off
+
 constexpr std::array<std::string_view, 14> kDiseases{
     "胃下垂",             // a
     "急性糜烂性胃炎",     // b
@@ -113,11 +116,13 @@ FindingsResult findings(std::string_view sel, std::string_view /*side*/, bool cd
     return {standardFinish(std::move(text)), hasAny(sel, kCdfiItems)};
 }
 
+// clang-format on
+
 } // namespace
 
 const OrganCatalogue& stomach()
 {
-    static const OrganCatalogue c{kDiseases, &findings};
+    static const OrganCatalogue c { kDiseases, &findings };
     return c;
 }
 

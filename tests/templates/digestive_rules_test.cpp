@@ -18,7 +18,7 @@ struct RuleCase {
     bool cdfiStated;
 };
 
-class DigestiveRules : public testing::TestWithParam<RuleCase> {};
+class DigestiveRules : public testing::TestWithParam<RuleCase> { };
 
 TEST_P(DigestiveRules, WriteExactlyTheSentence)
 {
@@ -37,6 +37,8 @@ std::string caseName(const testing::TestParamInfo<RuleCase>& info)
     return info.param.name;
 }
 
+// Expected texts stay whole on their lines.
+// clang-format off
 // 肝脏
 const std::string kLiverHead = "肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，";
 const std::string kLiverTail = "门静脉主干内径mm，肝外胆管内径mm。";
@@ -314,6 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
                  kSimpleAppendicitis + "，管腔内见一强回声团伴声影，大小mmXmm。", true}),
     caseName);
 
+// clang-format on
+
 TEST(DigestiveLists, ItemsCarryTheirMarkersInListOrder)
 {
     struct Case {
@@ -323,10 +327,13 @@ TEST(DigestiveLists, ItemsCarryTheirMarkersInListOrder)
         std::string_view text;
     };
     const Case cases[] = {
-        {kLiver, 25, 24, "壶腹部癌"},        {kGallbladder, 15, 13, "餐后胆囊未显示"},
-        {kPancreas, 10, 9, "胰腺未显示"},    {kSpleen, 13, 11, "脾未显示"},
-        {kStomach, 14, 9, "贲门癌"},         {kBowel, 6, 5, "系膜淋巴结肿大"},
-        {kAppendix, 5, 4, "阑尾粪石"},
+        { kLiver, 25, 24, "壶腹部癌" },
+        { kGallbladder, 15, 13, "餐后胆囊未显示" },
+        { kPancreas, 10, 9, "胰腺未显示" },
+        { kSpleen, 13, 11, "脾未显示" },
+        { kStomach, 14, 9, "贲门癌" },
+        { kBowel, 6, 5, "系膜淋巴结肿大" },
+        { kAppendix, 5, 4, "阑尾粪石" },
     };
     for (const Case& c : cases) {
         const OrganCatalogue* catalogue = catalogueOf(c.organ);

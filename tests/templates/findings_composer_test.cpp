@@ -11,6 +11,7 @@ using namespace hc::templates;
 
 namespace {
 
+// clang-format off
 // Sentences of organs ticked without diseases.
 const std::string tLiver = "肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。";
 const std::string tGallbladder = "胆囊形态大小正常，壁薄光滑，胆汁透声性好，囊腔内未见异常回声。";
@@ -168,29 +169,31 @@ INSTANTIATE_TEST_SUITE_P(
                     tPleural + "\r\n" + legNormal("左侧")}),
     [](const testing::TestParamInfo<ComposeCase>& info) { return info.param.name; });
 
+// clang-format on
+
 TEST(ComposeFindingsRules, HeartWithDiseasesIsFollowedByABlankLine)
 {
     if (!hasRule(kHeart))
         GTEST_SKIP() << "heart rule not available";
     const std::string heart = ruleOf(kHeart, "a", "", true).text;
     EXPECT_EQ(composeFindings(StateBuilder().select(kHeart, "a").tick(kLiver), true),
-              heart + "\r\n\r\n" + tLiver + (ruleOf(kHeart, "a", "", true).cdfiStated ? "" : tSummary));
+        heart + "\r\n\r\n" + tLiver + (ruleOf(kHeart, "a", "", true).cdfiStated ? "" : tSummary));
 }
 
 TEST(ComposeFindingsRules, TestesMergeOnlyForIdenticalSelections)
 {
     if (!hasRule(kRightTestis))
         GTEST_SKIP() << "testis rule not available";
-    for (const bool cdfi : {true, false}) {
+    for (const bool cdfi : { true, false }) {
         const auto both = ruleOf(kRightTestis, "ab", "双", cdfi);
         const auto right = ruleOf(kRightTestis, "ab", "右", cdfi);
         const auto left = ruleOf(kLeftTestis, "ba", "左", cdfi);
         const std::string summary = cdfi && !both.cdfiStated ? tSummary : "";
         EXPECT_EQ(composeFindings(StateBuilder().select(kRightTestis, "ab").select(kLeftTestis, "ab"), cdfi),
-                  both.text + summary);
+            both.text + summary);
         const std::string summary2 = cdfi && !right.cdfiStated && !left.cdfiStated ? tSummary : "";
         EXPECT_EQ(composeFindings(StateBuilder().select(kRightTestis, "ab").select(kLeftTestis, "ba"), cdfi),
-                  right.text + left.text + summary2);
+            right.text + left.text + summary2);
     }
 }
 
@@ -201,20 +204,22 @@ TEST(ComposeFindingsRules, KidneysNeverMerge)
     const auto right = ruleOf(kRightKidney, "h", "右", false);
     const auto left = ruleOf(kLeftKidney, "h", "左", false);
     EXPECT_EQ(composeFindings(StateBuilder().select(kRightKidney, "h").select(kLeftKidney, "h"), false),
-              right.text + left.text);
+        right.text + left.text);
     EXPECT_EQ(composeFindings(StateBuilder().select(kRightKidney, "h").tick(kLeftKidney), false),
-              right.text + "左肾形态大小正常，轮廓光滑规整，皮质髓质结构清晰，实质回声分布均匀，肾窦未见分离。左输尿管无扩张。");
+        right.text
+            + "左肾形态大小正常，轮廓光滑规整，皮质髓质结构清晰，实质回声分布均匀，肾窦未见分离。左输尿管无扩"
+              "张。");
 }
 
 TEST(ComposeFindingsRules, UterusShowingNoAdnexaSkipsAdnexaAndOvulation)
 {
-    const StateBuilder withAdnexa =
-        StateBuilder().select(kUterus, "y").tick(kRightAdnexa).select(kLeftAdnexa, "a").tick(kOvulation);
+    const StateBuilder withAdnexa
+        = StateBuilder().select(kUterus, "y").tick(kRightAdnexa).select(kLeftAdnexa, "a").tick(kOvulation);
     const StateBuilder without = StateBuilder().select(kUterus, "y");
-    for (const bool cdfi : {true, false})
+    for (const bool cdfi : { true, false })
         EXPECT_EQ(composeFindings(withAdnexa, cdfi), composeFindings(without, cdfi));
     EXPECT_NE(composeFindings(StateBuilder().select(kUterus, "a").tick(kOvulation), false).find(tOvulation),
-              std::string::npos)
+        std::string::npos)
         << "without y the ovulation sentence is written";
 }
 
@@ -233,20 +238,22 @@ TEST(ComposeFindingsRules, AdnexaSidesAndBilateralTexts)
         std::string expected;
     };
     const Case cases[] = {
-        {"right only", StateBuilder().select(kRightAdnexa, "a"), "右" + cyst.text},
-        {"left only, bilateral", StateBuilder().select(kLeftAdnexa, "c"), bilateral.text},
-        {"both, right marked", StateBuilder().select(kRightAdnexa, "a").tick(kLeftAdnexa),
-         "右" + cyst.text + tLeftAdnexa},
-        {"both, right bilateral", StateBuilder().select(kRightAdnexa, "c").tick(kLeftAdnexa), bilateral.text},
-        {"both, left marked", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "a"),
-         tRightAdnexa + "左" + cyst.text},
-        {"both, left bilateral", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "c"), bilateral.text},
-        {"both marked", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "a"),
-         "右" + cyst.text + "左" + cyst.text},
-        {"both marked, left bilateral", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "c"),
-         bilateral.text},
-        {"both marked, right bilateral", StateBuilder().select(kRightAdnexa, "c").select(kLeftAdnexa, "a"),
-         "右" + bilateral.text + "左" + cyst.text},
+        { "right only", StateBuilder().select(kRightAdnexa, "a"), "右" + cyst.text },
+        { "left only, bilateral", StateBuilder().select(kLeftAdnexa, "c"), bilateral.text },
+        { "both, right marked", StateBuilder().select(kRightAdnexa, "a").tick(kLeftAdnexa),
+            "右" + cyst.text + tLeftAdnexa },
+        { "both, right bilateral", StateBuilder().select(kRightAdnexa, "c").tick(kLeftAdnexa),
+            bilateral.text },
+        { "both, left marked", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "a"),
+            tRightAdnexa + "左" + cyst.text },
+        { "both, left bilateral", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "c"),
+            bilateral.text },
+        { "both marked", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "a"),
+            "右" + cyst.text + "左" + cyst.text },
+        { "both marked, left bilateral", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "c"),
+            bilateral.text },
+        { "both marked, right bilateral", StateBuilder().select(kRightAdnexa, "c").select(kLeftAdnexa, "a"),
+            "右" + bilateral.text + "左" + cyst.text },
     };
     for (const Case& c : cases)
         EXPECT_EQ(composeFindings(c.state, false), c.expected) << c.name;

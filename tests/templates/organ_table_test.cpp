@@ -17,12 +17,12 @@ TEST(OrganTable, CaptionsNameEveryBoxIncludingTheEffusions)
         std::string_view stem;
     };
     const Case cases[] = {
-        {"右肾", kRightKidney, "右肾选择框"},
-        {"测排卵", kOvulation, "排卵选择框"},
-        {"右腿血管", kRightLeg, "右腿选择框"},
-        {"体表检查", kBodySurface, "体表选择框"},
-        {"胸腔积液", kPleuralEffusionBox, "胸水选择框"},
-        {"腹腔积液", kAscitesBox, "腹水选择框"},
+        { "右肾", kRightKidney, "右肾选择框" },
+        { "测排卵", kOvulation, "排卵选择框" },
+        { "右腿血管", kRightLeg, "右腿选择框" },
+        { "体表检查", kBodySurface, "体表选择框" },
+        { "胸腔积液", kPleuralEffusionBox, "胸水选择框" },
+        { "腹腔积液", kAscitesBox, "腹水选择框" },
     };
     for (const Case& c : cases) {
         const OrganRow* row = organByCaption(c.caption);
@@ -87,8 +87,21 @@ TEST(MarkerAlphabet, SixtyThreeDistinctOneCharacterMarkers)
 TEST(MarkerAlphabet, PositionsAcrossTheRanges)
 {
     const std::pair<int, std::string_view> cases[] = {
-        {1, "a"}, {3, "c"}, {26, "z"}, {27, "0"}, {29, "2"}, {36, "9"}, {37, "~"}, {38, "!"},
-        {46, "-"}, {52, "/"}, {53, "\\"}, {54, "α"}, {61, "θ"}, {62, "λ"}, {63, "μ"},
+        { 1, "a" },
+        { 3, "c" },
+        { 26, "z" },
+        { 27, "0" },
+        { 29, "2" },
+        { 36, "9" },
+        { 37, "~" },
+        { 38, "!" },
+        { 46, "-" },
+        { 52, "/" },
+        { 53, "\\" },
+        { 54, "α" },
+        { 61, "θ" },
+        { 62, "λ" },
+        { 63, "μ" },
     };
     for (const auto& [item, marker] : cases)
         EXPECT_EQ(markerOf(item), marker) << item;

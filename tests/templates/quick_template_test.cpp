@@ -102,7 +102,7 @@ TEST(DiseaseList, RightClicksAreIgnoredWhileOpenAndOnBoxesWithoutList)
     EXPECT_EQ(state.currentOrgan, kLiver);
     confirmList(state);
 
-    for (int box : {int(kOvulation), kPleuralEffusionBox, kAscitesBox, 33, 0})
+    for (int box : { int(kOvulation), kPleuralEffusionBox, kAscitesBox, 33, 0 })
         EXPECT_FALSE(openDiseaseList(state, box).has_value()) << box;
     EXPECT_EQ(state.currentOrgan, kLiver);
     EXPECT_FALSE(state.listOpen);
@@ -110,7 +110,7 @@ TEST(DiseaseList, RightClicksAreIgnoredWhileOpenAndOnBoxesWithoutList)
 
 TEST(DiseaseList, ConfirmWithoutSelectionKeepsTheTickAsItWas)
 {
-    for (const bool tickedBefore : {false, true}) {
+    for (const bool tickedBefore : { false, true }) {
         QuickState state;
         if (tickedBefore)
             leftClick(state, kSpleen);
@@ -125,7 +125,7 @@ TEST(DiseaseList, ConfirmWithoutSelectionKeepsTheTickAsItWas)
 TEST(DiseaseList, ClearItemsEmptiesTheSelectionButKeepsTickAndList)
 {
     QuickState state;
-    checkAndConfirm(state, kGallbladder, {3, 6});
+    checkAndConfirm(state, kGallbladder, { 3, 6 });
     ASSERT_TRUE(openDiseaseList(state, kGallbladder));
 
     const QuickChange change = clearItems(state);
@@ -140,7 +140,7 @@ TEST(DiseaseList, ClearItemsEmptiesTheSelectionButKeepsTickAndList)
 TEST(DiseaseList, UntickingTheShownOrganUnchecksItsItemsAndLeavesTheListOpen)
 {
     QuickState state;
-    checkAndConfirm(state, kPancreas, {1});
+    checkAndConfirm(state, kPancreas, { 1 });
     ASSERT_TRUE(openDiseaseList(state, kPancreas));
     setItemChecked(state, 4, true);
 
@@ -172,7 +172,7 @@ TEST(LeftClick, TickKeepsSelectionAndUntickClearsIt)
 TEST(LeftClick, EffusionBoxesTurnBlueWhileTicked)
 {
     QuickState state;
-    for (const int box : {kPleuralEffusionBox, kAscitesBox}) {
+    for (const int box : { kPleuralEffusionBox, kAscitesBox }) {
         EXPECT_TRUE(reports(leftClick(state, box), box));
         EXPECT_TRUE(isTicked(state, box));
         EXPECT_EQ(textColour(state, box), kColourBlue);
@@ -190,22 +190,22 @@ struct ExclusionCase {
     std::vector<int> tickedAfter;
 };
 
-class Exclusions : public testing::TestWithParam<ExclusionCase> {};
+class Exclusions : public testing::TestWithParam<ExclusionCase> { };
 
 TEST_P(Exclusions, ByLeftClickAndByConfirm)
 {
     const ExclusionCase& c = GetParam();
-    for (const bool byConfirm : {false, true}) {
+    for (const bool byConfirm : { false, true }) {
         SCOPED_TRACE(byConfirm ? "confirm" : "left click");
         QuickState state;
         for (int organ : c.before) {
             if (organ == kOvulation)
                 leftClick(state, organ);
             else
-                checkAndConfirm(state, organ, {1});
+                checkAndConfirm(state, organ, { 1 });
         }
         if (byConfirm && c.clicked != kOvulation)
-            checkAndConfirm(state, c.clicked, {2});
+            checkAndConfirm(state, c.clicked, { 2 });
         else
             leftClick(state, c.clicked);
 
@@ -223,19 +223,19 @@ TEST_P(Exclusions, ByLeftClickAndByConfirm)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QuickTemplate, Exclusions,
-    testing::Values(ExclusionCase{"EarlyUnticksUterus", {kUterus, kLiver}, kEarlyPregnancy, {kLiver, kEarlyPregnancy}},
-                    ExclusionCase{"UterusUnticksMidLate", {kMidLatePregnancy}, kUterus, {kUterus}},
-                    ExclusionCase{"OnlyOnePregnancyStage", {kEarlyEarlyPregnancy}, kEarlyMidPregnancy,
-                                  {kEarlyMidPregnancy}},
-                    ExclusionCase{"OvulationUnticksBothAdnexa", {kRightAdnexa, kLeftAdnexa}, kOvulation,
-                                  {kOvulation}},
-                    ExclusionCase{"AdnexaUntickOvulation", {kOvulation}, kLeftAdnexa, {kLeftAdnexa}},
-                    ExclusionCase{"AdnexaDoNotExcludeEachOther", {kRightAdnexa}, kLeftAdnexa,
-                                  {kRightAdnexa, kLeftAdnexa}},
-                    ExclusionCase{"UterusAndAdnexaCoexist", {kUterus, kRightAdnexa}, kEarlyPregnancy,
-                                  {kRightAdnexa, kEarlyPregnancy}}),
+INSTANTIATE_TEST_SUITE_P(QuickTemplate, Exclusions,
+    testing::Values(ExclusionCase { "EarlyUnticksUterus", { kUterus, kLiver }, kEarlyPregnancy,
+                        { kLiver, kEarlyPregnancy } },
+        ExclusionCase { "UterusUnticksMidLate", { kMidLatePregnancy }, kUterus, { kUterus } },
+        ExclusionCase {
+            "OnlyOnePregnancyStage", { kEarlyEarlyPregnancy }, kEarlyMidPregnancy, { kEarlyMidPregnancy } },
+        ExclusionCase {
+            "OvulationUnticksBothAdnexa", { kRightAdnexa, kLeftAdnexa }, kOvulation, { kOvulation } },
+        ExclusionCase { "AdnexaUntickOvulation", { kOvulation }, kLeftAdnexa, { kLeftAdnexa } },
+        ExclusionCase {
+            "AdnexaDoNotExcludeEachOther", { kRightAdnexa }, kLeftAdnexa, { kRightAdnexa, kLeftAdnexa } },
+        ExclusionCase { "UterusAndAdnexaCoexist", { kUterus, kRightAdnexa }, kEarlyPregnancy,
+            { kRightAdnexa, kEarlyPregnancy } }),
     [](const testing::TestParamInfo<ExclusionCase>& info) { return info.param.name; });
 
 TEST(Exclusions, TickingAGroupMemberClosesTheListOfAnotherMember)
@@ -246,12 +246,12 @@ TEST(Exclusions, TickingAGroupMemberClosesTheListOfAnotherMember)
         bool closes;
     };
     const Case cases[] = {
-        {kUterus, kEarlyPregnancy, true},
-        {kMidLatePregnancy, kEarlyEarlyPregnancy, true},
-        {kRightAdnexa, kOvulation, true},
-        {kLeftAdnexa, kOvulation, true},
-        {kUterus, kLiver, false},
-        {kRightAdnexa, kLeftAdnexa, false},
+        { kUterus, kEarlyPregnancy, true },
+        { kMidLatePregnancy, kEarlyEarlyPregnancy, true },
+        { kRightAdnexa, kOvulation, true },
+        { kLeftAdnexa, kOvulation, true },
+        { kUterus, kLiver, false },
+        { kRightAdnexa, kLeftAdnexa, false },
     };
     for (const Case& c : cases) {
         QuickState state;
@@ -270,7 +270,7 @@ TEST(Exclusions, TickingAGroupMemberClosesTheListOfAnotherMember)
 TEST(Exclusions, ConfirmingEarlyPregnancyUnticksUterusWithDiseases)
 {
     QuickState state;
-    checkAndConfirm(state, kUterus, {1, 2});
+    checkAndConfirm(state, kUterus, { 1, 2 });
     ASSERT_TRUE(openDiseaseList(state, kEarlyPregnancy));
     setItemChecked(state, 0, true);
     const QuickChange change = confirmList(state);
@@ -287,7 +287,7 @@ TEST(Exclusions, ConfirmingEarlyPregnancyUnticksUterusWithDiseases)
 TEST(ClearAll, ResetsTicksSelectionsAndListButKeepsCurrentOrgan)
 {
     QuickState state;
-    checkAndConfirm(state, kLiver, {2});
+    checkAndConfirm(state, kLiver, { 2 });
     leftClick(state, kRightKidney);
     leftClick(state, kAscitesBox);
     ASSERT_TRUE(openDiseaseList(state, kGallbladder));
@@ -295,7 +295,7 @@ TEST(ClearAll, ResetsTicksSelectionsAndListButKeepsCurrentOrgan)
 
     const QuickChange change = clearAll(state);
     EXPECT_TRUE(change.listClosed);
-    for (int box : {int(kLiver), int(kRightKidney), kAscitesBox, int(kGallbladder)})
+    for (int box : { int(kLiver), int(kRightKidney), kAscitesBox, int(kGallbladder) })
         EXPECT_TRUE(reports(change, box)) << box;
     for (const OrganRow& row : organTable()) {
         EXPECT_FALSE(isTicked(state, row.box)) << row.caption;

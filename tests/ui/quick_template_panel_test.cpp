@@ -51,8 +51,7 @@ struct Host {
         window->show();
     }
 
-    template <class W>
-    W* find(const QString& stem) const
+    template <class W> W* find(const QString& stem) const
     {
         W* w = window->findChild<W*>(hc::ui::controlName(layout, stem));
         if (!w)
@@ -65,7 +64,10 @@ struct Host {
     void press(const QString& stem) const { QTest::mouseClick(find<QAbstractButton>(stem), Qt::LeftButton); }
     void rightClick(const QString& stem) const { QTest::mouseClick(box(stem), Qt::RightButton); }
     void leftClick(const QString& stem) const { QTest::mouseClick(box(stem), Qt::LeftButton); }
-    void setItem(int row, bool checked) const { list()->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked); }
+    void setItem(int row, bool checked) const
+    {
+        list()->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    }
     QList<bool> checks() const
     {
         QList<bool> marks;
@@ -128,7 +130,9 @@ private slots:
         // Either way the frame ends just above the box it was opened for.
         const int frameBottom = globalTopLeft(host.frame()).y() + host.frame()->height();
         QVERIFY2(frameBottom <= globalTopLeft(liver).y() + 4 && frameBottom >= globalTopLeft(liver).y() - 40,
-                 qPrintable(QStringLiteral("frame bottom %1, box top %2").arg(frameBottom).arg(globalTopLeft(liver).y())));
+            qPrintable(QStringLiteral("frame bottom %1, box top %2")
+                           .arg(frameBottom)
+                           .arg(globalTopLeft(liver).y())));
         QVERIFY(qAbs(globalTopLeft(host.frame()).x() - globalTopLeft(liver).x()) <= 12);
 
         // A second right click while open changes nothing.
@@ -258,11 +262,12 @@ private slots:
         host.press(QStringLiteral("快速描述按钮"));
         QCOMPARE(findings.count(), 1);
         QCOMPARE(findings.at(0).at(0).toString(),
-                 QStringLiteral("肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。CDFI：上述脏器未探及异常血流信号。"));
+            QStringLiteral("肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。CDFI：上述脏器"
+                           "未探及异常血流信号。"));
         host.panel->setColourDoppler(false);
         host.press(QStringLiteral("快速描述按钮"));
         QCOMPARE(findings.at(1).at(0).toString(),
-                 QStringLiteral("肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。"));
+            QStringLiteral("肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。"));
 
         host.press(QStringLiteral("快速结论按钮"));
         QCOMPARE(conclusion.count(), 1);

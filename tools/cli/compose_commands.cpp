@@ -59,7 +59,8 @@ bool apply(tpl::QuickState& state, std::string_view action)
     const std::string_view caption = action.substr(0, colon);
     const tpl::OrganRow* organ = tpl::organByCaption(caption);
     if (!organ) {
-        fail("unknown organ '" + std::string(caption) + "' (use the caption of its check box, e.g. 肝脏, 右肾, 胸腔积液)");
+        fail("unknown organ '" + std::string(caption)
+            + "' (use the caption of its check box, e.g. 肝脏, 右肾, 胸腔积液)");
         return false;
     }
     if (colon == std::string_view::npos) {
@@ -78,7 +79,7 @@ bool apply(tpl::QuickState& state, std::string_view action)
     for (int item : *items) {
         if (item > organ->listSize) {
             fail("'" + std::string(caption) + "' has no item " + std::to_string(item) + " (its list has "
-                 + std::to_string(organ->listSize) + " items)");
+                + std::to_string(organ->listSize) + " items)");
             return false;
         }
     }
@@ -131,9 +132,15 @@ int runCompose(const Args& args)
     // Neither the impression nor the notes depend on the report type.
     std::string text;
     switch (kind) {
-    case Kind::Findings: text = tpl::composeFindings(state, colourDoppler); break;
-    case Kind::Conclusion: text = texttools::composeConclusion(state); break;
-    case Kind::Notes: text = texttools::composeQuickNotes(state); break;
+    case Kind::Findings:
+        text = tpl::composeFindings(state, colourDoppler);
+        break;
+    case Kind::Conclusion:
+        text = texttools::composeConclusion(state);
+        break;
+    case Kind::Notes:
+        text = texttools::composeQuickNotes(state);
+        break;
     }
     if (gbk)
         text = platform::toGbk(text);
