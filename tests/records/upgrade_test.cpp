@@ -1,0 +1,207 @@
+#include "records/exam_store.h"
+
+#include "records/exam_check.h"
+#include "tests/records/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace hc::records {
+namespace {
+
+using test::TempDir;
+
+// The field lists of older versions: the examination schema with the
+// department and address under their old names, with or without 地址标识.
+std::vector<FieldSpec> oldShape(bool withAddressKind)
+{
+    std::vector<FieldSpec> fields;
+    for (const FieldSpec& f : kExamSchema) {
+        if (f.name == "送检科室")
+            fields.push_back({"科别", f.type, f.width});
+        else if (f.name == "地址")
+            fields.push_back({"住址", f.type, f.width});
+        else if (f.name != "地址标识" || withAddressKind)
+            fields.push_back(f);
+    }
+    return fields;
+}
+
+// A year, a month and two examinations, then a second year with one, with
+// every kind of value filled in.
+std::vector<ExamRecord> oldRecords()
+{
+    auto folder = [](int index, int parent, std::string name) {
+        ExamRecord r;
+        r.itemNumber = index + 1;
+        r.itemIndex = index;
+        r.parentIndex = parent;
+        r.itemName = std::move(name);
+        r.imageIndex = 4;
+        r.selectedImageIndex = 5;
+        return r;
+    };
+    auto patient = [](int index, int parent, std::string name, int sex) {
+        ExamRecord r;
+        r.itemNumber = index + 1;
+        r.itemIndex = index;
+        r.parentIndex = parent;
+        r.itemName = "3—" + name;
+        r.name = std::move(name);
+        r.sex = sex;
+        r.imageIndex = sex == 1 ? 0 : 2;
+        r.selectedImageIndex = r.imageIndex + 1;
+        r.age = std::to_string(20 + index);
+        r.address = "滨江路" + std::to_string(index) + "号";
+        r.department = index % 2 ? "内科" : "外科";
+        r.findings = "肝脏大小形态正常，包膜光滑。" + std::to_string(index);
+        r.impression = "肝脏未见明显异常";
+        r.notes = index == 2 ? "复查" : "";
+        r.referringDoctor = "李明";
+        r.examiningDoctor = "王芳";
+        r.time = DateTime{2023 + index / 4, 12, 3, 10, index, 0};
+        r.picture = {0xFF, 0xD8, 0xFF, 0xE0, static_cast<std::uint8_t>(index), 0xFF, 0xD9};
+        return r;
+    };
+    return {folder(0, -1, "2023年"), folder(1, 0, "12月"), patient(2, 1, "张伟", 1),
+            patient(3, 1, "李娜", 2),  folder(4, -1, "2024年"), folder(5, 4, "12月"),
+            patient(6, 5, "王秀英", 2)};
+}
+
+// Writes records into a store of the given field list the way an older
+// version would: a blank record, then field by field under the file's own names.
+void buildOldFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+                  const std::vector<ExamRecord>& records)
+{
+    ASSERT_TRUE(ExamStore::create(path, fields, 1));
+    ExamStore store;
+    ASSERT_EQ(store.open(path), OpenStatus::Ok);
+    auto valueOf = [](const ExamRecord& r, std::string_view name) -> Value {
+        if (name == "科别")
+            return r.department;
+        if (name == "住址")
+            return r.address;
+        if (name == "项目编号") return r.itemNumber;
+        if (name == "项目索引") return r.itemIndex;
+        if (name == "父项索引") return r.parentIndex;
+        if (name == "图片索引") return r.imageIndex;
+        if (name == "选中图片索引") return r.selectedImageIndex;
+        if (name == "项目名称") return r.itemName;
+        if (name == "姓名") return r.name;
+        if (name == "性别") return r.sex;
+        if (name == "年龄") return r.age;
+        if (name == "地址标识") return r.addressKind;
+        if (name == "描述") return r.findings;
+        if (name == "诊断") return r.impression;
+        if (name == "备注") return r.notes;
+        if (name == "送检医师") return r.referringDoctor;
+        if (name == "检查医师") return r.examiningDoctor;
+        if (name == "时间") return r.time ? Value(*r.time) : Value(std::monostate{});
+        if (name == "图象") return r.picture;
+        return std::monostate{};
+    };
+    for (const ExamRecord& r : records) {
+        const auto position = store.appendBlank();
+        ASSERT_TRUE(position);
+        for (const FieldSpec& f : fields) {
+            const Value v = valueOf(r, f.name);
+            if (!std::holds_alternative<std::monostate>(v)) {
+                ASSERT_TRUE(store.writeField(*position, f.name, v)) << f.name;
+            }
+        }
+    }
+}
+
+TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
+{
+    const struct {
+        const char* what;
+        bool withAddressKind;
+        bool throughSortTable;
+    } cases[] = {
+        {"科别 and 住址 with 地址标识: renames only", true, false},
+        {"no 地址标识: copied through the sort table", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto path = dir / "旧库.edb";
+        const auto scratch = dir.path() / "工作站附属文件";
+        std::filesystem::create_directory(scratch);
+        std::vector<ExamRecord> records = oldRecords();
+        if (c.withAddressKind)
+            records[3].addressKind = 2; // kept as it was
+        buildOldFile(path, oldShape(c.withAddressKind), records);
+
+        ExamStore store;
+        ASSERT_EQ(store.open(path), OpenStatus::Ok);
+        ASSERT_TRUE(store.needsUpgrade());
+        ASSERT_EQ(store.upgrade(scratch), UpgradeStatus::Done);
+        ASSERT_TRUE(store.isOpen());
+        EXPECT_EQ(store.path(), path);
+        EXPECT_EQ(std::filesystem::exists(sortTablePath(scratch)), c.throughSortTable);
+        EXPECT_FALSE(store.needsUpgrade());
+        EXPECT_EQ(store.version(), kStoreVersion);
+
+        const auto fields = store.fields();
+        ASSERT_EQ(fields.size(), kExamSchema.size());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(fields[i].name, kExamSchema[i].name) << i;
+
+        ASSERT_EQ(store.count(), static_cast<int>(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(store.recordAt(static_cast<int>(i), WithPicture::Yes), records[i]) << "record " << i;
+        EXPECT_TRUE(checkStore(store).empty());
+
+        // The upgraded file opens as a current one.
+        store.close();
+        ASSERT_EQ(store.open(path), OpenStatus::Ok);
+        EXPECT_FALSE(store.needsUpgrade());
+        EXPECT_EQ(store.recordAt(6, WithPicture::Yes), records[6]);
+        store.close();
+        deleteScratchTables(scratch);
+        EXPECT_FALSE(std::filesystem::exists(sortTablePath(scratch)));
+    }
+}
+
+TEST(Upgrade, EachOldSignAsksForTheUpgrade)
+{
+    auto without = [](std::string_view name) {
+        std::vector<FieldSpec> fields;
+        for (const FieldSpec& f : kExamSchema) {
+            if (f.name != name)
+                fields.push_back(f);
+        }
+        return fields;
+    };
+    auto renamed = [](std::string_view from, std::string_view to) {
+        std::vector<FieldSpec> fields(kExamSchema.begin(), kExamSchema.end());
+        for (FieldSpec& f : fields) {
+            if (f.name == from)
+                f.name = to;
+        }
+        return fields;
+    };
+    const struct {
+        const char* what;
+        std::vector<FieldSpec> fields;
+        bool needed;
+    } cases[] = {
+        {"current", std::vector<FieldSpec>(kExamSchema.begin(), kExamSchema.end()), false},
+        {"科别", renamed("送检科室", "科别"), true},
+        {"住址", renamed("地址", "住址"), true},
+        {"no 地址标识", without("地址标识"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_TRUE(ExamStore::create(dir / "a.edb", c.fields));
+        ExamStore store;
+        ASSERT_EQ(store.open(dir / "a.edb"), OpenStatus::Ok);
+        EXPECT_EQ(store.needsUpgrade(), c.needed);
+        EXPECT_EQ(store.upgrade(dir.path()), c.needed ? UpgradeStatus::Done : UpgradeStatus::NotNeeded);
+        EXPECT_FALSE(store.needsUpgrade());
+    }
+}
+
+} // namespace
+} // namespace hc::records
