@@ -5,12 +5,14 @@
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/hint_label.h"
+#include "ui/quick_template_panel.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_view.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,6 +37,15 @@ QStringList toStringList(const std::vector<std::string>& items)
     for (const std::string& item : items)
         list.append(QString::fromStdString(item));
     return list;
+}
+
+// The composed text follows the old text immediately, with no separator.
+void appendText(QPlainTextEdit* box, const QString& text)
+{
+    QTextCursor end = box->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    box->setTextCursor(end);
 }
 
 } // namespace
@@ -66,6 +77,15 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
     m_pages->addTab(namedPage(f, QStringLiteral("设置页")), QStringLiteral("设置"));
     m_pages->addTab(namedPage(f, QStringLiteral("知识页")), QStringLiteral("知识"));
     m_pages->addTab(namedPage(f, QStringLiteral("帮助页")), QStringLiteral("帮助"));
+
+    m_quickPanel = new QuickTemplatePanel(layout, m_diagnosisPage->quickGroup(), m_pages, m_quickState, this);
+    m_quickPanel->setColourDoppler(settings.colourDoppler());
+    connect(m_quickPanel, &QuickTemplatePanel::findingsComposed, this,
+            [this](const QString& text) { appendText(m_diagnosisPage->findingsBox(), text); });
+    connect(m_quickPanel, &QuickTemplatePanel::conclusionComposed, this,
+            [this](const QString& text) { appendText(m_diagnosisPage->impressionBox(), text); });
+    connect(m_quickPanel, &QuickTemplatePanel::notesComposed, this,
+            [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/layout_kind.h"
+#include "templates/quick_state.h"
 #include "ui/login_page.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@ class ControlFactory;
 class DiagnosisPage;
 class HintLabel;
 class Prompter;
+class QuickTemplatePanel;
 class RecordPage;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
@@ -41,6 +43,8 @@ public:
     LoginPage* loginPage() const { return m_loginPage; }
     DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
     RecordPage* recordPage() const { return m_recordPage; }
+    QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
+    templates::QuickState& quickState() { return m_quickState; }
 
     bool isLoggedIn() const;
     // Shows one line in the hint label; the label is written only when the text changes.
@@ -78,6 +82,9 @@ private:
     LoginPage* m_loginPage;
     DiagnosisPage* m_diagnosisPage;
     RecordPage* m_recordPage;
+    // The quick template state lives with the window, in memory only.
+    templates::QuickState m_quickState;
+    QuickTemplatePanel* m_quickPanel;
     bool m_activated = false;
 };
 

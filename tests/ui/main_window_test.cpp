@@ -5,6 +5,7 @@
 
 #include "ui/hint_label.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +39,8 @@ private slots:
     void addressLabelFromSettings();
     void listsAndFontFromSettings_data() { layouts_data(); }
     void listsAndFontFromSettings();
+    void quickTemplateTextsReachTheBoxes_data() { layouts_data(); }
+    void quickTemplateTextsReachTheBoxes();
 };
 
 void MainWindowTest::layouts_data()
@@ -247,6 +250,30 @@ void MainWindowTest::listsAndFontFromSettings()
     QCOMPARE(items(ws.find<QComboBox>(QStringLiteral("检查医师组合框"))), QStringList({ "张三", "李四" }));
     for (const char* stem : { "超声所见编辑框", "超声提示编辑框", "备注编辑框" })
         QCOMPARE(ws.find<QPlainTextEdit>(QString::fromUtf8(stem))->font().pointSize(), 14);
+}
+
+void MainWindowTest::quickTemplateTextsReachTheBoxes()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    ws.makeDatabase({});
+    MainWindow& w = ws.open();
+    QTest::mouseClick(ws.find<QAbstractButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    QVERIFY(w.isLoggedIn());
+    auto* findings = ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"));
+    auto* notes = ws.find<QPlainTextEdit>(QStringLiteral("备注编辑框"));
+    findings->setPlainText(QStringLiteral("原有所见"));
+    notes->setPlainText(QStringLiteral("原有备注"));
+
+    // The liver ticked as normal, then the compose buttons.
+    QTest::mouseClick(ws.find<QAbstractButton>(QStringLiteral("肝脏选择框")), Qt::LeftButton);
+    ws.find<QAbstractButton>(QStringLiteral("快速描述按钮"))->click();
+    QVERIFY(findings->toPlainText().startsWith(QStringLiteral("原有所见")));
+    QVERIFY(findings->toPlainText().size() > QStringLiteral("原有所见").size());
+    QVERIFY(findings->toPlainText().contains(QStringLiteral("肝")));
+
+    ws.find<QAbstractButton>(QStringLiteral("快速备注按钮"))->click();
+    QVERIFY(!notes->toPlainText().startsWith(QStringLiteral("原有备注")));
 }
 
 QTEST_MAIN(MainWindowTest)
