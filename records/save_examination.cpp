@@ -1,6 +1,7 @@
 #include "records/save_examination.h"
 
 #include "records/exam_store.h"
+#include "platform/gbk_text.h"
 
 #include <algorithm>
 
@@ -8,7 +9,8 @@ namespace hc::records {
 
 namespace {
 
-constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80"; // U+3000
+using platform::removeAllSpaces;
+
 constexpr std::string_view kDash = "—";
 
 std::string nameAt(const ExamStore& store, int position)
@@ -94,21 +96,21 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
     r.imageIndex = male ? kImageMale : kImageOther;
     r.selectedImageIndex = r.imageIndex + 1;
     r.sex = male ? kSexMale : kSexOther;
-    r.name = withoutSpaces(exam.name);
-    r.age = withoutSpaces(exam.age);
+    r.name = removeAllSpaces(exam.name);
+    r.age = removeAllSpaces(exam.age);
     r.ageUnit = exam.ageUnitText == kAgeUnitCaptions[0] ? 0 : exam.ageUnitText == kAgeUnitCaptions[1] ? 1 : 2;
     // Any other caption writes nothing: the field keeps its blank value.
     const auto caption = std::find(kAddressCaptions.begin(), kAddressCaptions.end(), exam.addressCaption);
     if (caption != kAddressCaptions.end())
         r.addressKind = static_cast<std::int32_t>(caption - kAddressCaptions.begin());
-    r.address = withoutSpaces(exam.address);
+    r.address = removeAllSpaces(exam.address);
     r.findings = exam.findings;
     r.impression = exam.impression;
     r.notes = exam.notes;
     r.time = exam.time;
-    r.referringDoctor = withoutSpaces(exam.referringDoctor);
-    r.examiningDoctor = withoutSpaces(exam.examiningDoctor);
-    r.department = withoutSpaces(exam.department);
+    r.referringDoctor = removeAllSpaces(exam.referringDoctor);
+    r.examiningDoctor = removeAllSpaces(exam.examiningDoctor);
+    r.department = removeAllSpaces(exam.department);
     r.picture = exam.jpeg;
     if (!store.append(r))
         return std::nullopt;
@@ -121,29 +123,13 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
 
 } // namespace
 
-std::string withoutSpaces(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == ' ') {
-            ++i;
-        } else if (text.substr(i, kFullWidthSpace.size()) == kFullWidthSpace) {
-            i += kFullWidthSpace.size();
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 std::string yearItemName(const DateTime& time) { return std::to_string(time.year) + "年"; }
 
 std::string monthItemName(const DateTime& time) { return std::to_string(time.month) + "月"; }
 
 std::string examItemName(const DateTime& time, std::string_view name)
 {
-    return std::to_string(time.day) + std::string(kDash) + withoutSpaces(name);
+    return std::to_string(time.day) + std::string(kDash) + removeAllSpaces(name);
 }
 
 std::optional<SavedExamination> saveExamination(ExamStore& store, const Examination& exam)

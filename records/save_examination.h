@@ -48,9 +48,6 @@ struct SavedExamination {
     std::string yearName, monthName, examName; // 项目名称 of the records added
 };
 
-// All spaces removed: ASCII spaces and the full-width space U+3000.
-std::string withoutSpaces(std::string_view text);
-
 // 项目名称 of the year, month and examination records for this date and name.
 std::string yearItemName(const DateTime& time);
 std::string monthItemName(const DateTime& time);

@@ -1,0 +1,218 @@
+#include "platform/imaging.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include <jpeglib.h>
+
+namespace hc::platform {
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return: we
+// jump back to the caller's setjmp. Only libjpeg's C frames lie between the
+// two, so no C++ destructor is skipped; state that must survive the jump lives
+// on the heap, reached through pointers that are not changed after setjmp.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void onError(j_common_ptr info)
+{
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    std::longjmp(err->jump, 1);
+}
+
+void onMessage(j_common_ptr) { } // warnings (e.g. data ending early) stay quiet
+
+struct DecodeState {
+    RgbImage image;
+    std::vector<std::uint8_t> scanline;
+};
+
+struct EncodeState {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    ~EncodeState() { std::free(buffer); }
+};
+
+} // namespace
+
+std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
+{
+    // Every JPEG starts with SOI; this also keeps libjpeg away from empty input.
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return std::nullopt;
+    const auto state = std::make_unique<DecodeState>();
+    jpeg_decompress_struct info;
+    ErrorManager err;
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.output_message = onMessage;
+    jpeg_create_decompress(&info);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
+        || static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    const int components = info.output_components;
+    if (width <= 0 || height <= 0 || (components != 3 && components != 4)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    state->image = RgbImage(width, height);
+    state->scanline.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
+    // Adobe writes CMYK inverted.
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = components == 3 ? state->image.row(y) : state->scanline.data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
+        if (components == 4) {
+            std::uint8_t* out = state->image.row(y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = &state->scanline[static_cast<std::size_t>(x) * 4];
+                const int c = inverted ? p[0] : 255 - p[0];
+                const int m = inverted ? p[1] : 255 - p[1];
+                const int yy = inverted ? p[2] : 255 - p[2];
+                const int k = inverted ? p[3] : 255 - p[3];
+                out[x * 3] = static_cast<std::uint8_t>(c * k / 255);
+                out[x * 3 + 1] = static_cast<std::uint8_t>(m * k / 255);
+                out[x * 3 + 2] = static_cast<std::uint8_t>(yy * k / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return std::move(state->image);
+}
+
+std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality)
+{
+    if (image.isNull()
+        || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        return {};
+    const auto state = std::make_unique<EncodeState>();
+    jpeg_compress_struct info;
+    ErrorManager err;
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.output_message = onMessage;
+    jpeg_create_compress(&info);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&info);
+        return {};
+    }
+    jpeg_mem_dest(&info, &state->buffer, &state->size);
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.row(static_cast<int>(info.next_scanline)));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::vector<std::uint8_t>(state->buffer, state->buffer + state->size);
+}
+
+// ---- files
+
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+bool writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::optional<RgbImage> readJpegFile(const std::filesystem::path& path)
+{
+    const auto bytes = readFileBytes(path);
+    return bytes ? decodeJpeg(*bytes) : std::nullopt;
+}
+
+bool writeJpegFile(const std::filesystem::path& path, const RgbImage& image, int quality)
+{
+    const auto bytes = encodeJpeg(image, quality);
+    return !bytes.empty() && writeFileBytes(path, bytes);
+}
+
+std::optional<RgbImage> readBmpFile(const std::filesystem::path& path)
+{
+    const auto bytes = readFileBytes(path);
+    return bytes ? decodeBmp(*bytes) : std::nullopt;
+}
+
+bool writeBmpFile(const std::filesystem::path& path, const RgbImage& image)
+{
+    const auto bytes = encodeBmp(image);
+    return !bytes.empty() && writeFileBytes(path, bytes);
+}
+
+// ---- Qt
+
+QImage toQImage(const RgbImage& image)
+{
+    if (image.isNull())
+        return {};
+    QImage out(image.width, image.height, QImage::Format_RGB888);
+    if (out.isNull())
+        return {};
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(out.scanLine(y), image.row(y), rowBytes);
+    return out;
+}
+
+RgbImage fromQImage(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    RgbImage out(rgb.width(), rgb.height());
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.row(y), rgb.constScanLine(y), rowBytes);
+    return out;
+}
+
+QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes)
+{
+    const auto image = decodeJpeg(bytes);
+    return image ? toQImage(*image) : QImage();
+}
+
+} // namespace hc::platform

@@ -1,0 +1,69 @@
+#pragma once
+
+// Pictures: JPEG through libjpeg-turbo, BMP by our own code, and the bridge to
+// QImage for display. The decoders take untrusted bytes (stored pictures,
+// files the user picks): anything that is not a picture they can read gives
+// nullopt, never a crash and never a message on the console.
+
+#include <QImage>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace hc::platform {
+
+// 8-bit RGB, three bytes a pixel, rows top to bottom, no padding between rows.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+
+    RgbImage() = default;
+    RgbImage(int w, int h)
+        : width(w)
+        , height(h)
+        , pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3)
+    {
+    }
+    bool isNull() const { return width <= 0 || height <= 0; }
+    std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
+    const std::uint8_t* row(int y) const
+    {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    }
+    bool operator==(const RgbImage&) const = default;
+};
+
+// The largest picture the decoders accept, in pixels (a guard against headers
+// that announce absurd sizes).
+inline constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
+
+// JPEG (baseline or progressive; grey, YCbCr or CMYK) to RGB.
+std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes);
+// Baseline JPEG at the given quality (1-100); empty on failure.
+std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality);
+
+// BMP: uncompressed 1-, 4-, 8-bit palette, 16-, 24- and 32-bit pictures,
+// bottom-up or top-down.
+std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> bytes);
+// 24-bit bottom-up BMP.
+std::vector<std::uint8_t> encodeBmp(const RgbImage& image);
+
+// Files. Reads give nullopt for a missing or unreadable file.
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path);
+bool writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+std::optional<RgbImage> readJpegFile(const std::filesystem::path& path);
+bool writeJpegFile(const std::filesystem::path& path, const RgbImage& image, int quality);
+std::optional<RgbImage> readBmpFile(const std::filesystem::path& path);
+bool writeBmpFile(const std::filesystem::path& path, const RgbImage& image);
+
+// The bridge to Qt (deep copies).
+QImage toQImage(const RgbImage& image);
+RgbImage fromQImage(const QImage& image);
+// A null QImage when the bytes are not a JPEG.
+QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes);
+
+} // namespace hc::platform
