@@ -1,13 +1,226 @@
 #include "tools/cli/commands.h"
 
+#include "records/exam_check.h"
+#include "records/exam_store.h"
+#include "records/sample_examinations.h"
+#include "records/save_examination.h"
+
+#include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <unistd.h>
 
 namespace hc::cli {
 
-int runDb(const Args&)
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hc::records;
+
+constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
+                                      "       hcultws-cli db info FILE\n"
+                                      "       hcultws-cli db upgrade FILE\n"
+                                      "       hcultws-cli db check FILE\n"
+                                      "       hcultws-cli db seed FILE --count N [--seed S]\n";
+
+int usage()
 {
-    std::fputs("hcultws-cli: not available yet\n", stderr);
+    std::fputs(kDbUsage.data(), stderr);
     return 2;
+}
+
+template <class Number>
+std::optional<Number> parseNumber(std::string_view text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Opens the store or says why not (exit code 1).
+bool openStore(ExamStore& store, const std::string& file)
+{
+    const OpenStatus status = store.open(file);
+    if (status == OpenStatus::Ok)
+        return true;
+    std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), std::string(describe(status)).c_str());
+    return false;
+}
+
+std::string typeText(const FieldInfo& f)
+{
+    switch (f.type) {
+    case FieldType::Int32:
+        return "32-bit integer";
+    case FieldType::Boolean:
+        return "boolean";
+    case FieldType::Text:
+        return "text(" + std::to_string(f.width) + ")";
+    case FieldType::Memo:
+        return "memo";
+    case FieldType::DateTime:
+        return "date-time";
+    case FieldType::Binary:
+        return "binary";
+    }
+    return "?";
+}
+
+int create(const std::string& file)
+{
+    if (!ExamStore::create(file)) {
+        std::fprintf(stderr, "hcultws-cli: cannot create %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("created %s and %s\n", file.c_str(), ExamStore::companionPath(file).c_str());
+    return 0;
+}
+
+int info(const std::string& file)
+{
+    ExamStore store;
+    if (!openStore(store, file))
+        return 1;
+    std::error_code ec;
+    const auto companion = ExamStore::companionPath(file);
+    const auto companionSize = fs::file_size(companion, ec);
+    std::printf("file: %s\ncompanion: %s (%ju bytes)\nformat version: %d\nfields:\n", file.c_str(), companion.c_str(),
+                static_cast<std::uintmax_t>(ec ? 0 : companionSize), store.version());
+    int number = 0;
+    for (const FieldInfo& f : store.fields())
+        std::printf("  %2d  %s  %s\n", ++number, f.name.c_str(), typeText(f).c_str());
+    const Clause folder{Field::ImageIndex, Compare::GreaterEqual, std::int32_t{kImageFolderClosed}};
+    const Clause years[] = {folder, {Field::ParentIndex, Compare::Equal, std::int32_t{-1}}};
+    const Clause months[] = {folder, {Field::ParentIndex, Compare::NotEqual, std::int32_t{-1}}};
+    const Clause exams[] = {{Field::ImageIndex, Compare::Less, std::int32_t{kImageFolderClosed}}};
+    std::printf("records: %d\nyear records: %d\nmonth records: %d\nexamination records: %d\nupgrade needed: %s\n",
+                store.count(), store.countWhere(years), store.countWhere(months), store.countWhere(exams),
+                store.needsUpgrade() ? "yes" : "no");
+    return 0;
+}
+
+int upgrade(const std::string& file)
+{
+    ExamStore store;
+    if (!openStore(store, file))
+        return 1;
+    if (!store.needsUpgrade()) {
+        std::printf("%s needs no upgrade\n", file.c_str());
+        return 0;
+    }
+    // The sort table goes into a folder of our own, removed afterwards.
+    const fs::path scratch = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(scratch, ec);
+    const UpgradeStatus status = store.upgrade(scratch);
+    store.close();
+    deleteScratchTables(scratch);
+    fs::remove_all(scratch, ec);
+    if (status != UpgradeStatus::Done) {
+        std::fprintf(stderr, "hcultws-cli: the upgrade of %s failed; the file is as it was before the failing step\n",
+                     file.c_str());
+        return 1;
+    }
+    std::printf("upgraded %s\n", file.c_str());
+    return 0;
+}
+
+int check(const std::string& file)
+{
+    ExamStore store;
+    if (!openStore(store, file))
+        return 1;
+    const auto problems = checkStore(store);
+    for (const Problem& p : problems)
+        std::printf("%s\n", p.text.c_str());
+    if (problems.empty()) {
+        std::printf("%s: %d records, no problems\n", file.c_str(), store.count());
+        return 0;
+    }
+    std::printf("%s: %zu problem%s\n", file.c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    return 1;
+}
+
+int seed(const std::string& file, const Args& options)
+{
+    std::optional<int> count;
+    std::uint64_t seedValue = 1;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i] == "--count" && i + 1 < options.size()) {
+            count = parseNumber<int>(options[++i]);
+            if (!count || *count <= 0)
+                return usage();
+        } else if (options[i] == "--seed" && i + 1 < options.size()) {
+            const auto s = parseNumber<std::uint64_t>(options[++i]);
+            if (!s)
+                return usage();
+            seedValue = *s;
+        } else {
+            return usage();
+        }
+    }
+    if (!count)
+        return usage();
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ExamStore::create(file)) {
+        std::fprintf(stderr, "hcultws-cli: cannot create %s\n", file.c_str());
+        return 1;
+    }
+    ExamStore store;
+    if (!openStore(store, file))
+        return 1;
+
+    const auto started = std::chrono::steady_clock::now();
+    SampleExaminations samples(*count, seedValue);
+    // Batches keep each transaction (and its rollback journal) modest.
+    constexpr int kBatch = 5000;
+    std::vector<Examination> batch;
+    int added = 0;
+    while (samples.remaining() > 0) {
+        batch.clear();
+        while (samples.remaining() > 0 && static_cast<int>(batch.size()) < kBatch)
+            batch.push_back(samples.next());
+        if (!saveExaminations(store, batch)) {
+            std::fprintf(stderr, "hcultws-cli: saving failed after %d examinations\n", added);
+            return 1;
+        }
+        added += static_cast<int>(batch.size());
+    }
+    const double seconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("added %d examinations to %s in %.1f s; it now holds %d records\n", added, file.c_str(), seconds,
+                store.count());
+    return 0;
+}
+
+} // namespace
+
+int runDb(const Args& args)
+{
+    if (args.size() < 2)
+        return usage();
+    const std::string& command = args[0];
+    const std::string& file = args[1];
+    const Args rest(args.begin() + 2, args.end());
+    if (command == "seed")
+        return seed(file, rest);
+    if (!rest.empty())
+        return usage();
+    if (command == "create")
+        return create(file);
+    if (command == "info")
+        return info(file);
+    if (command == "upgrade")
+        return upgrade(file);
+    if (command == "check")
+        return check(file);
+    return usage();
 }
 
 } // namespace hc::cli
