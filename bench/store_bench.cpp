@@ -65,7 +65,7 @@ const fs::path& database()
             saveExaminations(store, batch);
         }
         Examination last = samples.remaining() ? samples.next() : SampleExaminations(1, 7).next();
-        last.time = {2024, 12, 31, 17, 0, 0};
+        last.time = { 2024, 12, 31, 17, 0, 0 };
         last.jpeg = fullSizePicture();
         saveExamination(store, last);
         return edb;
@@ -91,8 +91,8 @@ void BM_BareTreeQuery(benchmark::State& state)
     sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT 项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称 FROM 超声库 ORDER BY 记录号", -1,
-                       &stmt, nullptr);
+        "SELECT 项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称 FROM 超声库 ORDER BY 记录号", -1, &stmt,
+        nullptr);
     for (auto _ : state) {
         std::int64_t sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -174,7 +174,7 @@ void BM_ShowExamination(benchmark::State& state)
     }
     state.counters["picture_bytes"] = static_cast<double>(pictureBytes);
 }
-BENCHMARK(BM_ShowExamination)->Arg(0)->Arg(1)->ArgNames({"full_size"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowExamination)->Arg(0)->Arg(1)->ArgNames({ "full_size" })->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace hc::platform {
 
 namespace {
 
-constexpr std::uint32_t kRgb = 0;       // BI_RGB
+constexpr std::uint32_t kRgb = 0; // BI_RGB
 constexpr std::uint32_t kBitFields = 3; // BI_BITFIELDS
 constexpr std::uint32_t kAlphaBitFields = 6;
 
@@ -68,7 +68,7 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> b)
         return std::nullopt;
     const std::uint32_t dataOffset = u32(b, 10);
     const std::uint32_t headerSize = u32(b, 14);
-    if (headerSize != 12 && (headerSize < 40 || headerSize > 1024) )
+    if (headerSize != 12 && (headerSize < 40 || headerSize > 1024))
         return std::nullopt;
     if (b.size() < 14 + static_cast<std::size_t>(headerSize))
         return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> b)
         return std::nullopt;
 
     // Masks follow a 40-byte header for BI_BITFIELDS; larger headers hold them.
-    std::uint32_t masks[3] = {0, 0, 0};
+    std::uint32_t masks[3] = { 0, 0, 0 };
     if (bits == 16 || bits == 32) {
         if (compression == kBitFields || compression == kAlphaBitFields) {
             const std::size_t at = 14 + 40;
@@ -124,7 +124,7 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> b)
     }
 
     // The palette sits between the headers (and masks) and the pixel data.
-    std::array<std::array<std::uint8_t, 3>, 256> palette{};
+    std::array<std::array<std::uint8_t, 3>, 256> palette {};
     if (bits <= 8) {
         std::size_t count = colours == 0 || colours > (1u << bits) ? (1u << bits) : colours;
         std::size_t at = 14 + headerSize;
@@ -134,7 +134,7 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> b)
         for (std::size_t i = 0; i < count; ++i, at += paletteEntry) {
             if (at + 3 > b.size())
                 return std::nullopt;
-            palette[i] = {b[at + 2], b[at + 1], b[at]};
+            palette[i] = { b[at + 2], b[at + 1], b[at] };
         }
     }
 
@@ -145,7 +145,8 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> b)
     RgbImage image(static_cast<int>(width), static_cast<int>(height));
     const Channel red(masks[0]), green(masks[1]), blue(masks[2]);
     for (std::int64_t y = 0; y < height; ++y) {
-        const std::uint8_t* src = b.data() + dataOffset + static_cast<std::size_t>(topDown ? y : height - 1 - y) * stride;
+        const std::uint8_t* src
+            = b.data() + dataOffset + static_cast<std::size_t>(topDown ? y : height - 1 - y) * stride;
         std::uint8_t* out = image.row(static_cast<int>(y));
         for (std::int64_t x = 0; x < width; ++x, out += 3) {
             switch (bits) {
@@ -188,7 +189,8 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> b)
 std::vector<std::uint8_t> encodeBmp(const RgbImage& image)
 {
     if (image.isNull()
-        || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        || image.pixels.size()
+            != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return {};
     const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) / 4 * 4;
     const std::size_t dataSize = stride * static_cast<std::size_t>(image.height);
@@ -199,12 +201,12 @@ std::vector<std::uint8_t> encodeBmp(const RgbImage& image)
     out.push_back('B');
     out.push_back('M');
     put32(out, static_cast<std::uint32_t>(54 + dataSize));
-    put32(out, 0);  // reserved
+    put32(out, 0); // reserved
     put32(out, 54); // pixel data offset
     put32(out, 40); // BITMAPINFOHEADER
     put32(out, static_cast<std::uint32_t>(image.width));
     put32(out, static_cast<std::uint32_t>(image.height)); // positive: bottom-up
-    put16(out, 1);                                         // planes
+    put16(out, 1); // planes
     put16(out, 24);
     put32(out, kRgb);
     put32(out, static_cast<std::uint32_t>(dataSize));

@@ -107,7 +107,8 @@ std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality)
 {
     if (image.isNull()
-        || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        || image.pixels.size()
+            != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return {};
     const auto state = std::make_unique<EncodeState>();
     jpeg_compress_struct info;

@@ -29,7 +29,10 @@ struct RgbImage {
     {
     }
     bool isNull() const { return width <= 0 || height <= 0; }
-    std::uint8_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }
+    std::uint8_t* row(int y)
+    {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+    }
     const std::uint8_t* row(int y) const
     {
         return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;

@@ -7,7 +7,10 @@ namespace hc::records {
 
 namespace {
 
-bool isFolder(const TreeRow& row) { return row.imageIndex >= kImageFolderClosed; }
+bool isFolder(const TreeRow& row)
+{
+    return row.imageIndex >= kImageFolderClosed;
+}
 
 bool looksLikeJpeg(const std::vector<std::uint8_t>& bytes)
 {
@@ -21,18 +24,19 @@ std::vector<Problem> checkStore(const ExamStore& store)
     std::vector<Problem> problems;
     const std::vector<TreeRow> rows = store.treeRows();
     if (static_cast<int>(rows.size()) != store.count()) {
-        problems.push_back({-1, "the table cannot be read to its end"});
+        problems.push_back({ -1, "the table cannot be read to its end" });
         return problems;
     }
     const std::vector<TreeLink> links = linkTree(rows);
     auto report = [&](std::size_t i, std::string text) {
-        problems.push_back({static_cast<int>(i), "record " + std::to_string(i + 1) + " (" + rows[i].itemName
-                                                     + "): " + std::move(text)});
+        problems.push_back({ static_cast<int>(i),
+            "record " + std::to_string(i + 1) + " (" + rows[i].itemName + "): " + std::move(text) });
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TreeRow& row = rows[i];
         if (row.itemIndex != static_cast<int>(i))
-            report(i, "项目索引 is " + std::to_string(row.itemIndex) + ", its position is " + std::to_string(i));
+            report(
+                i, "项目索引 is " + std::to_string(row.itemIndex) + ", its position is " + std::to_string(i));
         if (row.imageIndex < 0 || row.imageIndex > kImageFolderOpen || row.imageIndex % 2 != 0)
             report(i, "图片索引 " + std::to_string(row.imageIndex) + " is not one of 0, 2, 4, 6");
         if (row.selectedImageIndex != row.imageIndex + 1)
@@ -40,8 +44,9 @@ std::vector<Problem> checkStore(const ExamStore& store)
 
         const TreeLink& link = links[i];
         if (link.orphan) {
-            report(i, "父项索引 " + std::to_string(row.parentIndex)
-                          + " is not on the path from the root (records out of pre-order)");
+            report(i,
+                "父项索引 " + std::to_string(row.parentIndex)
+                    + " is not on the path from the root (records out of pre-order)");
             continue;
         }
         if (link.parent < 0) {

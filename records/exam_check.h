@@ -15,7 +15,7 @@ class ExamStore;
 
 struct Problem {
     int position = -1; // 0-based position of the record
-    std::string text;  // what is wrong, one line
+    std::string text; // what is wrong, one line
 };
 
 std::vector<Problem> checkStore(const ExamStore& store);

@@ -17,7 +17,8 @@ std::optional<Field> fieldNamed(std::string_view name)
 std::string DateTime::toText() const
 {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(
+        buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
     return buffer;
 }
 
@@ -49,7 +50,8 @@ std::optional<DateTime> DateTime::fromText(std::string_view text)
         || !readNumber(text, 11, 2, t.hour) || !readNumber(text, 14, 2, t.minute)
         || !readNumber(text, 17, 2, t.second))
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59)
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59
+        || t.second > 59)
         return std::nullopt;
     return t;
 }

@@ -64,14 +64,14 @@ std::string_view aliasOf(Group group)
     }
 }
 
-constexpr std::array<std::pair<FieldType, std::string_view>, 6> kTypeTokens{{
-    {FieldType::Int32, "int32"},
-    {FieldType::Boolean, "boolean"},
-    {FieldType::Text, "text"},
-    {FieldType::Memo, "memo"},
-    {FieldType::DateTime, "datetime"},
-    {FieldType::Binary, "binary"},
-}};
+constexpr std::array<std::pair<FieldType, std::string_view>, 6> kTypeTokens { {
+    { FieldType::Int32, "int32" },
+    { FieldType::Boolean, "boolean" },
+    { FieldType::Text, "text" },
+    { FieldType::Memo, "memo" },
+    { FieldType::DateTime, "datetime" },
+    { FieldType::Binary, "binary" },
+} };
 
 std::string_view tokenOf(FieldType type)
 {
@@ -125,9 +125,9 @@ std::string_view blankOf(FieldType type)
 // ---- ExamRecord members in schema order
 
 using Member = std::variant<std::int32_t ExamRecord::*, bool ExamRecord::*, std::string ExamRecord::*,
-                            std::optional<DateTime> ExamRecord::*, std::vector<std::uint8_t> ExamRecord::*>;
+    std::optional<DateTime> ExamRecord::*, std::vector<std::uint8_t> ExamRecord::*>;
 
-const std::array<Member, kFieldCount> kMembers{
+const std::array<Member, kFieldCount> kMembers {
     &ExamRecord::itemNumber,
     &ExamRecord::itemIndex,
     &ExamRecord::parentIndex,
@@ -155,17 +155,15 @@ const std::array<Member, kFieldCount> kMembers{
     &ExamRecord::picture,
 };
 
-template <class... F>
-struct Overloaded : F... {
+template <class... F> struct Overloaded : F... {
     using F::operator()...;
 };
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 // Binds one member of a record; texts and bytes are copied by SQLite.
 void bindMember(Statement& s, int i, const ExamRecord& r, Field f)
 {
-    std::visit(Overloaded{
+    std::visit(Overloaded {
                    [&](std::int32_t ExamRecord::*m) { s.bind(i, static_cast<int>(r.*m)); },
                    [&](bool ExamRecord::*m) { s.bind(i, r.*m ? 1 : 0); },
                    [&](std::string ExamRecord::*m) { s.bind(i, std::string_view(r.*m)); },
@@ -177,12 +175,12 @@ void bindMember(Statement& s, int i, const ExamRecord& r, Field f)
                    },
                    [&](std::vector<std::uint8_t> ExamRecord::*m) { s.bindBlob(i, r.*m); },
                },
-               kMembers[static_cast<std::size_t>(f)]);
+        kMembers[static_cast<std::size_t>(f)]);
 }
 
 void readMember(ExamRecord& r, Field f, const Statement& s, int col)
 {
-    std::visit(Overloaded{
+    std::visit(Overloaded {
                    [&](std::int32_t ExamRecord::*m) { r.*m = s.columnInt(col); },
                    [&](bool ExamRecord::*m) { r.*m = s.columnInt(col) != 0; },
                    [&](std::string ExamRecord::*m) { r.*m = s.columnText(col); },
@@ -194,7 +192,7 @@ void readMember(ExamRecord& r, Field f, const Statement& s, int col)
                        (r.*m).assign(bytes.begin(), bytes.end());
                    },
                },
-               kMembers[static_cast<std::size_t>(f)]);
+        kMembers[static_cast<std::size_t>(f)]);
 }
 
 Value columnValue(const Statement& s, int col, FieldType type)
@@ -209,23 +207,23 @@ Value columnValue(const Statement& s, int col, FieldType type)
         return std::string(s.columnText(col));
     case FieldType::DateTime: {
         if (s.isNull(col))
-            return std::monostate{};
+            return std::monostate {};
         if (auto t = DateTime::fromText(s.columnText(col)))
             return *t;
-        return std::monostate{};
+        return std::monostate {};
     }
     case FieldType::Binary: {
         const auto bytes = s.columnBlob(col);
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
     }
     }
-    return std::monostate{};
+    return std::monostate {};
 }
 
 // Binds a value as the field type stores it; a blank value binds the blank.
 void bindValue(Statement& s, int i, const Value& v, FieldType type)
 {
-    std::visit(Overloaded{
+    std::visit(Overloaded {
                    [&](std::monostate) {
                        if (type == FieldType::Int32 || type == FieldType::Boolean)
                            s.bind(i, 0);
@@ -240,7 +238,7 @@ void bindValue(Statement& s, int i, const Value& v, FieldType type)
                    [&](const DateTime& x) { s.bind(i, std::string_view(x.toText())); },
                    [&](const std::vector<std::uint8_t>& x) { s.bindBlob(i, x); },
                },
-               v);
+        v);
 }
 
 OpenStatus statusOf(int rc)
@@ -274,7 +272,7 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix)
 void removePair(const fs::path& edb)
 {
     const fs::path edt = ExamStore::companionPath(edb);
-    for (const fs::path& p : {edb, edt}) {
+    for (const fs::path& p : { edb, edt }) {
         removeQuietly(p);
         removeQuietly(withSuffix(p, "-journal"));
     }
@@ -313,8 +311,9 @@ struct Column {
 bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out)
 {
     out.clear();
-    Statement s(db, "SELECT \"名称\", \"类型\", \"宽度\" FROM " + std::string(schema) + "." + std::string(kCatalogue)
-                        + " ORDER BY \"序号\"");
+    Statement s(db,
+        "SELECT \"名称\", \"类型\", \"宽度\" FROM " + std::string(schema) + "." + std::string(kCatalogue)
+            + " ORDER BY \"序号\"");
     if (!s.ok())
         return false;
     std::set<std::string> seen;
@@ -324,7 +323,7 @@ bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view compan
         std::string name(s.columnText(0));
         if (!type || name.empty() || !seen.insert(name).second)
             return false;
-        out.push_back({{std::move(name), *type, s.columnInt(2)}, groupOf(*type)});
+        out.push_back({ { std::move(name), *type, s.columnInt(2) }, groupOf(*type) });
     }
     if (rc != SQLITE_DONE)
         return false;
@@ -415,7 +414,10 @@ struct ExamStore::Impl {
             return expr(*c);
         return std::string(blankOf(specOf(f).type));
     }
-    static std::string expr(const Column& c) { return std::string(aliasOf(c.group)) + "." + sqlName(c.info.name); }
+    static std::string expr(const Column& c)
+    {
+        return std::string(aliasOf(c.group)) + "." + sqlName(c.info.name);
+    }
 
     bool needsJoin(Field f, Group g) const
     {
@@ -440,7 +442,8 @@ struct ExamStore::Impl {
         return std::any_of(columns.begin(), columns.end(), [g](const Column& c) { return c.group == g; });
     }
 
-    std::optional<std::int64_t> scalar(const std::string& text, std::optional<std::int64_t> arg = std::nullopt)
+    std::optional<std::int64_t> scalar(
+        const std::string& text, std::optional<std::int64_t> arg = std::nullopt)
     {
         Use s(prepared(text));
         if (!s)
@@ -454,7 +457,8 @@ struct ExamStore::Impl {
 
     int count()
     {
-        const auto last = scalar("SELECT max(" + std::string(kPosition) + ") FROM main." + std::string(kTable));
+        const auto last
+            = scalar("SELECT max(" + std::string(kPosition) + ") FROM main." + std::string(kTable));
         return last ? static_cast<int>(*last + 1) : 0;
     }
 
@@ -468,8 +472,8 @@ struct ExamStore::Impl {
     std::optional<std::int64_t> keyAt(int position)
     {
         return scalar("SELECT " + std::string(kKey) + " FROM main." + std::string(kTable) + " WHERE "
-                          + std::string(kPosition) + " = ?1",
-                      position);
+                + std::string(kPosition) + " = ?1",
+            position);
     }
 
     // The records at positions from `from` on get the positions to, to+1, ...
@@ -480,7 +484,10 @@ struct ExamStore::Impl {
         constexpr std::int64_t kParking = std::int64_t(1) << 40;
         const std::string t = "main." + std::string(kTable);
         const std::string pos = std::string(kPosition);
-        Statement s(db, "UPDATE " + t + " AS t SET " + pos + " = ?3 + g.dst FROM (SELECT " + pos + " AS src, ?2 + row_number() OVER (ORDER BY " + pos + ") - 1 AS dst FROM " + t + " WHERE " + pos + " >= ?1) AS g WHERE t." + pos + " = g.src");
+        Statement s(db,
+            "UPDATE " + t + " AS t SET " + pos + " = ?3 + g.dst FROM (SELECT " + pos
+                + " AS src, ?2 + row_number() OVER (ORDER BY " + pos + ") - 1 AS dst FROM " + t + " WHERE "
+                + pos + " >= ?1) AS g WHERE t." + pos + " = g.src");
         if (!s.ok())
             return false;
         s.bind(1, from);
@@ -564,7 +571,8 @@ struct ExamStore::Impl {
 
         Value value;
         {
-            Use s(prepared("SELECT " + std::string(greatest ? "max(" : "min(") + e + ") FROM " + from + filter));
+            Use s(prepared(
+                "SELECT " + std::string(greatest ? "max(" : "min(") + e + ") FROM " + from + filter));
             if (!s)
                 return std::nullopt;
             bindWhere(*s, w, 1);
@@ -573,14 +581,14 @@ struct ExamStore::Impl {
             value = columnValue(*s, 0, type);
         }
         Use s(prepared("SELECT min(s." + std::string(kPosition) + ") FROM " + from
-                       + (w.text.empty() ? " WHERE " : " WHERE " + w.text + " AND ") + e + " = ?"));
+            + (w.text.empty() ? " WHERE " : " WHERE " + w.text + " AND ") + e + " = ?"));
         if (!s)
             return std::nullopt;
         const int next = bindWhere(*s, w, 1);
         bindValue(*s, next, value, type);
         if (s->step() != SQLITE_ROW || s->isNull(0))
             return std::nullopt;
-        return Extreme{std::move(value), s->columnInt(0)};
+        return Extreme { std::move(value), s->columnInt(0) };
     }
 
     // SELECT list of the 25 schema fields (the picture only when asked for).
@@ -600,10 +608,11 @@ struct ExamStore::Impl {
             const Column* c = column(fs.name);
             return c && c->group == Group::Memo;
         });
-        const bool picture = withPicture && std::any_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldSpec& fs) {
-            const Column* c = column(fs.name);
-            return c && c->group == Group::Binary;
-        });
+        const bool picture
+            = withPicture && std::any_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldSpec& fs) {
+                  const Column* c = column(fs.name);
+                  return c && c->group == Group::Binary;
+              });
         return "SELECT " + list + " FROM " + fromClause(memo, picture);
     }
 
@@ -621,7 +630,7 @@ struct ExamStore::Impl {
         const std::string name = sqlName(c.info.name);
         if (c.group == Group::Main) {
             Use s(prepared("UPDATE main." + std::string(kTable) + " SET " + name + " = ?1 WHERE "
-                           + std::string(kPosition) + " = ?2"));
+                + std::string(kPosition) + " = ?2"));
             if (!s)
                 return false;
             bindValue(*s, 1, value, c.info.type);
@@ -634,14 +643,16 @@ struct ExamStore::Impl {
         const std::string table = std::string(kCompanion) + "."
             + std::string(c.group == Group::Memo ? kMemoTable : kPictureTable);
         const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value);
-        if (c.group == Group::Binary && (std::holds_alternative<std::monostate>(value) || (bytes && bytes->empty()))) {
+        if (c.group == Group::Binary
+            && (std::holds_alternative<std::monostate>(value) || (bytes && bytes->empty()))) {
             // No bytes: the column goes blank, and a row left without any bytes goes.
             std::string empty;
             for (const Column& other : columns) {
                 if (other.group == Group::Binary && &other != &c)
                     empty += " AND " + sqlName(other.info.name) + " IS NULL";
             }
-            Use s(prepared("UPDATE " + table + " SET " + name + " = NULL WHERE " + std::string(kKey) + " = ?1"));
+            Use s(prepared(
+                "UPDATE " + table + " SET " + name + " = NULL WHERE " + std::string(kKey) + " = ?1"));
             Use drop(prepared("DELETE FROM " + table + " WHERE " + std::string(kKey) + " = ?1" + empty));
             if (!s || !drop)
                 return false;
@@ -649,8 +660,9 @@ struct ExamStore::Impl {
             drop->bind(1, *key);
             return s->step() == SQLITE_DONE && drop->step() == SQLITE_DONE;
         }
-        Use s(prepared("INSERT INTO " + table + " (" + std::string(kKey) + ", " + name + ") VALUES (?1, ?2) ON CONFLICT("
-                       + std::string(kKey) + ") DO UPDATE SET " + name + " = excluded." + name));
+        Use s(prepared("INSERT INTO " + table + " (" + std::string(kKey) + ", " + name
+            + ") VALUES (?1, ?2) ON CONFLICT(" + std::string(kKey) + ") DO UPDATE SET " + name
+            + " = excluded." + name));
         if (!s)
             return false;
         s->bind(1, *key);
@@ -664,9 +676,15 @@ struct ExamStore::Impl {
 ExamStore::ExamStore() = default;
 ExamStore::~ExamStore() = default;
 
-fs::path ExamStore::companionPath(const fs::path& edb) { return fs::path(edb).replace_extension(".edt"); }
+fs::path ExamStore::companionPath(const fs::path& edb)
+{
+    return fs::path(edb).replace_extension(".edt");
+}
 
-bool ExamStore::create(const fs::path& edb) { return create(edb, kExamSchema); }
+bool ExamStore::create(const fs::path& edb)
+{
+    return create(edb, kExamSchema);
+}
 
 bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, int version)
 {
@@ -686,7 +704,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
     removePair(edb);
 
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(edb.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc
+        = sqlite3_open_v2(edb.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto closeDb = [&db] {
         sqlite3_close_v2(db);
         db = nullptr;
@@ -704,7 +723,9 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
     std::string picture = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
         + std::string(kKey) + " INTEGER PRIMARY KEY";
     for (const FieldSpec& f : fields) {
-        std::string& target = groupOf(f.type) == Group::Main ? main : groupOf(f.type) == Group::Memo ? memo : picture;
+        std::string& target = groupOf(f.type) == Group::Main ? main
+            : groupOf(f.type) == Group::Memo                 ? memo
+                                                             : picture;
         target += ", " + sqlName(f.name) + " " + std::string(declarationOf(f.type));
     }
     main += ")";
@@ -714,14 +735,17 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
         && execute(db, "PRAGMA " + std::string(kCompanion) + ".journal_mode=DELETE") == SQLITE_OK
         && execute(db, "BEGIN IMMEDIATE") == SQLITE_OK;
     ok = ok
-        && execute(db, "CREATE TABLE main." + std::string(kCatalogue)
-                           + " (\"序号\" INTEGER PRIMARY KEY, \"名称\" TEXT NOT NULL UNIQUE, \"类型\" TEXT NOT NULL, "
-                             "\"宽度\" INTEGER NOT NULL DEFAULT 0)")
+        && execute(db,
+               "CREATE TABLE main." + std::string(kCatalogue)
+                   + " (\"序号\" INTEGER PRIMARY KEY, \"名称\" TEXT NOT NULL UNIQUE, \"类型\" TEXT NOT NULL, "
+                     "\"宽度\" INTEGER NOT NULL DEFAULT 0)")
             == SQLITE_OK
-        && execute(db, main) == SQLITE_OK && execute(db, memo) == SQLITE_OK && execute(db, picture) == SQLITE_OK;
+        && execute(db, main) == SQLITE_OK && execute(db, memo) == SQLITE_OK
+        && execute(db, picture) == SQLITE_OK;
     if (ok) {
-        Statement s(db, "INSERT INTO main." + std::string(kCatalogue)
-                            + " (\"序号\", \"名称\", \"类型\", \"宽度\") VALUES (?1, ?2, ?3, ?4)");
+        Statement s(db,
+            "INSERT INTO main." + std::string(kCatalogue)
+                + " (\"序号\", \"名称\", \"类型\", \"宽度\") VALUES (?1, ?2, ?3, ?4)");
         ok = s.ok();
         int number = 0;
         for (const FieldSpec& f : fields) {
@@ -743,14 +767,17 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
                 return true;
             cols += (cols.empty() ? "" : ", ") + sqlName(nameOf(f));
         }
-        return execute(db, "CREATE INDEX main." + sqlName(indexName) + " ON " + std::string(kTable) + " (" + cols + ")")
+        return execute(db,
+                   "CREATE INDEX main." + sqlName(indexName) + " ON " + std::string(kTable) + " (" + cols
+                       + ")")
             == SQLITE_OK;
     };
-    ok = ok && indexOn("超声库_项目索引", {Field::ItemIndex})
-        && indexOn("超声库_父项索引", {Field::ParentIndex, Field::ItemIndex})
-        && indexOn("超声库_项目编号", {Field::ItemNumber});
+    ok = ok && indexOn("超声库_项目索引", { Field::ItemIndex })
+        && indexOn("超声库_父项索引", { Field::ParentIndex, Field::ItemIndex })
+        && indexOn("超声库_项目编号", { Field::ItemNumber });
     ok = ok && execute(db, "PRAGMA main.application_id = " + std::to_string(kApplicationId)) == SQLITE_OK
-        && execute(db, "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
+        && execute(db,
+               "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
             == SQLITE_OK
         && execute(db, "PRAGMA main.user_version = " + std::to_string(version)) == SQLITE_OK;
     ok = ok && execute(db, "COMMIT") == SQLITE_OK;
@@ -781,11 +808,11 @@ OpenStatus ExamStore::open(const fs::path& edb)
         return statusOf(rc);
     if ((rc = attach(impl->db, edt, kCompanion)) != SQLITE_OK)
         return statusOf(rc);
-    for (std::string_view pragma : {"PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL"}) {
+    for (std::string_view pragma : { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL" }) {
         if ((rc = impl->exec(pragma)) != SQLITE_OK)
             return statusOf(rc);
     }
-    for (std::string_view pragma : {".journal_mode=DELETE", ".synchronous=FULL"}) {
+    for (std::string_view pragma : { ".journal_mode=DELETE", ".synchronous=FULL" }) {
         if ((rc = impl->exec("PRAGMA " + std::string(kCompanion) + std::string(pragma))) != SQLITE_OK)
             return statusOf(rc);
     }
@@ -811,8 +838,9 @@ OpenStatus ExamStore::open(const fs::path& edb)
     // Positions are gapless by construction; a file that lost that is put right
     // here (it also reads every page of the table, so damage shows now).
     {
-        Statement s(impl->db, "SELECT count(*), min(" + std::string(kPosition) + "), max(" + std::string(kPosition)
-                                  + ") FROM main." + std::string(kTable));
+        Statement s(impl->db,
+            "SELECT count(*), min(" + std::string(kPosition) + "), max(" + std::string(kPosition)
+                + ") FROM main." + std::string(kTable));
         if (!s.ok() || s.step() != SQLITE_ROW)
             return OpenStatus::NotAStore;
         const std::int64_t n = s.columnInt64(0);
@@ -833,9 +861,15 @@ OpenStatus ExamStore::open(const fs::path& edb)
     return OpenStatus::Ok;
 }
 
-void ExamStore::close() { m_impl.reset(); }
+void ExamStore::close()
+{
+    m_impl.reset();
+}
 
-bool ExamStore::isOpen() const { return m_impl != nullptr; }
+bool ExamStore::isOpen() const
+{
+    return m_impl != nullptr;
+}
 
 const fs::path& ExamStore::path() const
 {
@@ -855,7 +889,10 @@ std::vector<FieldInfo> ExamStore::fields() const
     return out;
 }
 
-bool ExamStore::fieldExists(std::string_view name) const { return m_impl && m_impl->column(name); }
+bool ExamStore::fieldExists(std::string_view name) const
+{
+    return m_impl && m_impl->column(name);
+}
 
 bool ExamStore::renameField(std::string_view from, std::string_view to)
 {
@@ -865,16 +902,18 @@ bool ExamStore::renameField(std::string_view from, std::string_view to)
     if (!c || m_impl->column(to))
         return false;
     const std::string table = c->group == Group::Main ? "main." + std::string(kTable)
-        : c->group == Group::Memo                     ? std::string(kCompanion) + "." + std::string(kMemoTable)
-                                                      : std::string(kCompanion) + "." + std::string(kPictureTable);
+        : c->group == Group::Memo ? std::string(kCompanion) + "." + std::string(kMemoTable)
+                                  : std::string(kCompanion) + "." + std::string(kPictureTable);
     // Statements naming the old column die with it.
     m_impl->cache.clear();
     Transaction t(*this);
     if (!t.ok())
         return false;
-    if (m_impl->exec("ALTER TABLE " + table + " RENAME COLUMN " + sqlName(from) + " TO " + sqlName(to)) != SQLITE_OK)
+    if (m_impl->exec("ALTER TABLE " + table + " RENAME COLUMN " + sqlName(from) + " TO " + sqlName(to))
+        != SQLITE_OK)
         return false;
-    Statement s(m_impl->db, "UPDATE main." + std::string(kCatalogue) + " SET \"名称\" = ?1 WHERE \"名称\" = ?2");
+    Statement s(
+        m_impl->db, "UPDATE main." + std::string(kCatalogue) + " SET \"名称\" = ?1 WHERE \"名称\" = ?2");
     if (!s.ok())
         return false;
     s.bind(1, to);
@@ -891,11 +930,15 @@ bool ExamStore::renameField(std::string_view from, std::string_view to)
     return true;
 }
 
-int ExamStore::version() const { return m_impl ? m_impl->version : 0; }
+int ExamStore::version() const
+{
+    return m_impl ? m_impl->version : 0;
+}
 
 bool ExamStore::needsUpgrade() const
 {
-    return isOpen() && (fieldExists("科别") || fieldExists("住址") || !fieldExists(nameOf(Field::AddressKind)));
+    return isOpen()
+        && (fieldExists("科别") || fieldExists("住址") || !fieldExists(nameOf(Field::AddressKind)));
 }
 
 UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
@@ -944,14 +987,17 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
 
 // ---- records
 
-int ExamStore::count() const { return m_impl ? m_impl->count() : 0; }
+int ExamStore::count() const
+{
+    return m_impl ? m_impl->count() : 0;
+}
 
 std::optional<ExamRecord> ExamStore::recordAt(int position, WithPicture picture) const
 {
     if (!m_impl)
         return std::nullopt;
-    Use s(m_impl->prepared(m_impl->recordSelect(picture == WithPicture::Yes) + " WHERE s." + std::string(kPosition)
-                           + " = ?1"));
+    Use s(m_impl->prepared(
+        m_impl->recordSelect(picture == WithPicture::Yes) + " WHERE s." + std::string(kPosition) + " = ?1"));
     if (!s)
         return std::nullopt;
     s->bind(1, position);
@@ -964,9 +1010,9 @@ std::optional<int> ExamStore::findItem(int itemIndex) const
 {
     if (!m_impl || !m_impl->column(Field::ItemIndex))
         return std::nullopt;
-    const auto pos = m_impl->scalar("SELECT min(" + std::string(kPosition) + ") FROM main." + std::string(kTable)
-                                        + " WHERE " + sqlName(nameOf(Field::ItemIndex)) + " = ?1",
-                                    itemIndex);
+    const auto pos = m_impl->scalar("SELECT min(" + std::string(kPosition) + ") FROM main."
+            + std::string(kTable) + " WHERE " + sqlName(nameOf(Field::ItemIndex)) + " = ?1",
+        itemIndex);
     if (!pos)
         return std::nullopt;
     return static_cast<int>(*pos);
@@ -980,7 +1026,7 @@ std::optional<LocatedRecord> ExamStore::recordByItem(int itemIndex, WithPicture 
     auto record = recordAt(*pos, picture);
     if (!record)
         return std::nullopt;
-    return LocatedRecord{*pos, std::move(*record)};
+    return LocatedRecord { *pos, std::move(*record) };
 }
 
 std::vector<std::uint8_t> ExamStore::pictureAt(int position) const
@@ -989,8 +1035,8 @@ std::vector<std::uint8_t> ExamStore::pictureAt(int position) const
     const Column* c = m_impl ? m_impl->column(Field::Picture) : nullptr;
     if (!c || c->group != Group::Binary)
         return out;
-    Use s(m_impl->prepared("SELECT p." + sqlName(c->info.name) + " FROM " + Impl::fromClause(false, true) + " WHERE s."
-                           + std::string(kPosition) + " = ?1"));
+    Use s(m_impl->prepared("SELECT p." + sqlName(c->info.name) + " FROM " + Impl::fromClause(false, true)
+        + " WHERE s." + std::string(kPosition) + " = ?1"));
     if (!s)
         return out;
     s->bind(1, position);
@@ -1006,9 +1052,9 @@ std::optional<int> ExamStore::findFirst(std::span<const Clause> condition, int f
     if (!m_impl)
         return std::nullopt;
     const auto w = m_impl->where(condition);
-    Use s(m_impl->prepared("SELECT s." + std::string(kPosition) + " FROM " + Impl::fromClause(w.memo, w.picture)
-                           + " WHERE s." + std::string(kPosition) + " >= ?" + (w.text.empty() ? "" : " AND " + w.text)
-                           + " ORDER BY s." + std::string(kPosition) + " LIMIT 1"));
+    Use s(m_impl->prepared("SELECT s." + std::string(kPosition) + " FROM "
+        + Impl::fromClause(w.memo, w.picture) + " WHERE s." + std::string(kPosition) + " >= ?"
+        + (w.text.empty() ? "" : " AND " + w.text) + " ORDER BY s." + std::string(kPosition) + " LIMIT 1"));
     if (!s)
         return std::nullopt;
     s->bind(1, fromPosition);
@@ -1024,7 +1070,7 @@ int ExamStore::countWhere(std::span<const Clause> condition) const
         return 0;
     const auto w = m_impl->where(condition);
     Use s(m_impl->prepared("SELECT count(*) FROM " + Impl::fromClause(w.memo, w.picture)
-                           + (w.text.empty() ? "" : " WHERE " + w.text)));
+        + (w.text.empty() ? "" : " WHERE " + w.text)));
     if (!s)
         return 0;
     Impl::bindWhere(*s, w, 1);
@@ -1041,21 +1087,24 @@ std::optional<Extreme> ExamStore::smallest(Field field, std::span<const Clause> 
     return m_impl ? m_impl->extreme(field, condition, false) : std::nullopt;
 }
 
-Value ExamStore::readField(int position, Field field) const { return readField(position, nameOf(field)); }
+Value ExamStore::readField(int position, Field field) const
+{
+    return readField(position, nameOf(field));
+}
 
 Value ExamStore::readField(int position, std::string_view name) const
 {
     const Column* c = m_impl ? m_impl->column(name) : nullptr;
     if (!c)
-        return std::monostate{};
+        return std::monostate {};
     Use s(m_impl->prepared("SELECT " + Impl::expr(*c) + " FROM "
-                           + Impl::fromClause(c->group == Group::Memo, c->group == Group::Binary) + " WHERE s."
-                           + std::string(kPosition) + " = ?1"));
+        + Impl::fromClause(c->group == Group::Memo, c->group == Group::Binary) + " WHERE s."
+        + std::string(kPosition) + " = ?1"));
     if (!s)
-        return std::monostate{};
+        return std::monostate {};
     s->bind(1, position);
     if (s->step() != SQLITE_ROW)
-        return std::monostate{};
+        return std::monostate {};
     return columnValue(*s, 0, c->info.type);
 }
 
@@ -1100,7 +1149,7 @@ std::optional<int> ExamStore::append(const ExamRecord& record)
     }
     {
         Use s(d.prepared("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", "
-                         + std::string(kKey) + names[0] + ") VALUES (?1, ?2" + values[0] + ")"));
+            + std::string(kKey) + names[0] + ") VALUES (?1, ?2" + values[0] + ")"));
         if (!s)
             return std::nullopt;
         s->bind(1, position);
@@ -1116,8 +1165,8 @@ std::optional<int> ExamStore::append(const ExamRecord& record)
             continue;
         const std::string_view table = g == 1 ? kMemoTable : kPictureTable;
         // Values are numbered from ?3 as in the main insert; ?2 stays unused.
-        Use s(d.prepared("INSERT INTO " + std::string(kCompanion) + "." + std::string(table) + " (" + std::string(kKey)
-                         + names[g] + ") VALUES (?1" + values[g] + ")"));
+        Use s(d.prepared("INSERT INTO " + std::string(kCompanion) + "." + std::string(table) + " ("
+            + std::string(kKey) + names[g] + ") VALUES (?1" + values[g] + ")"));
         if (!s)
             return std::nullopt;
         s->bind(1, key);
@@ -1140,7 +1189,7 @@ std::optional<int> ExamStore::appendBlank()
         return std::nullopt;
     const int position = m_impl->count();
     Use s(m_impl->prepared("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", "
-                           + std::string(kKey) + ") VALUES (?1, ?2)"));
+        + std::string(kKey) + ") VALUES (?1, ?2)"));
     if (!s)
         return std::nullopt;
     s->bind(1, position);
@@ -1188,9 +1237,10 @@ bool ExamStore::deleteRange(int first, int last)
         lowestPosition = s.columnInt64(0);
     }
     const std::optional<std::int64_t> lowest = lowestPosition;
-    for (std::string_view table : {kMemoTable, kPictureTable}) {
-        Statement s(d.db, "DELETE FROM " + std::string(kCompanion) + "." + std::string(table) + " WHERE "
-                              + std::string(kKey) + " IN (SELECT " + std::string(kKey) + " FROM " + t + inRange + ")");
+    for (std::string_view table : { kMemoTable, kPictureTable }) {
+        Statement s(d.db,
+            "DELETE FROM " + std::string(kCompanion) + "." + std::string(table) + " WHERE "
+                + std::string(kKey) + " IN (SELECT " + std::string(kKey) + " FROM " + t + inRange + ")");
         if (!s.ok())
             return false;
         s.bind(1, first);
@@ -1211,9 +1261,10 @@ bool ExamStore::deleteRange(int first, int last)
         return false;
     if (last < m) {
         // From the record before the gap onward, every later item moves down by n.
-        Statement s(d.db, "UPDATE " + t + " SET " + par + " = CASE WHEN " + par + " > ?1 THEN " + par + " - ?2 ELSE " + par
-                              + " END, " + idx + " = " + idx + " - ?2 WHERE " + pos + " >= ?3 AND " + idx
-                              + " BETWEEN ?4 AND ?5");
+        Statement s(d.db,
+            "UPDATE " + t + " SET " + par + " = CASE WHEN " + par + " > ?1 THEN " + par + " - ?2 ELSE " + par
+                + " END, " + idx + " = " + idx + " - ?2 WHERE " + pos + " >= ?3 AND " + idx
+                + " BETWEEN ?4 AND ?5");
         if (!s.ok())
             return false;
         s.bind(1, static_cast<std::int64_t>(p));
@@ -1264,12 +1315,12 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
         ok = t.ok();
         const int count = d.count();
         const std::int64_t nextKey = d.nextKey();
-        const std::string keyExpr = "s." + std::string(kKey) + " - (SELECT min(" + std::string(kKey) + ") FROM " + src
-            + "." + std::string(kTable) + ") + " + std::to_string(nextKey);
+        const std::string keyExpr = "s." + std::string(kKey) + " - (SELECT min(" + std::string(kKey)
+            + ") FROM " + src + "." + std::string(kTable) + ") + " + std::to_string(nextKey);
         const std::string from = src + "." + std::string(kTable) + " AS s LEFT JOIN " + srcCompanion + "."
             + std::string(kMemoTable) + " AS m ON m." + std::string(kKey) + " = s." + std::string(kKey)
-            + " LEFT JOIN " + srcCompanion + "." + std::string(kPictureTable) + " AS p ON p." + std::string(kKey)
-            + " = s." + std::string(kKey);
+            + " LEFT JOIN " + srcCompanion + "." + std::string(kPictureTable) + " AS p ON p."
+            + std::string(kKey) + " = s." + std::string(kKey);
         auto sourceExpr = [&](const Column& target) {
             for (const Column& c : source) {
                 if (c.info.name == target.info.name) {
@@ -1288,13 +1339,14 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
             exprs[g] += ", " + sourceExpr(c);
         }
         ok = ok
-            && d.exec("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", " + std::string(kKey)
-                      + names[0] + ") SELECT " + std::to_string(count) + " + row_number() OVER (ORDER BY s."
-                      + std::string(kPosition) + ") - 1, " + keyExpr + exprs[0] + " FROM " + from)
+            && d.exec("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", "
+                   + std::string(kKey) + names[0] + ") SELECT " + std::to_string(count)
+                   + " + row_number() OVER (ORDER BY s." + std::string(kPosition) + ") - 1, " + keyExpr
+                   + exprs[0] + " FROM " + from)
                 == SQLITE_OK;
         ok = ok
             && d.exec("INSERT INTO " + std::string(kCompanion) + "." + std::string(kMemoTable) + " ("
-                      + std::string(kKey) + names[1] + ") SELECT " + keyExpr + exprs[1] + " FROM " + from)
+                   + std::string(kKey) + names[1] + ") SELECT " + keyExpr + exprs[1] + " FROM " + from)
                 == SQLITE_OK;
         if (ok && !names[2].empty()) {
             // Only records that have bytes get a picture row.
@@ -1304,8 +1356,8 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
                     any += (any.empty() ? "" : " OR ") + ("length(" + sourceExpr(c) + ") > 0");
             }
             ok = d.exec("INSERT INTO " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
-                        + std::string(kKey) + names[2] + ") SELECT " + keyExpr + exprs[2] + " FROM " + from + " WHERE "
-                        + any)
+                     + std::string(kKey) + names[2] + ") SELECT " + keyExpr + exprs[2] + " FROM " + from
+                     + " WHERE " + any)
                 == SQLITE_OK;
         }
         ok = ok && t.commit();
@@ -1353,9 +1405,9 @@ std::vector<TreeRow> ExamStore::treeRows() const
         return rows;
     Impl& d = *m_impl;
     Use s(d.prepared("SELECT " + d.expr(Field::ItemIndex) + ", " + d.expr(Field::ParentIndex) + ", "
-                     + d.expr(Field::ImageIndex) + ", " + d.expr(Field::SelectedImageIndex) + ", "
-                     + d.expr(Field::ItemName) + " FROM main." + std::string(kTable) + " AS s ORDER BY s."
-                     + std::string(kPosition)));
+        + d.expr(Field::ImageIndex) + ", " + d.expr(Field::SelectedImageIndex) + ", "
+        + d.expr(Field::ItemName) + " FROM main." + std::string(kTable) + " AS s ORDER BY s."
+        + std::string(kPosition)));
     if (!s)
         return rows;
     rows.reserve(static_cast<std::size_t>(d.count()));
@@ -1437,8 +1489,14 @@ bool ExamStore::Transaction::commit()
 
 // ---- scratch tables and the size check
 
-fs::path scratchTablePath(const fs::path& folder) { return folder / "临时库.edb"; }
-fs::path sortTablePath(const fs::path& folder) { return folder / "排序库.edb"; }
+fs::path scratchTablePath(const fs::path& folder)
+{
+    return folder / "临时库.edb";
+}
+fs::path sortTablePath(const fs::path& folder)
+{
+    return folder / "排序库.edb";
+}
 
 std::unique_ptr<ExamStore> createScratchTables(const fs::path& folder)
 {

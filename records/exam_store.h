@@ -41,18 +41,19 @@ inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;
 
 enum class OpenStatus {
     Ok,
-    Missing,   // the ".edb" or its ".edt" companion does not exist
-    Locked,    // another process (or store) has it open
+    Missing, // the ".edb" or its ".edt" companion does not exist
+    Locked, // another process (or store) has it open
     NotAStore, // not an SQLite file, damaged, truncated, or not our layout
-    ReadOnly,  // the files cannot be written
-    TooNew,    // written by a newer version of this program
+    ReadOnly, // the files cannot be written
+    TooNew, // written by a newer version of this program
 };
 
 // A short English description for logs and the command line.
 std::string_view describe(OpenStatus status);
 
 // A field value. Blank: 0, false, "", no date (monostate), no bytes.
-using Value = std::variant<std::monostate, std::int32_t, bool, std::string, DateTime, std::vector<std::uint8_t>>;
+using Value
+    = std::variant<std::monostate, std::int32_t, bool, std::string, DateTime, std::vector<std::uint8_t>>;
 
 // A field as the open file lists it.
 struct FieldInfo {
@@ -101,8 +102,8 @@ public:
     // existing pair is replaced, unless another process holds it (then false).
     static bool create(const std::filesystem::path& edb);
     // The same with any field list and format version (older shapes, tests).
-    static bool create(const std::filesystem::path& edb, std::span<const FieldSpec> fields,
-                       int version = kStoreVersion);
+    static bool create(
+        const std::filesystem::path& edb, std::span<const FieldSpec> fields, int version = kStoreVersion);
 
     // Opens for reading and writing, denying everybody else. Closes first if open.
     OpenStatus open(const std::filesystem::path& edb);
@@ -199,7 +200,7 @@ private:
 // ---- the scratch tables in the attached-files folder
 
 std::filesystem::path scratchTablePath(const std::filesystem::path& folder); // 临时库.edb
-std::filesystem::path sortTablePath(const std::filesystem::path& folder);    // 排序库.edb
+std::filesystem::path sortTablePath(const std::filesystem::path& folder); // 排序库.edb
 
 // Creates 临时库 fresh (examination schema, no records) and returns it open;
 // nullptr when the folder cannot take it.

@@ -28,9 +28,9 @@ std::optional<int> subtreeEnd(const ExamStore& store, int a)
     if (!m)
         return std::nullopt;
     const Clause after[] = {
-        {Field::ItemIndex, Compare::Greater, std::int32_t{a}},
-        {Field::ItemIndex, Compare::LessEqual, m->value},
-        {Field::ParentIndex, Compare::LessEqual, std::int32_t{p}},
+        { Field::ItemIndex, Compare::Greater, std::int32_t { a } },
+        { Field::ItemIndex, Compare::LessEqual, m->value },
+        { Field::ParentIndex, Compare::LessEqual, std::int32_t { p } },
     };
     if (const auto s = store.smallest(Field::ItemIndex, after))
         return asInt(s->value) - 1;
@@ -46,12 +46,12 @@ int countDay(const ExamStore& store, int a)
     const std::string day = text.substr(0, text.find(kDash));
     const std::int32_t month = located->record.parentIndex;
     const Clause withDash[] = {
-        {Field::ParentIndex, Compare::Equal, month},
-        {Field::ItemName, Compare::StartsWith, day + std::string(kDash)},
+        { Field::ParentIndex, Compare::Equal, month },
+        { Field::ItemName, Compare::StartsWith, day + std::string(kDash) },
     };
     const Clause bare[] = {
-        {Field::ParentIndex, Compare::Equal, month},
-        {Field::ItemName, Compare::Equal, day},
+        { Field::ParentIndex, Compare::Equal, month },
+        { Field::ItemName, Compare::Equal, day },
     };
     return store.countWhere(withDash) + store.countWhere(bare);
 }
@@ -67,7 +67,7 @@ int countYear(const ExamStore& store, int a)
     const auto end = subtreeEnd(store, a);
     if (!end)
         return 0;
-    const Clause months[] = {{Field::ParentIndex, Compare::Equal, std::int32_t{a}}};
+    const Clause months[] = { { Field::ParentIndex, Compare::Equal, std::int32_t { a } } };
     return *end - a - store.countWhere(months);
 }
 
@@ -90,8 +90,9 @@ std::optional<DeletedSubtree> deleteSubtree(ExamStore& store, int a)
     // The parent shows a closed folder again.
     if (const auto parent = store.findItem(out.parentIndex)) {
         if (asInt(store.readField(*parent, Field::ImageIndex)) == kImageFolderOpen) {
-            if (!store.writeField(*parent, Field::ImageIndex, std::int32_t{kImageFolderClosed})
-                || !store.writeField(*parent, Field::SelectedImageIndex, std::int32_t{kImageFolderClosed + 1})
+            if (!store.writeField(*parent, Field::ImageIndex, std::int32_t { kImageFolderClosed })
+                || !store.writeField(
+                    *parent, Field::SelectedImageIndex, std::int32_t { kImageFolderClosed + 1 })
                 || !store.writeField(*parent, Field::Expanded, false))
                 return std::nullopt;
         }

@@ -22,10 +22,10 @@ int countMonth(const ExamStore& store, int a);
 int countYear(const ExamStore& store, int a);
 
 struct DeletedSubtree {
-    int first = -1;      // a
-    int last = -1;       // its subtree end; tree items last .. first go, highest first
+    int first = -1; // a
+    int last = -1; // its subtree end; tree items last .. first go, highest first
     int parentIndex = -1; // 父项索引 of a
-    int selection = -1;  // the item to select and show afterwards
+    int selection = -1; // the item to select and show afterwards
 };
 
 // Deletes the subtree at a in one transaction: purges a .. end, closes the gap

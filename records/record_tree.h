@@ -12,7 +12,7 @@
 namespace hc::records {
 
 struct TreeLink {
-    int parent = -1;     // tree item index of the parent; -1 at the root
+    int parent = -1; // tree item index of the parent; -1 at the root
     bool orphan = false; // its 父项索引 was not on the current path: placed at the root
 };
 

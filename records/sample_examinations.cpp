@@ -10,6 +10,7 @@ namespace hc::records {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 40> kSurnames{
     "王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱",
     "胡", "郭", "何", "高", "林", "罗", "郑", "梁", "谢", "宋", "唐", "许", "韩", "冯",
@@ -23,6 +24,8 @@ constexpr std::array<std::string_view, 60> kGiven{
     "婷", "晨", "佳", "颖", "琳", "凤英", "春梅", "德明", "国庆", "立新", "永红", "思远", "一鸣", "雨桐", "紫涵",
 };
 
+// clang-format on
+
 // Who an examination is for: only women, only men, or either.
 enum class Sex { Any, Female, Male };
 
@@ -34,53 +37,57 @@ struct Finding {
     std::string_view part; // body part when the address label reads "部位"
 };
 
-constexpr std::array<Finding, 12> kFindings{{
-    {Sex::Any, false,
-     "肝脏大小形态正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉内径正常。\r\n"
-     "胆囊大小正常，壁光滑，腔内未见明显异常回声。\r\n胰腺、脾脏大小形态正常，实质回声均匀。",
-     "肝、胆、胰、脾未见明显异常", "上腹部"},
-    {Sex::Any, false,
-     "肝脏形态饱满，包膜光滑，实质回声细密增强，后方回声衰减，肝内管道结构显示欠清。\r\n"
-     "胆囊大小正常，壁光滑，腔内未见明显异常回声。",
-     "脂肪肝", "肝脏"},
-    {Sex::Any, false,
-     "肝脏大小形态正常，实质回声均匀。\r\n胆囊大小约7.2×2.8cm，壁毛糙，腔内可见一强回声团，大小约0.8×0.6cm，"
-     "后伴声影，随体位改变而移动。",
-     "胆囊结石", "胆囊"},
-    {Sex::Any, false,
-     "甲状腺大小形态正常，包膜完整，右叶内可见一低回声结节，大小约0.5×0.4cm，边界清，形态规则。\r\n"
-     "CDFI：结节周边可见少许血流信号。",
-     "甲状腺右叶结节（TI-RADS 3类）", "甲状腺"},
-    {Sex::Any, false,
-     "双肾大小形态正常，包膜光滑，左肾中部可见一强回声，大小约0.4cm，后伴声影。右肾未见明显异常。\r\n"
-     "膀胱充盈可，壁光滑，腔内未见明显异常回声。",
-     "左肾结石", "泌尿系"},
-    {Sex::Female, false,
-     "子宫前位，大小约5.1×4.3×3.8cm，形态规则，肌层回声均匀，内膜厚约0.8cm。\r\n双侧附件区未见明显异常回声。",
-     "子宫及双附件未见明显异常", "子宫附件"},
-    {Sex::Female, true,
-     "子宫增大，宫腔内可见一妊娠囊，大小约2.5×2.0cm，囊内可见胎芽，长约0.9cm，可见原始心管搏动。",
-     "宫内早孕，活胎（约7周）", "子宫"},
-    {Sex::Female, false,
-     "双侧乳腺腺体层增厚，结构紊乱，回声不均。左乳外上象限可见一低回声结节，大小约1.0×0.6cm，边界清，形态规则。\r\n"
-     "双侧腋下未见明显肿大淋巴结。",
-     "1.双侧乳腺增生\r\n2.左乳实性结节（BI-RADS 3类）", "乳腺"},
-    {Sex::Male, false,
-     "前列腺大小约4.8×3.6×3.5cm，形态饱满，内腺增大，回声不均，可见点状强回声。\r\n膀胱充盈可，壁光滑。",
-     "前列腺增生伴钙化", "前列腺"},
-    {Sex::Any, false,
-     "双侧颈动脉内中膜增厚，厚约0.11cm，左侧颈总动脉分叉处可见一低回声斑块，大小约1.2×0.2cm。\r\n"
-     "CDFI：管腔内血流充盈尚可。",
-     "1.双侧颈动脉内中膜增厚\r\n2.左侧颈动脉斑块形成", "颈部血管"},
-    {Sex::Any, false,
-     "各房室腔大小正常，室间隔及左室后壁厚度正常，运动协调。各瓣膜形态、活动未见明显异常。\r\n"
-     "CDFI：二尖瓣可见少量反流信号。",
-     "二尖瓣少量反流", "心脏"},
-    {Sex::Any, false,
-     "右下腹麦氏点处可见一管状低回声，直径约0.8cm，壁增厚，周围可见少量液性暗区，探头加压痛明显。",
-     "阑尾炎声像", "右下腹"},
-}};
+constexpr std::array<Finding, 12> kFindings { {
+    { Sex::Any, false,
+        "肝脏大小形态正常，包膜光滑，实质回声均匀，肝内管道结构清晰，门静脉内径正常。\r\n"
+        "胆囊大小正常，壁光滑，腔内未见明显异常回声。\r\n胰腺、脾脏大小形态正常，实质回声均匀。",
+        "肝、胆、胰、脾未见明显异常", "上腹部" },
+    { Sex::Any, false,
+        "肝脏形态饱满，包膜光滑，实质回声细密增强，后方回声衰减，肝内管道结构显示欠清。\r\n"
+        "胆囊大小正常，壁光滑，腔内未见明显异常回声。",
+        "脂肪肝", "肝脏" },
+    { Sex::Any, false,
+        "肝脏大小形态正常，实质回声均匀。\r\n胆囊大小约7.2×2.8cm，壁毛糙，腔内可见一强回声团，大小约0.8×0."
+        "6cm，"
+        "后伴声影，随体位改变而移动。",
+        "胆囊结石", "胆囊" },
+    { Sex::Any, false,
+        "甲状腺大小形态正常，包膜完整，右叶内可见一低回声结节，大小约0.5×0.4cm，边界清，形态规则。\r\n"
+        "CDFI：结节周边可见少许血流信号。",
+        "甲状腺右叶结节（TI-RADS 3类）", "甲状腺" },
+    { Sex::Any, false,
+        "双肾大小形态正常，包膜光滑，左肾中部可见一强回声，大小约0.4cm，后伴声影。右肾未见明显异常。\r\n"
+        "膀胱充盈可，壁光滑，腔内未见明显异常回声。",
+        "左肾结石", "泌尿系" },
+    { Sex::Female, false,
+        "子宫前位，大小约5.1×4.3×3.8cm，形态规则，肌层回声均匀，内膜厚约0."
+        "8cm。\r\n双侧附件区未见明显异常回声。",
+        "子宫及双附件未见明显异常", "子宫附件" },
+    { Sex::Female, true,
+        "子宫增大，宫腔内可见一妊娠囊，大小约2.5×2.0cm，囊内可见胎芽，长约0.9cm，可见原始心管搏动。",
+        "宫内早孕，活胎（约7周）", "子宫" },
+    { Sex::Female, false,
+        "双侧乳腺腺体层增厚，结构紊乱，回声不均。左乳外上象限可见一低回声结节，大小约1.0×0."
+        "6cm，边界清，形态规则。\r\n"
+        "双侧腋下未见明显肿大淋巴结。",
+        "1.双侧乳腺增生\r\n2.左乳实性结节（BI-RADS 3类）", "乳腺" },
+    { Sex::Male, false,
+        "前列腺大小约4.8×3.6×3.5cm，形态饱满，内腺增大，回声不均，可见点状强回声。\r\n膀胱充盈可，壁光滑。",
+        "前列腺增生伴钙化", "前列腺" },
+    { Sex::Any, false,
+        "双侧颈动脉内中膜增厚，厚约0.11cm，左侧颈总动脉分叉处可见一低回声斑块，大小约1.2×0.2cm。\r\n"
+        "CDFI：管腔内血流充盈尚可。",
+        "1.双侧颈动脉内中膜增厚\r\n2.左侧颈动脉斑块形成", "颈部血管" },
+    { Sex::Any, false,
+        "各房室腔大小正常，室间隔及左室后壁厚度正常，运动协调。各瓣膜形态、活动未见明显异常。\r\n"
+        "CDFI：二尖瓣可见少量反流信号。",
+        "二尖瓣少量反流", "心脏" },
+    { Sex::Any, false,
+        "右下腹麦氏点处可见一管状低回声，直径约0.8cm，壁增厚，周围可见少量液性暗区，探头加压痛明显。",
+        "阑尾炎声像", "右下腹" },
+} };
 
+// clang-format off
 constexpr std::array<std::string_view, 11> kDepartments{
     "内科", "外科", "妇产科", "儿科", "急诊科", "体检中心", "泌尿外科", "消化内科", "心内科", "乳腺外科", "内分泌科",
 };
@@ -90,6 +97,8 @@ constexpr std::array<std::string_view, 5> kExaminingDoctors{"陈思远", "刘海
 constexpr std::array<std::string_view, 5> kNotes{"", "", "建议定期复查", "请结合临床", "建议进一步检查"};
 
 constexpr std::array<std::string_view, 6> kStreets{"人民路", "解放路", "中山路", "建设路", "和平街", "滨江路"};
+
+// clang-format on
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
 std::int64_t daysFromCivil(int y, int m, int d)
@@ -146,14 +155,18 @@ std::vector<std::uint8_t> samplePicture(std::mt19937_64& random, int variant)
 SampleExaminations::SampleExaminations(int count, std::uint64_t seed, DateTime first, DateTime last)
     : m_count(count)
     , m_firstDay(daysFromCivil(first.year, first.month, first.day))
-    , m_days(daysFromCivil(last.year, last.month, last.day) - daysFromCivil(first.year, first.month, first.day) + 1)
+    , m_days(daysFromCivil(last.year, last.month, last.day)
+          - daysFromCivil(first.year, first.month, first.day) + 1)
     , m_random(seed)
 {
     for (int i = 0; i < 6; ++i)
         m_pictures.push_back(samplePicture(m_random, i));
 }
 
-int SampleExaminations::random(int below) { return static_cast<int>(m_random() % static_cast<std::uint64_t>(below)); }
+int SampleExaminations::random(int below)
+{
+    return static_cast<int>(m_random() % static_cast<std::uint64_t>(below));
+}
 
 Examination SampleExaminations::next()
 {
@@ -162,7 +175,7 @@ Examination SampleExaminations::next()
     const std::int64_t slot = static_cast<std::int64_t>(m_next) * m_days * 10 / std::max(1, m_count);
     int y, m, d;
     civilFromDays(m_firstDay + slot / 10, y, m, d);
-    e.time = {y, m, d, 8 + static_cast<int>(slot % 10), random(60), random(60)};
+    e.time = { y, m, d, 8 + static_cast<int>(slot % 10), random(60), random(60) };
     ++m_next;
 
     const Finding& f = kFindings[static_cast<std::size_t>(random(static_cast<int>(kFindings.size())))];
@@ -188,8 +201,8 @@ Examination SampleExaminations::next()
     const int caption = random(20);
     if (caption < 8) {
         e.addressCaption = "地址";
-        e.address = std::string(kStreets[static_cast<std::size_t>(random(kStreets.size()))]) + std::to_string(1 + random(300))
-            + "号";
+        e.address = std::string(kStreets[static_cast<std::size_t>(random(kStreets.size()))])
+            + std::to_string(1 + random(300)) + "号";
     } else if (caption < 12) {
         e.addressCaption = "住院号";
         e.address = std::to_string(100000 + random(900000));
@@ -209,7 +222,8 @@ Examination SampleExaminations::next()
         : kDepartments[static_cast<std::size_t>(random(kDepartments.size()))];
     e.department = std::string(department);
     e.referringDoctor = std::string(kSurnames[static_cast<std::size_t>(random(kSurnames.size()))]) + "医生";
-    e.examiningDoctor = std::string(kExaminingDoctors[static_cast<std::size_t>(random(kExaminingDoctors.size()))]);
+    e.examiningDoctor
+        = std::string(kExaminingDoctors[static_cast<std::size_t>(random(kExaminingDoctors.size()))]);
     e.findings = std::string(f.findings);
     e.impression = std::string(f.impression);
     e.notes = std::string(kNotes[static_cast<std::size_t>(random(kNotes.size()))]);

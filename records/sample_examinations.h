@@ -15,8 +15,8 @@ namespace hc::records {
 
 class SampleExaminations {
 public:
-    SampleExaminations(int count, std::uint64_t seed, DateTime first = {2019, 1, 2, 8, 0, 0},
-                       DateTime last = {2024, 12, 30, 18, 0, 0});
+    SampleExaminations(int count, std::uint64_t seed, DateTime first = { 2019, 1, 2, 8, 0, 0 },
+        DateTime last = { 2024, 12, 30, 18, 0, 0 });
 
     int remaining() const { return m_count - m_next; }
     // The next examination; dates never go back.

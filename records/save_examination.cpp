@@ -1,7 +1,7 @@
 #include "records/save_examination.h"
 
-#include "records/exam_store.h"
 #include "platform/gbk_text.h"
+#include "records/exam_store.h"
 
 #include <algorithm>
 
@@ -59,11 +59,11 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
     std::optional<int> month;
     std::string yearName;
     std::string monthName;
-    const Clause isYear[] = {{Field::ParentIndex, Compare::Equal, std::int32_t{-1}}};
+    const Clause isYear[] = { { Field::ParentIndex, Compare::Equal, std::int32_t { -1 } } };
     if (const auto y = store.greatest(Field::ItemIndex, isYear)) {
         year = asInt(y->value);
         yearName = nameAt(store, y->position);
-        const Clause inYear[] = {{Field::ParentIndex, Compare::Equal, std::int32_t{*year}}};
+        const Clause inYear[] = { { Field::ParentIndex, Compare::Equal, std::int32_t { *year } } };
         if (const auto m = store.greatest(Field::ItemIndex, inYear)) {
             month = asInt(m->value);
             monthName = nameAt(store, m->position);
@@ -123,9 +123,15 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
 
 } // namespace
 
-std::string yearItemName(const DateTime& time) { return std::to_string(time.year) + "年"; }
+std::string yearItemName(const DateTime& time)
+{
+    return std::to_string(time.year) + "年";
+}
 
-std::string monthItemName(const DateTime& time) { return std::to_string(time.month) + "月"; }
+std::string monthItemName(const DateTime& time)
+{
+    return std::to_string(time.month) + "月";
+}
 
 std::string examItemName(const DateTime& time, std::string_view name)
 {
@@ -143,7 +149,8 @@ std::optional<SavedExamination> saveExamination(ExamStore& store, const Examinat
     return saved;
 }
 
-std::optional<std::vector<SavedExamination>> saveExaminations(ExamStore& store, std::span<const Examination> exams)
+std::optional<std::vector<SavedExamination>> saveExaminations(
+    ExamStore& store, std::span<const Examination> exams)
 {
     ExamStore::Transaction t(store);
     if (!t.ok())

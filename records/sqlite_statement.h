@@ -17,8 +17,8 @@ public:
     Statement() = default;
     Statement(sqlite3* db, std::string_view text)
     {
-        m_rc = sqlite3_prepare_v3(db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                  &m_stmt, nullptr);
+        m_rc = sqlite3_prepare_v3(
+            db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
         if (m_rc != SQLITE_OK) {
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;

@@ -45,7 +45,7 @@ ExamRecord fullRecord()
     r.notes = "建议复查";
     r.referringDoctor = "李医生";
     r.examiningDoctor = "王医生";
-    r.time = DateTime{2024, 3, 12, 8, 30, 5};
+    r.time = DateTime { 2024, 3, 12, 8, 30, 5 };
     for (int i = 0; i < 3000; ++i)
         r.picture.push_back(static_cast<std::uint8_t>(i * 7));
     return r;
@@ -111,34 +111,34 @@ TEST(ExamStore, RecordsReadBackWholeAndKeepTheirOrder)
 
     const std::vector<TreeRow> rows = s.store.treeRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (TreeRow{0, -1, 2, 3, full.itemName}));
-    EXPECT_EQ(rows[1], (TreeRow{1, 0, 0, 0, "第二"}));
+    EXPECT_EQ(rows[0], (TreeRow { 0, -1, 2, 3, full.itemName }));
+    EXPECT_EQ(rows[1], (TreeRow { 1, 0, 0, 0, "第二" }));
 
     EXPECT_EQ(s.store.readField(0, Field::Findings), Value(full.findings));
     EXPECT_EQ(s.store.readField(0, Field::Time), Value(*full.time));
-    EXPECT_EQ(s.store.readField(1, Field::Time), Value(std::monostate{}));
+    EXPECT_EQ(s.store.readField(1, Field::Time), Value(std::monostate {}));
     EXPECT_EQ(s.store.readField(0, "展开项目"), Value(true));
-    EXPECT_EQ(s.store.readField(0, "没有"), Value(std::monostate{}));
+    EXPECT_EQ(s.store.readField(0, "没有"), Value(std::monostate {}));
 }
 
 TEST(ExamStore, WritesEveryKindOfField)
 {
     OpenStore s;
     ASSERT_EQ(s.store.appendBlank(), 0);
-    const std::vector<std::uint8_t> jpeg{0xFF, 0xD8, 0xFF, 1, 2, 3};
+    const std::vector<std::uint8_t> jpeg { 0xFF, 0xD8, 0xFF, 1, 2, 3 };
     const struct {
         Field field;
         Value value;
     } cases[] = {
-        {Field::ImageIndex, std::int32_t{6}},
-        {Field::Expanded, true},
-        {Field::ItemName, std::string("2024年")},
-        {Field::Findings, std::string("所见\r\n第二行")},
-        {Field::Notes, std::string("备注")},
-        {Field::Time, DateTime{2023, 12, 31, 23, 59, 59}},
-        {Field::Picture, jpeg},
-        {Field::Time, std::monostate{}},
-        {Field::Picture, std::vector<std::uint8_t>{}},
+        { Field::ImageIndex, std::int32_t { 6 } },
+        { Field::Expanded, true },
+        { Field::ItemName, std::string("2024年") },
+        { Field::Findings, std::string("所见\r\n第二行") },
+        { Field::Notes, std::string("备注") },
+        { Field::Time, DateTime { 2023, 12, 31, 23, 59, 59 } },
+        { Field::Picture, jpeg },
+        { Field::Time, std::monostate {} },
+        { Field::Picture, std::vector<std::uint8_t> {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.field)));
@@ -147,7 +147,7 @@ TEST(ExamStore, WritesEveryKindOfField)
     }
     EXPECT_TRUE(s.store.pictureAt(0).empty());
     EXPECT_FALSE(s.store.writeField(5, Field::ItemName, std::string("no such record")));
-    EXPECT_FALSE(s.store.writeField(0, "没有", std::int32_t{1}));
+    EXPECT_FALSE(s.store.writeField(0, "没有", std::int32_t { 1 }));
 }
 
 TEST(ExamStore, FindsCountsAndExtremesByCondition)
@@ -155,7 +155,12 @@ TEST(ExamStore, FindsCountsAndExtremesByCondition)
     OpenStore s;
     // Parents and names as a year, two months and three examinations.
     const std::vector<std::tuple<int, std::string, int>> rows = {
-        {-1, "2024年", 4}, {0, "1月", 4}, {1, "1—甲", 0}, {1, "10—乙", 2}, {0, "2月", 4}, {4, "1—丙", 0},
+        { -1, "2024年", 4 },
+        { 0, "1月", 4 },
+        { 1, "1—甲", 0 },
+        { 1, "10—乙", 2 },
+        { 0, "2月", 4 },
+        { 4, "1—丙", 0 },
     };
     int i = 0;
     for (const auto& [parent, name, image] : rows) {
@@ -169,11 +174,13 @@ TEST(ExamStore, FindsCountsAndExtremesByCondition)
         ASSERT_TRUE(s.store.append(r));
     }
     auto clauses = [](std::initializer_list<Clause> c) { return std::vector<Clause>(c); };
-    const std::vector<Clause> underJanuary = clauses({{Field::ParentIndex, Compare::Equal, std::int32_t{1}}});
-    const std::vector<Clause> dayOne = clauses({{Field::ItemName, Compare::StartsWith, std::string("1—")}});
+    const std::vector<Clause> underJanuary
+        = clauses({ { Field::ParentIndex, Compare::Equal, std::int32_t { 1 } } });
+    const std::vector<Clause> dayOne
+        = clauses({ { Field::ItemName, Compare::StartsWith, std::string("1—") } });
     const std::vector<Clause> folders
-        = clauses({{Field::ImageIndex, Compare::GreaterEqual, std::int32_t{4}}});
-    const std::vector<Clause> nothing = clauses({{Field::ItemName, Compare::Equal, std::string("无")}});
+        = clauses({ { Field::ImageIndex, Compare::GreaterEqual, std::int32_t { 4 } } });
+    const std::vector<Clause> nothing = clauses({ { Field::ItemName, Compare::Equal, std::string("无") } });
 
     EXPECT_EQ(s.store.countWhere(underJanuary), 2);
     EXPECT_EQ(s.store.countWhere(dayOne), 2);
@@ -187,17 +194,19 @@ TEST(ExamStore, FindsCountsAndExtremesByCondition)
     EXPECT_EQ(s.store.findItem(4), 4);
     EXPECT_FALSE(s.store.findItem(99));
 
-    const auto latestMonth = s.store.greatest(Field::ItemIndex, clauses({{Field::ParentIndex, Compare::Equal, std::int32_t{0}}}));
+    const auto latestMonth = s.store.greatest(
+        Field::ItemIndex, clauses({ { Field::ParentIndex, Compare::Equal, std::int32_t { 0 } } }));
     ASSERT_TRUE(latestMonth);
-    EXPECT_EQ(latestMonth->value, Value(std::int32_t{4}));
+    EXPECT_EQ(latestMonth->value, Value(std::int32_t { 4 }));
     EXPECT_EQ(latestMonth->position, 4);
     const auto firstNumber = s.store.smallest(Field::ItemNumber);
     ASSERT_TRUE(firstNumber);
-    EXPECT_EQ(firstNumber->value, Value(std::int32_t{5}));
+    EXPECT_EQ(firstNumber->value, Value(std::int32_t { 5 }));
     EXPECT_EQ(firstNumber->position, 5);
     EXPECT_FALSE(s.store.greatest(Field::ItemIndex, nothing));
     // A quote in a value is data, never SQL.
-    const std::vector<Clause> hostile = clauses({{Field::ItemName, Compare::Equal, std::string("x' OR '1'='1")}});
+    const std::vector<Clause> hostile
+        = clauses({ { Field::ItemName, Compare::Equal, std::string("x' OR '1'='1") } });
     EXPECT_EQ(s.store.countWhere(hostile), 0);
 }
 
@@ -224,17 +233,24 @@ TEST(ExamStore, RenamesFields)
 TEST(ExamStore, DeletesARangeAndClosesTheGap)
 {
     // year 0, month 1 with 2 and 3, month 4 with 5, year 6, month 7 with 8
-    const test::Shape table = {{"2023年", -1}, {"11月", 0}, {"1—甲", 1}, {"2—乙", 1}, {"12月", 0},
-                               {"3—丙", 4},    {"2024年", -1}, {"1月", 6}, {"4—丁", 7}};
+    const test::Shape table = { { "2023年", -1 }, { "11月", 0 }, { "1—甲", 1 }, { "2—乙", 1 }, { "12月", 0 },
+        { "3—丙", 4 }, { "2024年", -1 }, { "1月", 6 }, { "4—丁", 7 } };
     const struct {
         int first, last;
         test::Shape expected;
     } cases[] = {
-        {2, 2, {{"2023年", -1}, {"11月", 0}, {"2—乙", 1}, {"12月", 0}, {"3—丙", 3}, {"2024年", -1}, {"1月", 5}, {"4—丁", 6}}},
-        {1, 3, {{"2023年", -1}, {"12月", 0}, {"3—丙", 1}, {"2024年", -1}, {"1月", 3}, {"4—丁", 4}}},
-        {0, 5, {{"2024年", -1}, {"1月", 0}, {"4—丁", 1}}},
-        {8, 8, {{"2023年", -1}, {"11月", 0}, {"1—甲", 1}, {"2—乙", 1}, {"12月", 0}, {"3—丙", 4}, {"2024年", -1}, {"1月", 6}}},
-        {6, 8, {{"2023年", -1}, {"11月", 0}, {"1—甲", 1}, {"2—乙", 1}, {"12月", 0}, {"3—丙", 4}}},
+        { 2, 2,
+            { { "2023年", -1 }, { "11月", 0 }, { "2—乙", 1 }, { "12月", 0 }, { "3—丙", 3 }, { "2024年", -1 },
+                { "1月", 5 }, { "4—丁", 6 } } },
+        { 1, 3,
+            { { "2023年", -1 }, { "12月", 0 }, { "3—丙", 1 }, { "2024年", -1 }, { "1月", 3 },
+                { "4—丁", 4 } } },
+        { 0, 5, { { "2024年", -1 }, { "1月", 0 }, { "4—丁", 1 } } },
+        { 8, 8,
+            { { "2023年", -1 }, { "11月", 0 }, { "1—甲", 1 }, { "2—乙", 1 }, { "12月", 0 }, { "3—丙", 4 },
+                { "2024年", -1 }, { "1月", 6 } } },
+        { 6, 8,
+            { { "2023年", -1 }, { "11月", 0 }, { "1—甲", 1 }, { "2—乙", 1 }, { "12月", 0 }, { "3—丙", 4 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
@@ -246,7 +262,7 @@ TEST(ExamStore, DeletesARangeAndClosesTheGap)
             r.itemName = table[i].first;
             r.parentIndex = table[i].second;
             r.findings = "所见" + table[i].first;
-            r.picture = {0xFF, 0xD8, 0xFF, static_cast<std::uint8_t>(i)};
+            r.picture = { 0xFF, 0xD8, 0xFF, static_cast<std::uint8_t>(i) };
             ASSERT_TRUE(s.store.append(r));
         }
         ASSERT_TRUE(t.commit());
@@ -259,7 +275,8 @@ TEST(ExamStore, DeletesARangeAndClosesTheGap)
             EXPECT_EQ(r->itemIndex, i);
             // Texts and pictures stay with their own records.
             EXPECT_EQ(r->findings, "所见" + r->itemName);
-            const auto original = std::find_if(table.begin(), table.end(), [&](const auto& t) { return t.first == r->itemName; });
+            const auto original = std::find_if(
+                table.begin(), table.end(), [&](const auto& t) { return t.first == r->itemName; });
             EXPECT_EQ(r->picture.back(), static_cast<std::uint8_t>(original - table.begin()));
         }
         // Appending after a deletion takes the next position.
@@ -342,7 +359,7 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
 std::string readFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // A file that is not a store, or a damaged one, fails to open with a result.
@@ -375,14 +392,15 @@ TEST(ExamStore, DamagedFilesFailToOpen)
         std::optional<std::string> companion; // nullopt: no companion file
         OpenStatus expected;
     } cases[] = {
-        {"text file", "这不是数据库\r\n", goodCompanion, OpenStatus::NotAStore},
-        {"random bytes", noise, goodCompanion, OpenStatus::NotAStore},
-        {"empty file", "", goodCompanion, OpenStatus::NotAStore},
-        {"truncated", goodMain.substr(0, goodMain.size() / 2), goodCompanion, OpenStatus::NotAStore},
-        {"header only", goodMain.substr(0, 100), goodCompanion, OpenStatus::NotAStore},
-        {"no companion", goodMain, std::nullopt, OpenStatus::Missing},
-        {"companion is noise", goodMain, noise, OpenStatus::NotAStore},
-        {"companion truncated", goodMain, goodCompanion.substr(0, goodCompanion.size() / 3), OpenStatus::NotAStore},
+        { "text file", "这不是数据库\r\n", goodCompanion, OpenStatus::NotAStore },
+        { "random bytes", noise, goodCompanion, OpenStatus::NotAStore },
+        { "empty file", "", goodCompanion, OpenStatus::NotAStore },
+        { "truncated", goodMain.substr(0, goodMain.size() / 2), goodCompanion, OpenStatus::NotAStore },
+        { "header only", goodMain.substr(0, 100), goodCompanion, OpenStatus::NotAStore },
+        { "no companion", goodMain, std::nullopt, OpenStatus::Missing },
+        { "companion is noise", goodMain, noise, OpenStatus::NotAStore },
+        { "companion truncated", goodMain, goodCompanion.substr(0, goodCompanion.size() / 3),
+            OpenStatus::NotAStore },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -405,7 +423,7 @@ TEST(ExamStore, AForeignSqliteDatabaseIsNotAStore)
 {
     TempDir dir;
     const auto path = dir / "foreign.edb";
-    for (const auto& p : {path, ExamStore::companionPath(path)}) {
+    for (const auto& p : { path, ExamStore::companionPath(path) }) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
         sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
@@ -421,7 +439,8 @@ TEST(ExamStore, ReadOnlyFilesAreRefused)
         GTEST_SKIP() << "file permissions do not bind root";
     OpenStore s;
     s.store.close();
-    std::filesystem::permissions(s.path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(
+        s.path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     EXPECT_EQ(s.store.open(s.path), OpenStatus::ReadOnly);
 }
 
@@ -458,7 +477,7 @@ TEST(ExamStore, CopiesAndAppendsWholeTables)
         ExamRecord r = fullRecord();
         r.itemIndex = i;
         r.name = "病人" + std::to_string(i);
-        r.picture = {0xFF, 0xD8, 0xFF, static_cast<std::uint8_t>(i)};
+        r.picture = { 0xFF, 0xD8, 0xFF, static_cast<std::uint8_t>(i) };
         ASSERT_TRUE(s.store.append(r));
     }
     const auto copy = s.dir / "副本.edb";
@@ -480,7 +499,7 @@ TEST(ExamStore, CopiesAndAppendsWholeTables)
     }
     // Deleting a record of the first copy leaves the second copy's pictures with it.
     for (int i = 3; i < 6; ++i)
-        ASSERT_TRUE(s.store.writeField(i, Field::ItemIndex, std::int32_t{i}));
+        ASSERT_TRUE(s.store.writeField(i, Field::ItemIndex, std::int32_t { i }));
     ASSERT_TRUE(s.store.deleteRange(0, 0));
     EXPECT_EQ(s.store.pictureAt(2).back(), 0);
     EXPECT_FALSE(s.store.appendAllFrom(s.dir / "没有.edb"));
@@ -503,7 +522,7 @@ TEST(ExamStore, ScratchTablesAreMadeFreshAndDeleted)
     ASSERT_TRUE(ExamStore::create(sortTablePath(dir.path())));
     scratch.reset();
     deleteScratchTables(dir.path());
-    for (const char* name : {"临时库.edb", "临时库.edt", "排序库.edb", "排序库.edt"})
+    for (const char* name : { "临时库.edb", "临时库.edt", "排序库.edb", "排序库.edt" })
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
 }
 
@@ -516,11 +535,11 @@ TEST(ExamStore, CompanionSizeCheckUsesTheLimit)
         std::uintmax_t size;
         bool nearLimit;
     } cases[] = {
-        {"a.edb", "a.edt", kCompanionSizeLimit, false},
-        {"a.edb", "a.edt", kCompanionSizeLimit + 1, true},
-        {"B.EDB", "B.edt", kCompanionSizeLimit + 1, true},
-        {"c.edb", "c.edt", 0, false},
-        {"none.edb", "other.edt", kCompanionSizeLimit + 1, false},
+        { "a.edb", "a.edt", kCompanionSizeLimit, false },
+        { "a.edb", "a.edt", kCompanionSizeLimit + 1, true },
+        { "B.EDB", "B.edt", kCompanionSizeLimit + 1, true },
+        { "c.edb", "c.edt", 0, false },
+        { "none.edb", "other.edt", kCompanionSizeLimit + 1, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edb);

@@ -65,7 +65,7 @@ std::vector<std::uint8_t> greyJpeg(int w, int h)
 
 TEST(Jpeg, RoundTripKeepsSizeAndColours)
 {
-    for (const auto& [w, h] : {std::pair{1, 1}, {37, 23}, {472, 184}}) {
+    for (const auto& [w, h] : { std::pair { 1, 1 }, { 37, 23 }, { 472, 184 } }) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         const RgbImage image = gradient(w, h);
         const auto bytes = encodeJpeg(image, 75);
@@ -126,16 +126,16 @@ TEST(Jpeg, WhatIsNotAJpegDecodesToNothing)
         const char* what;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"empty", {}},
-        {"one byte", {0xFF}},
-        {"SOI only", {0xFF, 0xD8}},
-        {"SOI and EOI", {0xFF, 0xD8, 0xFF, 0xD9}},
-        {"noise", noise},
-        {"noise after SOI", soiNoise},
-        {"header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 20)},
-        {"absurd size", huge},
-        {"a BMP", encodeBmp(bmpSource)},
-        {"a PNG signature", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}},
+        { "empty", {} },
+        { "one byte", { 0xFF } },
+        { "SOI only", { 0xFF, 0xD8 } },
+        { "SOI and EOI", { 0xFF, 0xD8, 0xFF, 0xD9 } },
+        { "noise", noise },
+        { "noise after SOI", soiNoise },
+        { "header cut short", std::vector<std::uint8_t>(good.begin(), good.begin() + 20) },
+        { "absurd size", huge },
+        { "a BMP", encodeBmp(bmpSource) },
+        { "a PNG signature", { 0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,17 +165,20 @@ TEST(Jpeg, DamagedDataNeverCrashes)
 
 // ---- BMP
 
-std::uint8_t le(std::uint32_t v, int byte) { return static_cast<std::uint8_t>(v >> (8 * byte)); }
+std::uint8_t le(std::uint32_t v, int byte)
+{
+    return static_cast<std::uint8_t>(v >> (8 * byte));
+}
 
 // A BMP with a 40-byte header, written by hand for the decoder.
 std::vector<std::uint8_t> handBmp(int w, int h, int bits, std::uint32_t compression,
-                                  const std::vector<std::uint8_t>& extra, const std::vector<std::uint8_t>& rows)
+    const std::vector<std::uint8_t>& extra, const std::vector<std::uint8_t>& rows)
 {
-    std::vector<std::uint8_t> out = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> out = { 'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0 };
     const std::uint32_t offset = 54 + static_cast<std::uint32_t>(extra.size());
     for (int i = 0; i < 4; ++i)
         out.push_back(le(offset, i));
-    const std::uint32_t header[] = {40, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    const std::uint32_t header[] = { 40, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h) };
     for (std::uint32_t v : header)
         for (int i = 0; i < 4; ++i)
             out.push_back(le(v, i));
@@ -211,22 +214,24 @@ TEST(Bmp, RoundTripIsExactForEveryRowPadding)
 TEST(Bmp, ReadsTheCommonKinds)
 {
     // Each picture is 2 x 2: top row red, green; bottom row blue, white.
-    const std::vector<std::uint8_t> palette = {0, 0, 255, 0, /**/ 0, 255, 0, 0, /**/ 255, 0, 0, 0, /**/ 255, 255, 255, 0};
+    const std::vector<std::uint8_t> palette
+        = { 0, 0, 255, 0, /**/ 0, 255, 0, 0, /**/ 255, 0, 0, 0, /**/ 255, 255, 255, 0 };
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"24-bit bottom-up",
-         handBmp(2, 2, 24, 0, {}, {255, 0, 0, 255, 255, 255, 0, 0, /**/ 0, 0, 255, 0, 255, 0, 0, 0})},
-        {"24-bit top-down",
-         handBmp(2, -2, 24, 0, {}, {0, 0, 255, 0, 255, 0, 0, 0, /**/ 255, 0, 0, 255, 255, 255, 0, 0})},
-        {"32-bit", handBmp(2, 2, 32, 0, {}, {255, 0, 0, 0, 255, 255, 255, 0, /**/ 0, 0, 255, 0, 0, 255, 0, 0})},
-        {"8-bit palette", handBmp(2, 2, 8, 0, palette, {2, 3, 0, 0, /**/ 0, 1, 0, 0})},
-        {"4-bit palette", handBmp(2, 2, 4, 0, palette, {0x23, 0, 0, 0, /**/ 0x01, 0, 0, 0})},
-        {"16-bit 5-5-5", handBmp(2, 2, 16, 0, {}, {0x1F, 0x00, 0xFF, 0x7F, /**/ 0x00, 0x7C, 0xE0, 0x03})},
+        { "24-bit bottom-up",
+            handBmp(2, 2, 24, 0, {}, { 255, 0, 0, 255, 255, 255, 0, 0, /**/ 0, 0, 255, 0, 255, 0, 0, 0 }) },
+        { "24-bit top-down",
+            handBmp(2, -2, 24, 0, {}, { 0, 0, 255, 0, 255, 0, 0, 0, /**/ 255, 0, 0, 255, 255, 255, 0, 0 }) },
+        { "32-bit",
+            handBmp(2, 2, 32, 0, {}, { 255, 0, 0, 0, 255, 255, 255, 0, /**/ 0, 0, 255, 0, 0, 255, 0, 0 }) },
+        { "8-bit palette", handBmp(2, 2, 8, 0, palette, { 2, 3, 0, 0, /**/ 0, 1, 0, 0 }) },
+        { "4-bit palette", handBmp(2, 2, 4, 0, palette, { 0x23, 0, 0, 0, /**/ 0x01, 0, 0, 0 }) },
+        { "16-bit 5-5-5", handBmp(2, 2, 16, 0, {}, { 0x1F, 0x00, 0xFF, 0x7F, /**/ 0x00, 0x7C, 0xE0, 0x03 }) },
     };
     RgbImage expected(2, 2);
-    expected.pixels = {255, 0, 0, 0, 255, 0, /**/ 0, 0, 255, 255, 255, 255};
+    expected.pixels = { 255, 0, 0, 0, 255, 0, /**/ 0, 0, 255, 255, 255, 255 };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto decoded = decodeBmp(c.bytes);
@@ -247,17 +252,17 @@ TEST(Bmp, WhatIsNotABmpDecodesToNothing)
         const char* what;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"empty", {}},
-        {"signature only", {'B', 'M'}},
-        {"cut in the pixels", std::vector<std::uint8_t>(good.begin(), good.end() - 5)},
-        {"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)},
-        {"odd header size", patched(14, 20)},
-        {"zero width", patched(18, 0)},
-        {"RLE8", handBmp(2, 2, 8, 1, std::vector<std::uint8_t>(1024), {0, 0, 0, 0})},
-        {"unknown depth", patched(28, 7)},
-        {"huge", handBmp(60000, 60000, 24, 0, {}, {})},
-        {"data offset past the end", patched(11, 0x7F)},
-        {"a JPEG", encodeJpeg(gradient(4, 4), 75)},
+        { "empty", {} },
+        { "signature only", { 'B', 'M' } },
+        { "cut in the pixels", std::vector<std::uint8_t>(good.begin(), good.end() - 5) },
+        { "cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30) },
+        { "odd header size", patched(14, 20) },
+        { "zero width", patched(18, 0) },
+        { "RLE8", handBmp(2, 2, 8, 1, std::vector<std::uint8_t>(1024), { 0, 0, 0, 0 }) },
+        { "unknown depth", patched(28, 7) },
+        { "huge", handBmp(60000, 60000, 24, 0, {}, {}) },
+        { "data offset past the end", patched(11, 0x7F) },
+        { "a JPEG", encodeJpeg(gradient(4, 4), 75) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,7 +29,7 @@ TEST(SaveExamination, FirstSaveMakesYearMonthAndExamination)
     Store s;
     const auto saved = saveExamination(s.store, exam("张 三", at(2024, 3, 5)));
     ASSERT_TRUE(saved);
-    EXPECT_EQ(test::shapeOf(s.store), (Shape{{"2024年", -1}, {"3月", 0}, {"5—张三", 1}}));
+    EXPECT_EQ(test::shapeOf(s.store), (Shape { { "2024年", -1 }, { "3月", 0 }, { "5—张三", 1 } }));
     EXPECT_EQ(saved->yearIndex, 0);
     EXPECT_EQ(saved->monthIndex, 1);
     EXPECT_EQ(saved->monthParent, 0);
@@ -61,20 +61,24 @@ TEST(SaveExamination, GoesUnderTheLatestYearAndMonth)
         std::vector<DateTime> dates;
         Shape expected;
     } cases[] = {
-        {"same day twice", {at(2024, 3, 5), at(2024, 3, 5, 10)},
-         {{"2024年", -1}, {"3月", 0}, {"5—甲", 1}, {"5—乙", 1}}},
-        {"next month", {at(2024, 3, 5), at(2024, 4, 1)},
-         {{"2024年", -1}, {"3月", 0}, {"5—甲", 1}, {"4月", 0}, {"1—乙", 3}}},
-        {"next year", {at(2024, 12, 31), at(2025, 1, 2)},
-         {{"2024年", -1}, {"12月", 0}, {"31—甲", 1}, {"2025年", -1}, {"1月", 3}, {"2—乙", 4}}},
-        {"last December saved in January", {at(2025, 1, 2), at(2024, 12, 30)},
-         {{"2025年", -1}, {"1月", 0}, {"2—甲", 1}, {"2024年", -1}, {"12月", 3}, {"30—乙", 4}}},
-        {"an earlier month gets a new month record at the end", {at(2024, 4, 1), at(2024, 3, 9), at(2024, 3, 10)},
-         {{"2024年", -1}, {"4月", 0}, {"1—甲", 1}, {"3月", 0}, {"9—乙", 3}, {"10—丙", 3}}},
-        {"back to an older month", {at(2024, 3, 1), at(2024, 4, 1), at(2024, 3, 2)},
-         {{"2024年", -1}, {"3月", 0}, {"1—甲", 1}, {"4月", 0}, {"1—乙", 3}, {"3月", 0}, {"2—丙", 5}}},
+        { "same day twice", { at(2024, 3, 5), at(2024, 3, 5, 10) },
+            { { "2024年", -1 }, { "3月", 0 }, { "5—甲", 1 }, { "5—乙", 1 } } },
+        { "next month", { at(2024, 3, 5), at(2024, 4, 1) },
+            { { "2024年", -1 }, { "3月", 0 }, { "5—甲", 1 }, { "4月", 0 }, { "1—乙", 3 } } },
+        { "next year", { at(2024, 12, 31), at(2025, 1, 2) },
+            { { "2024年", -1 }, { "12月", 0 }, { "31—甲", 1 }, { "2025年", -1 }, { "1月", 3 },
+                { "2—乙", 4 } } },
+        { "last December saved in January", { at(2025, 1, 2), at(2024, 12, 30) },
+            { { "2025年", -1 }, { "1月", 0 }, { "2—甲", 1 }, { "2024年", -1 }, { "12月", 3 },
+                { "30—乙", 4 } } },
+        { "an earlier month gets a new month record at the end",
+            { at(2024, 4, 1), at(2024, 3, 9), at(2024, 3, 10) },
+            { { "2024年", -1 }, { "4月", 0 }, { "1—甲", 1 }, { "3月", 0 }, { "9—乙", 3 }, { "10—丙", 3 } } },
+        { "back to an older month", { at(2024, 3, 1), at(2024, 4, 1), at(2024, 3, 2) },
+            { { "2024年", -1 }, { "3月", 0 }, { "1—甲", 1 }, { "4月", 0 }, { "1—乙", 3 }, { "3月", 0 },
+                { "2—丙", 5 } } },
     };
-    const char* names[] = {"甲", "乙", "丙"};
+    const char* names[] = { "甲", "乙", "丙" };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Store s;
@@ -99,10 +103,10 @@ TEST(SaveExamination, ConvertsTheParticulars)
     e.findings = "  肝脏 大小正常\r\n";
     e.impression = " 1. 未见异常 ";
     e.notes = " 备 注 ";
-    e.time = {2024, 6, 7, 15, 4, 5};
+    e.time = { 2024, 6, 7, 15, 4, 5 };
     e.referringDoctor = "李 四";
     e.examiningDoctor = "赵　六";
-    e.jpeg = {0xFF, 0xD8, 0xFF, 0xD9};
+    e.jpeg = { 0xFF, 0xD8, 0xFF, 0xD9 };
     ASSERT_TRUE(saveExamination(s.store, e));
     const auto r = s.store.recordAt(2, WithPicture::Yes);
     ASSERT_TRUE(r);
@@ -134,12 +138,11 @@ TEST(SaveExamination, SexAgeUnitAndAddressLabelCodes)
         const char* caption;
         int sexCode, image, unitCode, addressKind;
     } cases[] = {
-        {"男", "岁", "地址", 1, 0, 0, 0},
-        {"女", "月", "住院号", 2, 2, 1, 1},
-        {"", "天", "门诊号", 2, 2, 2, 2},     // an empty sex box
-        {"男 ", "", "床号", 2, 2, 2, 3},       // only exactly "男" is male
-        {"其他", "年", "部位", 2, 2, 2, 4},
-        {"男", "岁", "籍贯", 1, 0, 0, 0},      // any other caption writes nothing
+        { "男", "岁", "地址", 1, 0, 0, 0 }, { "女", "月", "住院号", 2, 2, 1, 1 },
+        { "", "天", "门诊号", 2, 2, 2, 2 }, // an empty sex box
+        { "男 ", "", "床号", 2, 2, 2, 3 }, // only exactly "男" is male
+        { "其他", "年", "部位", 2, 2, 2, 4 },
+        { "男", "岁", "籍贯", 1, 0, 0, 0 }, // any other caption writes nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sex) + "/" + c.unit + "/" + c.caption);
@@ -174,8 +177,9 @@ TEST(SaveExamination, ItemNumberRepeatsAfterTheGreatestWasDeleted)
 TEST(SaveExamination, ABatchBuildsTheSameTableAsSavesOneByOne)
 {
     std::vector<Examination> exams;
-    const char* names[] = {"甲", "乙", "丙", "丁", "戊"};
-    const DateTime dates[] = {at(2023, 11, 30), at(2023, 12, 1), at(2023, 12, 1), at(2024, 1, 5), at(2024, 1, 6)};
+    const char* names[] = { "甲", "乙", "丙", "丁", "戊" };
+    const DateTime dates[]
+        = { at(2023, 11, 30), at(2023, 12, 1), at(2023, 12, 1), at(2024, 1, 5), at(2024, 1, 6) };
     for (int i = 0; i < 5; ++i)
         exams.push_back(exam(names[i], dates[i], i % 2 ? "女" : "男"));
     Store one;
@@ -197,7 +201,7 @@ TEST(SaveExamination, AClosedStoreSavesNothing)
 {
     ExamStore closed;
     EXPECT_FALSE(saveExamination(closed, exam("甲", at(2024, 1, 1))));
-    const std::vector<Examination> exams{exam("甲", at(2024, 1, 1))};
+    const std::vector<Examination> exams { exam("甲", at(2024, 1, 1)) };
     EXPECT_FALSE(saveExaminations(closed, exams));
 }
 

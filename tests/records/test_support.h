@@ -45,11 +45,14 @@ inline Examination exam(std::string name, DateTime when, std::string sex = "男"
     e.ageUnitText = "岁";
     e.addressCaption = "地址";
     e.time = when;
-    e.jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0xFF, 0xD9};
+    e.jpeg = { 0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 0xFF, 0xD9 };
     return e;
 }
 
-inline DateTime at(int year, int month, int day, int hour = 9) { return {year, month, day, hour, 0, 0}; }
+inline DateTime at(int year, int month, int day, int hour = 9)
+{
+    return { year, month, day, hour, 0, 0 };
+}
 
 // The table as (项目名称, 父项索引) in physical order.
 using Shape = std::vector<std::pair<std::string, int>>;

@@ -47,13 +47,18 @@ struct Table {
 TEST(RecordTree, LinksEachRowToTheParentOnThePath)
 {
     const std::vector<TreeRow> rows = {
-        {0, -1, 4, 5, "2024年"}, {1, 0, 4, 5, "1月"}, {2, 1, 0, 1, "1—甲"}, {3, 0, 4, 5, "2月"},
-        {4, 3, 2, 3, "2—乙"},    {5, 1, 0, 1, "3—丙"}, // parent 1 is no longer on the path
-        {6, -1, 4, 5, "2025年"}, {7, 6, 4, 5, "1月"},
+        { 0, -1, 4, 5, "2024年" },
+        { 1, 0, 4, 5, "1月" },
+        { 2, 1, 0, 1, "1—甲" },
+        { 3, 0, 4, 5, "2月" },
+        { 4, 3, 2, 3, "2—乙" },
+        { 5, 1, 0, 1, "3—丙" }, // parent 1 is no longer on the path
+        { 6, -1, 4, 5, "2025年" },
+        { 7, 6, 4, 5, "1月" },
     };
     const auto links = linkTree(rows);
-    const std::vector<std::pair<int, bool>> expected = {{-1, false}, {0, false}, {1, false}, {0, false},
-                                                        {3, false},  {-1, true}, {-1, false}, {6, false}};
+    const std::vector<std::pair<int, bool>> expected = { { -1, false }, { 0, false }, { 1, false },
+        { 0, false }, { 3, false }, { -1, true }, { -1, false }, { 6, false } };
     ASSERT_EQ(links.size(), expected.size());
     for (std::size_t i = 0; i < links.size(); ++i) {
         EXPECT_EQ(links[i].parent, expected[i].first) << i;
@@ -61,11 +66,12 @@ TEST(RecordTree, LinksEachRowToTheParentOnThePath)
     }
 }
 
-const std::vector<std::uint8_t> kJpeg = {0xFF, 0xD8, 0xFF, 0xE0};
+const std::vector<std::uint8_t> kJpeg = { 0xFF, 0xD8, 0xFF, 0xE0 };
 
 TEST(CheckStore, ASoundTableHasNoProblems)
 {
-    Table t({{0, -1, 4}, {1, 0, 6}, {2, 1, 0, kJpeg}, {3, 1, 2}, {4, -1, 4}, {5, 4, 4}, {6, 5, 2, kJpeg}});
+    Table t({ { 0, -1, 4 }, { 1, 0, 6 }, { 2, 1, 0, kJpeg }, { 3, 1, 2 }, { 4, -1, 4 }, { 5, 4, 4 },
+        { 6, 5, 2, kJpeg } });
     EXPECT_TRUE(checkStore(t.store).empty());
 }
 
@@ -77,21 +83,25 @@ TEST(CheckStore, ReportsEachBrokenInvariant)
         int position;
         const char* says;
     } cases[] = {
-        {"gap in 项目索引", {{0, -1, 4}, {1, 0, 4}, {3, 1, 0}}, 2, "项目索引 is 3"},
-        {"parent not on the path", {{0, -1, 4}, {1, 0, 4}, {2, 0, 4}, {3, 1, 0}}, 3, "not on the path"},
-        {"examination at the root", {{0, -1, 0}}, 0, "at the root"},
-        {"examination under a year", {{0, -1, 4}, {1, 0, 2}}, 1, "directly under a year"},
-        {"folder under a month", {{0, -1, 4}, {1, 0, 4}, {2, 1, 4}}, 2, "below a month"},
-        {"under an examination", {{0, -1, 4}, {1, 0, 4}, {2, 1, 0}, {3, 2, 0}}, 3, "parent is an examination"},
-        {"odd image", {{0, -1, 4}, {1, 0, 4}, {2, 1, 1}}, 2, "图片索引 1"},
-        {"selected image", {{0, -1, 4, {}, 7}}, 0, "选中图片索引 7"},
-        {"picture not JPEG", {{0, -1, 4}, {1, 0, 4}, {2, 1, 0, {'G', 'I', 'F', '8'}}}, 2, "not JPEG"},
+        { "gap in 项目索引", { { 0, -1, 4 }, { 1, 0, 4 }, { 3, 1, 0 } }, 2, "项目索引 is 3" },
+        { "parent not on the path", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 0, 4 }, { 3, 1, 0 } }, 3,
+            "not on the path" },
+        { "examination at the root", { { 0, -1, 0 } }, 0, "at the root" },
+        { "examination under a year", { { 0, -1, 4 }, { 1, 0, 2 } }, 1, "directly under a year" },
+        { "folder under a month", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 1, 4 } }, 2, "below a month" },
+        { "under an examination", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 1, 0 }, { 3, 2, 0 } }, 3,
+            "parent is an examination" },
+        { "odd image", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 1, 1 } }, 2, "图片索引 1" },
+        { "selected image", { { 0, -1, 4, {}, 7 } }, 0, "选中图片索引 7" },
+        { "picture not JPEG", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 1, 0, { 'G', 'I', 'F', '8' } } }, 2,
+            "not JPEG" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Table t(c.rows);
         const auto problems = checkStore(t.store);
-        ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0].text + " / " + problems.back().text);
+        ASSERT_EQ(problems.size(), 1u)
+            << (problems.empty() ? "" : problems[0].text + " / " + problems.back().text);
         EXPECT_EQ(problems[0].position, c.position);
         EXPECT_NE(problems[0].text.find(c.says), std::string::npos) << problems[0].text;
     }
@@ -105,7 +115,8 @@ struct Saved {
     {
         EXPECT_TRUE(ExamStore::create(dir / "s.edb"));
         EXPECT_EQ(store.open(dir / "s.edb"), OpenStatus::Ok);
-        for (const DateTime& d : {at(2024, 5, 1), at(2024, 5, 10), at(2024, 5, 10), at(2024, 5, 12), at(2024, 6, 1)})
+        for (const DateTime& d :
+            { at(2024, 5, 1), at(2024, 5, 10), at(2024, 5, 10), at(2024, 5, 12), at(2024, 6, 1) })
             EXPECT_TRUE(saveExamination(store, exam("某", d)));
         // 0 2024年, 1 5月, 2 1—某, 3 10—某, 4 10—某, 5 12—某, 6 6月, 7 1—某
     }
@@ -134,14 +145,17 @@ TEST(Subtree, DeletesAndChoosesTheNextSelection)
         int selection;
         Shape expected;
     } cases[] = {
-        {"an examination followed by a sibling", 3, 3, 3,
-         {{"2024年", -1}, {"5月", 0}, {"1—某", 1}, {"10—某", 1}, {"12—某", 1}, {"6月", 0}, {"1—某", 5}}},
-        {"the last examination of a month", 5, 5, 4,
-         {{"2024年", -1}, {"5月", 0}, {"1—某", 1}, {"10—某", 1}, {"10—某", 1}, {"6月", 0}, {"1—某", 5}}},
-        {"the only examination of a month", 7, 7, 6,
-         {{"2024年", -1}, {"5月", 0}, {"1—某", 1}, {"10—某", 1}, {"10—某", 1}, {"12—某", 1}, {"6月", 0}}},
-        {"a month", 1, 5, 1, {{"2024年", -1}, {"6月", 0}, {"1—某", 1}}},
-        {"the year", 0, 7, -1, {}},
+        { "an examination followed by a sibling", 3, 3, 3,
+            { { "2024年", -1 }, { "5月", 0 }, { "1—某", 1 }, { "10—某", 1 }, { "12—某", 1 }, { "6月", 0 },
+                { "1—某", 5 } } },
+        { "the last examination of a month", 5, 5, 4,
+            { { "2024年", -1 }, { "5月", 0 }, { "1—某", 1 }, { "10—某", 1 }, { "10—某", 1 }, { "6月", 0 },
+                { "1—某", 5 } } },
+        { "the only examination of a month", 7, 7, 6,
+            { { "2024年", -1 }, { "5月", 0 }, { "1—某", 1 }, { "10—某", 1 }, { "10—某", 1 }, { "12—某", 1 },
+                { "6月", 0 } } },
+        { "a month", 1, 5, 1, { { "2024年", -1 }, { "6月", 0 }, { "1—某", 1 } } },
+        { "the year", 0, 7, -1, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,8 +204,8 @@ TEST(Subtree, DeletingAYearRenumbersTheNextYear)
 TEST(Subtree, TheParentFolderClosesAfterADeletion)
 {
     Saved s;
-    ASSERT_TRUE(s.store.writeField(6, Field::ImageIndex, std::int32_t{6}));
-    ASSERT_TRUE(s.store.writeField(6, Field::SelectedImageIndex, std::int32_t{7}));
+    ASSERT_TRUE(s.store.writeField(6, Field::ImageIndex, std::int32_t { 6 }));
+    ASSERT_TRUE(s.store.writeField(6, Field::SelectedImageIndex, std::int32_t { 7 }));
     ASSERT_TRUE(s.store.writeField(6, Field::Expanded, true));
     ASSERT_TRUE(deleteSubtree(s.store, 7));
     const auto month = s.store.recordAt(6);

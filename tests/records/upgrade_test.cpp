@@ -17,9 +17,9 @@ std::vector<FieldSpec> oldShape(bool withAddressKind)
     std::vector<FieldSpec> fields;
     for (const FieldSpec& f : kExamSchema) {
         if (f.name == "送检科室")
-            fields.push_back({"科别", f.type, f.width});
+            fields.push_back({ "科别", f.type, f.width });
         else if (f.name == "地址")
-            fields.push_back({"住址", f.type, f.width});
+            fields.push_back({ "住址", f.type, f.width });
         else if (f.name != "地址标识" || withAddressKind)
             fields.push_back(f);
     }
@@ -58,19 +58,18 @@ std::vector<ExamRecord> oldRecords()
         r.notes = index == 2 ? "复查" : "";
         r.referringDoctor = "李明";
         r.examiningDoctor = "王芳";
-        r.time = DateTime{2023 + index / 4, 12, 3, 10, index, 0};
-        r.picture = {0xFF, 0xD8, 0xFF, 0xE0, static_cast<std::uint8_t>(index), 0xFF, 0xD9};
+        r.time = DateTime { 2023 + index / 4, 12, 3, 10, index, 0 };
+        r.picture = { 0xFF, 0xD8, 0xFF, 0xE0, static_cast<std::uint8_t>(index), 0xFF, 0xD9 };
         return r;
     };
-    return {folder(0, -1, "2023年"), folder(1, 0, "12月"), patient(2, 1, "张伟", 1),
-            patient(3, 1, "李娜", 2),  folder(4, -1, "2024年"), folder(5, 4, "12月"),
-            patient(6, 5, "王秀英", 2)};
+    return { folder(0, -1, "2023年"), folder(1, 0, "12月"), patient(2, 1, "张伟", 1),
+        patient(3, 1, "李娜", 2), folder(4, -1, "2024年"), folder(5, 4, "12月"), patient(6, 5, "王秀英", 2) };
 }
 
 // Writes records into a store of the given field list the way an older
 // version would: a blank record, then field by field under the file's own names.
 void buildOldFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
-                  const std::vector<ExamRecord>& records)
+    const std::vector<ExamRecord>& records)
 {
     ASSERT_TRUE(ExamStore::create(path, fields, 1));
     ExamStore store;
@@ -80,24 +79,41 @@ void buildOldFile(const std::filesystem::path& path, const std::vector<FieldSpec
             return r.department;
         if (name == "住址")
             return r.address;
-        if (name == "项目编号") return r.itemNumber;
-        if (name == "项目索引") return r.itemIndex;
-        if (name == "父项索引") return r.parentIndex;
-        if (name == "图片索引") return r.imageIndex;
-        if (name == "选中图片索引") return r.selectedImageIndex;
-        if (name == "项目名称") return r.itemName;
-        if (name == "姓名") return r.name;
-        if (name == "性别") return r.sex;
-        if (name == "年龄") return r.age;
-        if (name == "地址标识") return r.addressKind;
-        if (name == "描述") return r.findings;
-        if (name == "诊断") return r.impression;
-        if (name == "备注") return r.notes;
-        if (name == "送检医师") return r.referringDoctor;
-        if (name == "检查医师") return r.examiningDoctor;
-        if (name == "时间") return r.time ? Value(*r.time) : Value(std::monostate{});
-        if (name == "图象") return r.picture;
-        return std::monostate{};
+        if (name == "项目编号")
+            return r.itemNumber;
+        if (name == "项目索引")
+            return r.itemIndex;
+        if (name == "父项索引")
+            return r.parentIndex;
+        if (name == "图片索引")
+            return r.imageIndex;
+        if (name == "选中图片索引")
+            return r.selectedImageIndex;
+        if (name == "项目名称")
+            return r.itemName;
+        if (name == "姓名")
+            return r.name;
+        if (name == "性别")
+            return r.sex;
+        if (name == "年龄")
+            return r.age;
+        if (name == "地址标识")
+            return r.addressKind;
+        if (name == "描述")
+            return r.findings;
+        if (name == "诊断")
+            return r.impression;
+        if (name == "备注")
+            return r.notes;
+        if (name == "送检医师")
+            return r.referringDoctor;
+        if (name == "检查医师")
+            return r.examiningDoctor;
+        if (name == "时间")
+            return r.time ? Value(*r.time) : Value(std::monostate {});
+        if (name == "图象")
+            return r.picture;
+        return std::monostate {};
     };
     for (const ExamRecord& r : records) {
         const auto position = store.appendBlank();
@@ -118,8 +134,8 @@ TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
         bool withAddressKind;
         bool throughSortTable;
     } cases[] = {
-        {"科别 and 住址 with 地址标识: renames only", true, false},
-        {"no 地址标识: copied through the sort table", false, true},
+        { "科别 and 住址 with 地址标识: renames only", true, false },
+        { "no 地址标识: copied through the sort table", false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,10 +202,10 @@ TEST(Upgrade, EachOldSignAsksForTheUpgrade)
         std::vector<FieldSpec> fields;
         bool needed;
     } cases[] = {
-        {"current", std::vector<FieldSpec>(kExamSchema.begin(), kExamSchema.end()), false},
-        {"科别", renamed("送检科室", "科别"), true},
-        {"住址", renamed("地址", "住址"), true},
-        {"no 地址标识", without("地址标识"), true},
+        { "current", std::vector<FieldSpec>(kExamSchema.begin(), kExamSchema.end()), false },
+        { "科别", renamed("送检科室", "科别"), true },
+        { "住址", renamed("地址", "住址"), true },
+        { "no 地址标识", without("地址标识"), true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,10 +33,9 @@ int usage()
     return 2;
 }
 
-template <class Number>
-std::optional<Number> parseNumber(std::string_view text)
+template <class Number> std::optional<Number> parseNumber(std::string_view text)
 {
-    Number value{};
+    Number value {};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
@@ -49,7 +48,8 @@ bool openStore(ExamStore& store, const std::string& file)
     const OpenStatus status = store.open(file);
     if (status == OpenStatus::Ok)
         return true;
-    std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), std::string(describe(status)).c_str());
+    std::fprintf(
+        stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), std::string(describe(status)).c_str());
     return false;
 }
 
@@ -90,18 +90,19 @@ int info(const std::string& file)
     std::error_code ec;
     const auto companion = ExamStore::companionPath(file);
     const auto companionSize = fs::file_size(companion, ec);
-    std::printf("file: %s\ncompanion: %s (%ju bytes)\nformat version: %d\nfields:\n", file.c_str(), companion.c_str(),
-                static_cast<std::uintmax_t>(ec ? 0 : companionSize), store.version());
+    std::printf("file: %s\ncompanion: %s (%ju bytes)\nformat version: %d\nfields:\n", file.c_str(),
+        companion.c_str(), static_cast<std::uintmax_t>(ec ? 0 : companionSize), store.version());
     int number = 0;
     for (const FieldInfo& f : store.fields())
         std::printf("  %2d  %s  %s\n", ++number, f.name.c_str(), typeText(f).c_str());
-    const Clause folder{Field::ImageIndex, Compare::GreaterEqual, std::int32_t{kImageFolderClosed}};
-    const Clause years[] = {folder, {Field::ParentIndex, Compare::Equal, std::int32_t{-1}}};
-    const Clause months[] = {folder, {Field::ParentIndex, Compare::NotEqual, std::int32_t{-1}}};
-    const Clause exams[] = {{Field::ImageIndex, Compare::Less, std::int32_t{kImageFolderClosed}}};
-    std::printf("records: %d\nyear records: %d\nmonth records: %d\nexamination records: %d\nupgrade needed: %s\n",
-                store.count(), store.countWhere(years), store.countWhere(months), store.countWhere(exams),
-                store.needsUpgrade() ? "yes" : "no");
+    const Clause folder { Field::ImageIndex, Compare::GreaterEqual, std::int32_t { kImageFolderClosed } };
+    const Clause years[] = { folder, { Field::ParentIndex, Compare::Equal, std::int32_t { -1 } } };
+    const Clause months[] = { folder, { Field::ParentIndex, Compare::NotEqual, std::int32_t { -1 } } };
+    const Clause exams[] = { { Field::ImageIndex, Compare::Less, std::int32_t { kImageFolderClosed } } };
+    std::printf(
+        "records: %d\nyear records: %d\nmonth records: %d\nexamination records: %d\nupgrade needed: %s\n",
+        store.count(), store.countWhere(years), store.countWhere(months), store.countWhere(exams),
+        store.needsUpgrade() ? "yes" : "no");
     return 0;
 }
 
@@ -115,7 +116,8 @@ int upgrade(const std::string& file)
         return 0;
     }
     // The sort table goes into a folder of our own, removed afterwards.
-    const fs::path scratch = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(::getpid()));
+    const fs::path scratch
+        = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(::getpid()));
     std::error_code ec;
     fs::create_directories(scratch, ec);
     const UpgradeStatus status = store.upgrade(scratch);
@@ -123,8 +125,9 @@ int upgrade(const std::string& file)
     deleteScratchTables(scratch);
     fs::remove_all(scratch, ec);
     if (status != UpgradeStatus::Done) {
-        std::fprintf(stderr, "hcultws-cli: the upgrade of %s failed; the file is as it was before the failing step\n",
-                     file.c_str());
+        std::fprintf(stderr,
+            "hcultws-cli: the upgrade of %s failed; the file is as it was before the failing step\n",
+            file.c_str());
         return 1;
     }
     std::printf("upgraded %s\n", file.c_str());
@@ -192,10 +195,9 @@ int seed(const std::string& file, const Args& options)
         }
         added += static_cast<int>(batch.size());
     }
-    const double seconds
-        = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("added %d examinations to %s in %.1f s; it now holds %d records\n", added, file.c_str(), seconds,
-                store.count());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("added %d examinations to %s in %.1f s; it now holds %d records\n", added, file.c_str(),
+        seconds, store.count());
     return 0;
 }
 
