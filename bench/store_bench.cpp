@@ -88,11 +88,16 @@ long residentKilobytes()
 void BM_BareTreeQuery(benchmark::State& state)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db,
-        "SELECT 项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称 FROM 超声库 ORDER BY 记录号", -1, &stmt,
-        nullptr);
+    if (sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+        || sqlite3_prepare_v2(db,
+               "SELECT 项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称 FROM 超声库 ORDER BY 键", -1,
+               &stmt, nullptr)
+            != SQLITE_OK) {
+        state.SkipWithError("cannot query the database");
+        sqlite3_close(db);
+        return;
+    }
     for (auto _ : state) {
         std::int64_t sum = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {

@@ -6,16 +6,17 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <map>
 #include <set>
 #include <system_error>
 
 // File layout
 //   x.edb  字段表 (序号, 名称, 类型, 宽度): the field list in order
-//          超声库 (记录号 INTEGER PRIMARY KEY, 键 UNIQUE, <short fields>)
-//            记录号 is the physical position; 键 ties a record to its companion rows
-//            and never changes, so renumbering leaves the companion alone.
+//          超声库 (键 INTEGER PRIMARY KEY, <short fields>)
+//            键 gives the physical order and ties a record to its companion rows.
+//            It never changes: deleting leaves gaps, and the position of a
+//            record is its rank, kept in memory as the ordered list of keys
+//            (the store is exclusive, so nobody else changes it).
 //   x.edt  长字段 (键, <memo fields>), 图象数据 (键, <binary fields>)
 // Both files carry application_id kApplicationId; x.edb carries the format
 // version in user_version.
@@ -35,7 +36,6 @@ constexpr std::string_view kCatalogue = "\"字段表\"";
 constexpr std::string_view kTable = "\"超声库\"";
 constexpr std::string_view kMemoTable = "\"长字段\"";
 constexpr std::string_view kPictureTable = "\"图象数据\"";
-constexpr std::string_view kPosition = "\"记录号\"";
 constexpr std::string_view kKey = "\"键\"";
 
 enum class Group { Main, Memo, Binary };
@@ -328,7 +328,7 @@ bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view compan
     if (rc != SQLITE_DONE)
         return false;
     // The tables must hold what the list says.
-    std::string main = "SELECT " + std::string(kPosition) + ", " + std::string(kKey);
+    std::string main = "SELECT " + std::string(kKey);
     std::string memo = "SELECT " + std::string(kKey);
     std::string picture = "SELECT " + std::string(kKey);
     for (const Column& c : out) {
@@ -371,6 +371,10 @@ struct ExamStore::Impl {
     int version = 0;
     int depth = 0;
     bool failed = false;
+    // The keys in physical order: position i is keys[i]. Reloaded after
+    // anything that may have changed them wholesale (deletion, rollback).
+    std::vector<std::int64_t> keys;
+    bool keysValid = false;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> cache;
 
     ~Impl()
@@ -455,51 +459,44 @@ struct ExamStore::Impl {
         return s->columnInt64(0);
     }
 
-    int count()
+    bool loadKeys()
     {
-        const auto last
-            = scalar("SELECT max(" + std::string(kPosition) + ") FROM main." + std::string(kTable));
-        return last ? static_cast<int>(*last + 1) : 0;
+        keys.clear();
+        keysValid = false;
+        Use st(prepared("SELECT " + std::string(kKey) + " FROM main." + std::string(kTable) + " ORDER BY "
+            + std::string(kKey)));
+        if (!st)
+            return false;
+        int rc;
+        while ((rc = st->step()) == SQLITE_ROW)
+            keys.push_back(st->columnInt64(0));
+        keysValid = rc == SQLITE_DONE;
+        if (!keysValid)
+            keys.clear();
+        return keysValid;
     }
 
-    std::int64_t nextKey()
-    {
-        const auto last = scalar("SELECT max(" + std::string(kKey) + ") FROM main." + std::string(kTable));
-        return last ? *last + 1 : 0;
-    }
+    bool ensureKeys() { return keysValid || loadKeys(); }
 
-    // Key of the record at a position.
+    int count() { return ensureKeys() ? static_cast<int>(keys.size()) : 0; }
+
+    std::int64_t nextKey() { return ensureKeys() && !keys.empty() ? keys.back() + 1 : 0; }
+
     std::optional<std::int64_t> keyAt(int position)
     {
-        return scalar("SELECT " + std::string(kKey) + " FROM main." + std::string(kTable) + " WHERE "
-                + std::string(kPosition) + " = ?1",
-            position);
+        if (!ensureKeys() || position < 0 || position >= static_cast<int>(keys.size()))
+            return std::nullopt;
+        return keys[static_cast<std::size_t>(position)];
     }
 
-    // The records at positions from `from` on get the positions to, to+1, ...
-    // in their order. They pass through a range far above any real position so
-    // that no two records ever share one.
-    bool renumberPositions(std::int64_t from, std::int64_t to)
+    std::optional<int> positionOf(std::int64_t key)
     {
-        constexpr std::int64_t kParking = std::int64_t(1) << 40;
-        const std::string t = "main." + std::string(kTable);
-        const std::string pos = std::string(kPosition);
-        Statement s(db,
-            "UPDATE " + t + " AS t SET " + pos + " = ?3 + g.dst FROM (SELECT " + pos
-                + " AS src, ?2 + row_number() OVER (ORDER BY " + pos + ") - 1 AS dst FROM " + t + " WHERE "
-                + pos + " >= ?1) AS g WHERE t." + pos + " = g.src");
-        if (!s.ok())
-            return false;
-        s.bind(1, from);
-        s.bind(2, to);
-        s.bind(3, kParking);
-        if (s.step() != SQLITE_DONE)
-            return false;
-        Statement back(db, "UPDATE " + t + " SET " + pos + " = " + pos + " - ?1 WHERE " + pos + " >= ?1");
-        if (!back.ok())
-            return false;
-        back.bind(1, kParking);
-        return back.step() == SQLITE_DONE;
+        if (!ensureKeys())
+            return std::nullopt;
+        const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+        if (it == keys.end() || *it != key)
+            return std::nullopt;
+        return static_cast<int>(it - keys.begin());
     }
 
     // Conditions: SQL text plus the values to bind in order.
@@ -580,7 +577,7 @@ struct ExamStore::Impl {
                 return std::nullopt;
             value = columnValue(*s, 0, type);
         }
-        Use s(prepared("SELECT min(s." + std::string(kPosition) + ") FROM " + from
+        Use s(prepared("SELECT min(s." + std::string(kKey) + ") FROM " + from
             + (w.text.empty() ? " WHERE " : " WHERE " + w.text + " AND ") + e + " = ?"));
         if (!s)
             return std::nullopt;
@@ -588,7 +585,10 @@ struct ExamStore::Impl {
         bindValue(*s, next, value, type);
         if (s->step() != SQLITE_ROW || s->isNull(0))
             return std::nullopt;
-        return Extreme { std::move(value), s->columnInt(0) };
+        const auto position = positionOf(s->columnInt64(0));
+        if (!position)
+            return std::nullopt;
+        return Extreme { std::move(value), *position };
     }
 
     // SELECT list of the 25 schema fields (the picture only when asked for).
@@ -628,18 +628,18 @@ struct ExamStore::Impl {
     bool write(int position, const Column& c, const Value& value)
     {
         const std::string name = sqlName(c.info.name);
-        if (c.group == Group::Main) {
-            Use s(prepared("UPDATE main." + std::string(kTable) + " SET " + name + " = ?1 WHERE "
-                + std::string(kPosition) + " = ?2"));
-            if (!s)
-                return false;
-            bindValue(*s, 1, value, c.info.type);
-            s->bind(2, position);
-            return s->step() == SQLITE_DONE && sqlite3_changes(db) == 1;
-        }
         const auto key = keyAt(position);
         if (!key)
             return false;
+        if (c.group == Group::Main) {
+            Use s(prepared("UPDATE main." + std::string(kTable) + " SET " + name + " = ?1 WHERE "
+                + std::string(kKey) + " = ?2"));
+            if (!s)
+                return false;
+            bindValue(*s, 1, value, c.info.type);
+            s->bind(2, *key);
+            return s->step() == SQLITE_DONE && sqlite3_changes(db) == 1;
+        }
         const std::string table = std::string(kCompanion) + "."
             + std::string(c.group == Group::Memo ? kMemoTable : kPictureTable);
         const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value);
@@ -716,8 +716,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
         return false;
     }
     bool ok = attach(db, companionPath(edb), kCompanion) == SQLITE_OK;
-    std::string main = "CREATE TABLE main." + std::string(kTable) + " (" + std::string(kPosition)
-        + " INTEGER PRIMARY KEY, " + std::string(kKey) + " INTEGER NOT NULL UNIQUE";
+    std::string main
+        = "CREATE TABLE main." + std::string(kTable) + " (" + std::string(kKey) + " INTEGER PRIMARY KEY";
     std::string memo = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kMemoTable) + " ("
         + std::string(kKey) + " INTEGER PRIMARY KEY";
     std::string picture = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
@@ -835,26 +835,10 @@ OpenStatus ExamStore::open(const fs::path& edb)
     if (!readCatalogue(impl->db, "main", kCompanion, impl->columns))
         return OpenStatus::NotAStore;
 
-    // Positions are gapless by construction; a file that lost that is put right
-    // here (it also reads every page of the table, so damage shows now).
-    {
-        Statement s(impl->db,
-            "SELECT count(*), min(" + std::string(kPosition) + "), max(" + std::string(kPosition)
-                + ") FROM main." + std::string(kTable));
-        if (!s.ok() || s.step() != SQLITE_ROW)
-            return OpenStatus::NotAStore;
-        const std::int64_t n = s.columnInt64(0);
-        if (n > 0 && (s.columnInt64(1) != 0 || s.columnInt64(2) != n - 1)) {
-            s.reset();
-            if (impl->exec("BEGIN IMMEDIATE") != SQLITE_OK)
-                return OpenStatus::NotAStore;
-            if (!impl->renumberPositions(std::numeric_limits<std::int64_t>::min(), 0)
-                || impl->exec("COMMIT") != SQLITE_OK) {
-                impl->exec("ROLLBACK");
-                return OpenStatus::NotAStore;
-            }
-        }
-    }
+    // The order of the records; reading every key also reads every page of the
+    // table, so damage shows now rather than later.
+    if (!impl->loadKeys())
+        return OpenStatus::NotAStore;
 
     impl->path = edb;
     m_impl = std::move(impl);
@@ -994,13 +978,14 @@ int ExamStore::count() const
 
 std::optional<ExamRecord> ExamStore::recordAt(int position, WithPicture picture) const
 {
-    if (!m_impl)
+    const auto key = m_impl ? m_impl->keyAt(position) : std::nullopt;
+    if (!key)
         return std::nullopt;
     Use s(m_impl->prepared(
-        m_impl->recordSelect(picture == WithPicture::Yes) + " WHERE s." + std::string(kPosition) + " = ?1"));
+        m_impl->recordSelect(picture == WithPicture::Yes) + " WHERE s." + std::string(kKey) + " = ?1"));
     if (!s)
         return std::nullopt;
-    s->bind(1, position);
+    s->bind(1, *key);
     if (s->step() != SQLITE_ROW)
         return std::nullopt;
     return Impl::readRecord(*s);
@@ -1010,12 +995,10 @@ std::optional<int> ExamStore::findItem(int itemIndex) const
 {
     if (!m_impl || !m_impl->column(Field::ItemIndex))
         return std::nullopt;
-    const auto pos = m_impl->scalar("SELECT min(" + std::string(kPosition) + ") FROM main."
-            + std::string(kTable) + " WHERE " + sqlName(nameOf(Field::ItemIndex)) + " = ?1",
+    const auto key = m_impl->scalar("SELECT min(" + std::string(kKey) + ") FROM main." + std::string(kTable)
+            + " WHERE " + sqlName(nameOf(Field::ItemIndex)) + " = ?1",
         itemIndex);
-    if (!pos)
-        return std::nullopt;
-    return static_cast<int>(*pos);
+    return key ? m_impl->positionOf(*key) : std::nullopt;
 }
 
 std::optional<LocatedRecord> ExamStore::recordByItem(int itemIndex, WithPicture picture) const
@@ -1033,13 +1016,14 @@ std::vector<std::uint8_t> ExamStore::pictureAt(int position) const
 {
     std::vector<std::uint8_t> out;
     const Column* c = m_impl ? m_impl->column(Field::Picture) : nullptr;
-    if (!c || c->group != Group::Binary)
+    const auto key = c && c->group == Group::Binary ? m_impl->keyAt(position) : std::nullopt;
+    if (!key)
         return out;
-    Use s(m_impl->prepared("SELECT p." + sqlName(c->info.name) + " FROM " + Impl::fromClause(false, true)
-        + " WHERE s." + std::string(kPosition) + " = ?1"));
+    Use s(m_impl->prepared("SELECT " + sqlName(c->info.name) + " FROM " + std::string(kCompanion) + "."
+        + std::string(kPictureTable) + " WHERE " + std::string(kKey) + " = ?1"));
     if (!s)
         return out;
-    s->bind(1, position);
+    s->bind(1, *key);
     if (s->step() == SQLITE_ROW) {
         const auto bytes = s->columnBlob(0);
         out.assign(bytes.begin(), bytes.end());
@@ -1051,17 +1035,20 @@ std::optional<int> ExamStore::findFirst(std::span<const Clause> condition, int f
 {
     if (!m_impl)
         return std::nullopt;
+    const auto from = m_impl->keyAt(std::max(0, fromPosition));
+    if (!from)
+        return std::nullopt;
     const auto w = m_impl->where(condition);
-    Use s(m_impl->prepared("SELECT s." + std::string(kPosition) + " FROM "
-        + Impl::fromClause(w.memo, w.picture) + " WHERE s." + std::string(kPosition) + " >= ?"
-        + (w.text.empty() ? "" : " AND " + w.text) + " ORDER BY s." + std::string(kPosition) + " LIMIT 1"));
+    Use s(m_impl->prepared("SELECT s." + std::string(kKey) + " FROM " + Impl::fromClause(w.memo, w.picture)
+        + " WHERE s." + std::string(kKey) + " >= ?" + (w.text.empty() ? "" : " AND " + w.text)
+        + " ORDER BY s." + std::string(kKey) + " LIMIT 1"));
     if (!s)
         return std::nullopt;
-    s->bind(1, fromPosition);
+    s->bind(1, *from);
     Impl::bindWhere(*s, w, 2);
     if (s->step() != SQLITE_ROW)
         return std::nullopt;
-    return s->columnInt(0);
+    return m_impl->positionOf(s->columnInt64(0));
 }
 
 int ExamStore::countWhere(std::span<const Clause> condition) const
@@ -1095,14 +1082,15 @@ Value ExamStore::readField(int position, Field field) const
 Value ExamStore::readField(int position, std::string_view name) const
 {
     const Column* c = m_impl ? m_impl->column(name) : nullptr;
-    if (!c)
+    const auto key = c ? m_impl->keyAt(position) : std::nullopt;
+    if (!key)
         return std::monostate {};
     Use s(m_impl->prepared("SELECT " + Impl::expr(*c) + " FROM "
         + Impl::fromClause(c->group == Group::Memo, c->group == Group::Binary) + " WHERE s."
-        + std::string(kPosition) + " = ?1"));
+        + std::string(kKey) + " = ?1"));
     if (!s)
         return std::monostate {};
-    s->bind(1, position);
+    s->bind(1, *key);
     if (s->step() != SQLITE_ROW)
         return std::monostate {};
     return columnValue(*s, 0, c->info.type);
@@ -1124,16 +1112,16 @@ bool ExamStore::writeField(int position, std::string_view name, const Value& val
 
 std::optional<int> ExamStore::append(const ExamRecord& record)
 {
-    if (!m_impl)
+    if (!m_impl || !m_impl->ensureKeys())
         return std::nullopt;
     Impl& d = *m_impl;
     Transaction t(*this);
     if (!t.ok())
         return std::nullopt;
-    const int position = d.count();
     const std::int64_t key = d.nextKey();
 
-    // One INSERT per table, naming the schema fields this file has.
+    // One INSERT per table, naming the schema fields this file has; values
+    // are numbered from ?2 in every table, ?1 being the key.
     std::string names[3];
     std::string values[3];
     std::vector<Field> fields[3];
@@ -1145,58 +1133,48 @@ std::optional<int> ExamStore::append(const ExamRecord& record)
         const int g = static_cast<int>(c->group);
         names[g] += ", " + sqlName(c->info.name);
         fields[g].push_back(f);
-        values[g] += ", ?" + std::to_string(fields[g].size() + 2);
-    }
-    {
-        Use s(d.prepared("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", "
-            + std::string(kKey) + names[0] + ") VALUES (?1, ?2" + values[0] + ")"));
-        if (!s)
-            return std::nullopt;
-        s->bind(1, position);
-        s->bind(2, key);
-        for (std::size_t i = 0; i < fields[0].size(); ++i)
-            bindMember(*s, static_cast<int>(i) + 3, record, fields[0][i]);
-        if (s->step() != SQLITE_DONE)
-            return std::nullopt;
+        values[g] += ", ?" + std::to_string(fields[g].size() + 1);
     }
     const bool anyPicture = !fields[2].empty() && !record.picture.empty();
-    for (int g = 1; g <= 2; ++g) {
-        if (fields[g].empty() || (g == 2 && !anyPicture))
+    for (int g = 0; g <= 2; ++g) {
+        if (g > 0 && (fields[g].empty() || (g == 2 && !anyPicture)))
             continue;
-        const std::string_view table = g == 1 ? kMemoTable : kPictureTable;
-        // Values are numbered from ?3 as in the main insert; ?2 stays unused.
-        Use s(d.prepared("INSERT INTO " + std::string(kCompanion) + "." + std::string(table) + " ("
-            + std::string(kKey) + names[g] + ") VALUES (?1" + values[g] + ")"));
+        const std::string table = g == 0 ? "main." + std::string(kTable)
+            : g == 1                     ? std::string(kCompanion) + "." + std::string(kMemoTable)
+                                         : std::string(kCompanion) + "." + std::string(kPictureTable);
+        Use s(d.prepared(
+            "INSERT INTO " + table + " (" + std::string(kKey) + names[g] + ") VALUES (?1" + values[g] + ")"));
         if (!s)
             return std::nullopt;
         s->bind(1, key);
         for (std::size_t i = 0; i < fields[g].size(); ++i)
-            bindMember(*s, static_cast<int>(i) + 3, record, fields[g][i]);
+            bindMember(*s, static_cast<int>(i) + 2, record, fields[g][i]);
         if (s->step() != SQLITE_DONE)
             return std::nullopt;
     }
     if (!t.commit())
         return std::nullopt;
-    return position;
+    d.keys.push_back(key);
+    return static_cast<int>(d.keys.size()) - 1;
 }
 
 std::optional<int> ExamStore::appendBlank()
 {
-    if (!m_impl)
+    if (!m_impl || !m_impl->ensureKeys())
         return std::nullopt;
     Transaction t(*this);
     if (!t.ok())
         return std::nullopt;
-    const int position = m_impl->count();
-    Use s(m_impl->prepared("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", "
-        + std::string(kKey) + ") VALUES (?1, ?2)"));
+    const std::int64_t key = m_impl->nextKey();
+    Use s(m_impl->prepared(
+        "INSERT INTO main." + std::string(kTable) + " (" + std::string(kKey) + ") VALUES (?1)"));
     if (!s)
         return std::nullopt;
-    s->bind(1, position);
-    s->bind(2, m_impl->nextKey());
+    s->bind(1, key);
     if (s->step() != SQLITE_DONE || !t.commit())
         return std::nullopt;
-    return position;
+    m_impl->keys.push_back(key);
+    return static_cast<int>(m_impl->keys.size()) - 1;
 }
 
 bool ExamStore::deleteRange(int first, int last)
@@ -1216,31 +1194,25 @@ bool ExamStore::deleteRange(int first, int last)
     const auto greatestIndex = greatest(Field::ItemIndex);
     const std::int64_t m = greatestIndex ? std::get<std::int32_t>(greatestIndex->value) : last;
     const std::int64_t n = static_cast<std::int64_t>(last) - first + 1;
+    // The renumbering walks from record number a (position a - 1) onward.
+    const auto walkFrom = d.keyAt(std::max(0, first - 1));
+    if (!walkFrom)
+        return false;
     const std::string t = "main." + std::string(kTable);
-    const std::string pos = std::string(kPosition);
+    const std::string key = std::string(kKey);
     const std::string idx = sqlName(index->info.name);
     const std::string par = sqlName(parent->info.name);
 
     Transaction tx(*this);
     if (!tx.ok())
         return false;
+    // Positions change wholesale: the key list is read again when next needed.
+    d.keysValid = false;
     const std::string inRange = " WHERE " + idx + " BETWEEN ?1 AND ?2";
-    std::int64_t lowestPosition = 0;
-    {
-        Statement s(d.db, "SELECT min(" + pos + ") FROM " + t + inRange);
-        if (!s.ok())
-            return false;
-        s.bind(1, first);
-        s.bind(2, last);
-        if (s.step() != SQLITE_ROW || s.isNull(0))
-            return false;
-        lowestPosition = s.columnInt64(0);
-    }
-    const std::optional<std::int64_t> lowest = lowestPosition;
     for (std::string_view table : { kMemoTable, kPictureTable }) {
         Statement s(d.db,
-            "DELETE FROM " + std::string(kCompanion) + "." + std::string(table) + " WHERE "
-                + std::string(kKey) + " IN (SELECT " + std::string(kKey) + " FROM " + t + inRange + ")");
+            "DELETE FROM " + std::string(kCompanion) + "." + std::string(table) + " WHERE " + key
+                + " IN (SELECT " + key + " FROM " + t + inRange + ")");
         if (!s.ok())
             return false;
         s.bind(1, first);
@@ -1257,19 +1229,17 @@ bool ExamStore::deleteRange(int first, int last)
         if (s.step() != SQLITE_DONE)
             return false;
     }
-    if (!d.renumberPositions(*lowest, *lowest))
-        return false;
     if (last < m) {
-        // From the record before the gap onward, every later item moves down by n.
+        // Every later item moves down by n.
         Statement s(d.db,
             "UPDATE " + t + " SET " + par + " = CASE WHEN " + par + " > ?1 THEN " + par + " - ?2 ELSE " + par
-                + " END, " + idx + " = " + idx + " - ?2 WHERE " + pos + " >= ?3 AND " + idx
+                + " END, " + idx + " = " + idx + " - ?2 WHERE " + key + " >= ?3 AND " + idx
                 + " BETWEEN ?4 AND ?5");
         if (!s.ok())
             return false;
         s.bind(1, static_cast<std::int64_t>(p));
         s.bind(2, n);
-        s.bind(3, std::max<std::int64_t>(0, first - 1));
+        s.bind(3, *walkFrom);
         s.bind(4, static_cast<std::int64_t>(last) + 1);
         s.bind(5, m);
         if (s.step() != SQLITE_DONE)
@@ -1313,8 +1283,10 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
     {
         Transaction t(*this);
         ok = t.ok();
-        const int count = d.count();
+        // The source's records follow ours in their own order, their keys shifted
+        // past ours (the same shift for the companion rows).
         const std::int64_t nextKey = d.nextKey();
+        d.keysValid = false;
         const std::string keyExpr = "s." + std::string(kKey) + " - (SELECT min(" + std::string(kKey)
             + ") FROM " + src + "." + std::string(kTable) + ") + " + std::to_string(nextKey);
         const std::string from = src + "." + std::string(kTable) + " AS s LEFT JOIN " + srcCompanion + "."
@@ -1339,10 +1311,8 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
             exprs[g] += ", " + sourceExpr(c);
         }
         ok = ok
-            && d.exec("INSERT INTO main." + std::string(kTable) + " (" + std::string(kPosition) + ", "
-                   + std::string(kKey) + names[0] + ") SELECT " + std::to_string(count)
-                   + " + row_number() OVER (ORDER BY s." + std::string(kPosition) + ") - 1, " + keyExpr
-                   + exprs[0] + " FROM " + from)
+            && d.exec("INSERT INTO main." + std::string(kTable) + " (" + std::string(kKey) + names[0]
+                   + ") SELECT " + keyExpr + exprs[0] + " FROM " + from)
                 == SQLITE_OK;
         ok = ok
             && d.exec("INSERT INTO " + std::string(kCompanion) + "." + std::string(kMemoTable) + " ("
@@ -1406,11 +1376,15 @@ std::vector<TreeRow> ExamStore::treeRows() const
     Impl& d = *m_impl;
     Use s(d.prepared("SELECT " + d.expr(Field::ItemIndex) + ", " + d.expr(Field::ParentIndex) + ", "
         + d.expr(Field::ImageIndex) + ", " + d.expr(Field::SelectedImageIndex) + ", "
-        + d.expr(Field::ItemName) + " FROM main." + std::string(kTable) + " AS s ORDER BY s."
-        + std::string(kPosition)));
+        + d.expr(Field::ItemName) + ", s." + std::string(kKey) + " FROM main." + std::string(kTable)
+        + " AS s ORDER BY s." + std::string(kKey)));
     if (!s)
         return rows;
-    rows.reserve(static_cast<std::size_t>(d.count()));
+    // The same pass refreshes the key list.
+    const std::size_t expected = d.keysValid ? d.keys.size() : 0;
+    rows.reserve(expected);
+    d.keys.clear();
+    d.keys.reserve(expected);
     int rc;
     while ((rc = s->step()) == SQLITE_ROW) {
         TreeRow& row = rows.emplace_back();
@@ -1419,9 +1393,13 @@ std::vector<TreeRow> ExamStore::treeRows() const
         row.imageIndex = s->columnInt(2);
         row.selectedImageIndex = s->columnInt(3);
         row.itemName = s->columnText(4);
+        d.keys.push_back(s->columnInt64(5));
     }
-    if (rc != SQLITE_DONE)
+    d.keysValid = rc == SQLITE_DONE;
+    if (!d.keysValid) {
+        d.keys.clear();
         rows.clear();
+    }
     return rows;
 }
 
@@ -1447,12 +1425,9 @@ bool ExamStore::commit()
     if (--m_impl->depth > 0)
         return !m_impl->failed;
     // A failed statement may have ended the transaction already (autocommit on).
-    if (m_impl->failed || sqlite3_get_autocommit(m_impl->db)) {
+    if (m_impl->failed || sqlite3_get_autocommit(m_impl->db) || m_impl->exec("COMMIT") != SQLITE_OK) {
         m_impl->exec("ROLLBACK");
-        return false;
-    }
-    if (m_impl->exec("COMMIT") != SQLITE_OK) {
-        m_impl->exec("ROLLBACK");
+        m_impl->keysValid = false;
         return false;
     }
     return true;
@@ -1463,6 +1438,7 @@ void ExamStore::rollback()
     if (!m_impl || m_impl->depth == 0)
         return;
     m_impl->failed = true;
+    m_impl->keysValid = false;
     if (--m_impl->depth == 0)
         m_impl->exec("ROLLBACK");
 }
