@@ -4,6 +4,7 @@
 
 #include "ui_test_support.h"
 
+#include "records/save_examination.h"
 #include "ui/record_area.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_model.h"
@@ -75,6 +76,8 @@ private slots:
     void menuPerKind();
     void pressBesideItems_data() { layouts_data(); }
     void pressBesideItems();
+    void savedItemsAppended_data() { layouts_data(); }
+    void savedItemsAppended();
 
 private:
     void layouts_data();
@@ -362,6 +365,29 @@ void RecordTreeTest::pressBesideItems()
         QVERIFY(!w.recordPage()->treeMenu()->isVisible());
         QCOMPARE(tree->currentItem(), int(Zhang));
     }
+}
+
+void RecordTreeTest::savedItemsAppended()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    MainWindow& w = openRecords(ws);
+    RecordPage* page = w.recordPage();
+    // Same month as the latest: one item; a new month; an earlier year after the latest.
+    for (const DateTime& time : { DateTime { 2024, 1, 20, 9, 0, 0 }, DateTime { 2024, 2, 1, 9, 0, 0 },
+                                  DateTime { 2023, 12, 31, 9, 0, 0 } }) {
+        const auto saved = hc::records::saveExamination(ws.store, examination("新人", "男", time));
+        QVERIFY(saved);
+        page->addSavedItems(*saved);
+        QCOMPARE(page->tree()->currentItem(), saved->examIndex);
+    }
+    QCOMPARE(shape(*page->treeModel()),
+             QStringLiteral("2023年[11月[3—张三 3—李梅] 12月[10—王五]] 2024年[1月[5—赵六 20—新人] 2月[1—新人]] "
+                            "2023年[12月[31—新人]]"));
+    // The grown tree is the image of the table: a refill gives the same items.
+    const QString grown = shape(*page->treeModel());
+    page->fillTree();
+    QCOMPARE(shape(*page->treeModel()), grown);
 }
 
 QTEST_MAIN(RecordTreeTest)
