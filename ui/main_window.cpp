@@ -93,6 +93,12 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
     m_hint->setGeometry(f.metrics().rect(QStringLiteral("提示透明标签")));
     m_hint->raise();
 
+    // Group captions sit on the frame line, as the layouts' coordinates assume: the
+    // content of a group starts a few pixels below its top edge.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #aab4c0; border-radius: 3px; margin-top: 7px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                 " left: 8px; padding: 0px 3px; }"));
+
     setPagesLocked(true);
     setUpFromSettings();
     placeOnScreen();

@@ -18,6 +18,7 @@ RecordTreeView::RecordTreeView(QWidget* parent)
     setIconSize(QSize(LayoutMetrics::kTreeImageSize, LayoutMetrics::kTreeImageSize));
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAnimated(false);
+    setIndentation(16);
     setAutoScroll(true);
 }
 
