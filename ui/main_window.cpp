@@ -118,9 +118,11 @@ void MainWindow::showHint(const QString& text)
     m_hint->showHint(text);
 }
 
-void MainWindow::applyReportFontSize(int points)
+void MainWindow::applyReportFontSize(int points, bool store)
 {
     m_diagnosisPage->setReportFontSize(points);
+    if (store)
+        m_settings.setReportFontSize(points);
 }
 
 void MainWindow::setUpFromSettings()

@@ -49,8 +49,9 @@ public:
     bool isLoggedIn() const;
     // Shows one line in the hint label; the label is written only when the text changes.
     void showHint(const QString& text);
-    // Point size of the three report text boxes.
-    void applyReportFontSize(int points);
+    // Point size of the three report text boxes; with store, also set/ztdx. (The font
+    // size combo box of the settings page follows once that page exists.)
+    void applyReportFontSize(int points, bool store = false);
 
     enum Page { LoginTab = 0, DiagnosisTab, RecordTab, SettingsTab, KnowledgeTab, HelpTab };
 
