@@ -1,4 +1,5 @@
 #include "platform/imaging.h"
+#include "platform/text_file.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -140,47 +141,43 @@ std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality)
 
 // ---- files
 
-std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path)
+namespace {
+
+std::span<const std::uint8_t> asBytes(const std::string& s)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-bool writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+    return !bytes.empty()
+        && writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
+
+} // namespace
 
 std::optional<RgbImage> readJpegFile(const std::filesystem::path& path)
 {
     const auto bytes = readFileBytes(path);
-    return bytes ? decodeJpeg(*bytes) : std::nullopt;
+    return bytes ? decodeJpeg(asBytes(*bytes)) : std::nullopt;
 }
 
 bool writeJpegFile(const std::filesystem::path& path, const RgbImage& image, int quality)
 {
     const auto bytes = encodeJpeg(image, quality);
-    return !bytes.empty() && writeFileBytes(path, bytes);
+    return writeBytes(path, bytes);
 }
 
 std::optional<RgbImage> readBmpFile(const std::filesystem::path& path)
 {
     const auto bytes = readFileBytes(path);
-    return bytes ? decodeBmp(*bytes) : std::nullopt;
+    return bytes ? decodeBmp(asBytes(*bytes)) : std::nullopt;
 }
 
 bool writeBmpFile(const std::filesystem::path& path, const RgbImage& image)
 {
     const auto bytes = encodeBmp(image);
-    return !bytes.empty() && writeFileBytes(path, bytes);
+    return writeBytes(path, bytes);
 }
 
 // ---- Qt

@@ -55,9 +55,6 @@ std::optional<RgbImage> decodeBmp(std::span<const std::uint8_t> bytes);
 // 24-bit bottom-up BMP.
 std::vector<std::uint8_t> encodeBmp(const RgbImage& image);
 
-// Files. Reads give nullopt for a missing or unreadable file.
-std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& path);
-bool writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 std::optional<RgbImage> readJpegFile(const std::filesystem::path& path);
 bool writeJpegFile(const std::filesystem::path& path, const RgbImage& image, int quality);
 std::optional<RgbImage> readBmpFile(const std::filesystem::path& path);
