@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QScreen>
 
 #include <filesystem>
@@ -37,6 +39,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hcultws"));
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
+    // Qt's own texts (message box buttons, file dialogs) in Chinese where the translations are installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     const std::filesystem::path executable(QCoreApplication::applicationFilePath().toStdString());
     hc::app::Program program = hc::app::startUp({
