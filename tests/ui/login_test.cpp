@@ -7,6 +7,7 @@
 #include "ui/record_tree_model.h"
 #include "ui/record_page.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -336,8 +337,11 @@ void LoginTest::relockAndUnlock()
     QVERIFY(w.isLoggedIn());
 
     // Back to the login page: the other pages lock and only the password is asked.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     tabs(ws)->setCurrentIndex(0);
     QVERIFY(pagesLocked(ws));
+    QCOMPARE(QApplication::focusWidget(), box);
     QVERIFY(ws.find<QLineEdit>(QStringLiteral("数据库编辑框"))->isHidden());
 
     typePassword(ws, QStringLiteral("778"));

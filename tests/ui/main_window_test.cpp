@@ -6,6 +6,7 @@
 #include "ui/hint_label.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +30,8 @@ private slots:
     void layouts();
     void pageLock_data() { layouts_data(); }
     void pageLock();
+    void firstActivationFocusesPassword_data() { layouts_data(); }
+    void firstActivationFocusesPassword();
     void hintWrittenOnlyOnChange_data() { layouts_data(); }
     void hintWrittenOnlyOnChange();
     void passwordBoxAtStart_data();
@@ -114,6 +117,18 @@ void MainWindowTest::pageLock()
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
     QCOMPARE(tabs->currentIndex(), 5);
     QVERIFY(!w.isLoggedIn());
+}
+
+void MainWindowTest::firstActivationFocusesPassword()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    MainWindow& w = ws.open();
+    QSignalSpy activated(&w, &MainWindow::firstActivated);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(activated.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), ws.find<QWidget>(QStringLiteral("登陆码编辑框")));
 }
 
 void MainWindowTest::hintWrittenOnlyOnChange()
