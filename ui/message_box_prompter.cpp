@@ -47,8 +47,9 @@ bool MessageBoxPrompter::askYesNo(QWidget* parent, const QString& title, const Q
 QString MessageBoxPrompter::saveFileName(QWidget* parent, const QString& title, const QString& folder,
                                          const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
-                                        QFileDialog::HideNameFilterDetails | QFileDialog::DontConfirmOverwrite);
+    // The dialog asks before an existing file is named: creating a database replaces the
+    // file, and every examination in it would be lost without a word.
+    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
 }
 
 QString MessageBoxPrompter::openFileName(QWidget* parent, const QString& title, const QString& folder,
