@@ -12,6 +12,10 @@ std::vector<std::string> splitMarkList(std::string_view text)
         items.emplace_back(text.substr(0, mark));
         text.remove_prefix(mark + kListMark.size());
     }
+    // Text after the final mark (a hand-edited value) is one more item; only
+    // the empty remainder of a well-formed list is dropped.
+    if (!text.empty())
+        items.emplace_back(text);
     return items;
 }
 

@@ -11,8 +11,8 @@ namespace hc::app {
 inline constexpr std::string_view kListMark = "§";
 
 // The items of a stored list: the text before each mark, an empty text between
-// two adjacent marks giving an empty item; whatever follows the final mark is
-// dropped. An empty value gives an empty list.
+// two adjacent marks giving an empty item; the remainder after the final mark
+// is one more item unless it is empty. An empty value gives an empty list.
 std::vector<std::string> splitMarkList(std::string_view text);
 
 // Every item followed by the mark.

@@ -145,12 +145,28 @@ fs::path prepareAttachedFolder(const fs::path& runDirectory, const fs::path& use
 {
     const fs::path beside = runDirectory / kAttachedFolderName;
     std::error_code ec;
-    if (isFolder(beside) ? writable(beside) : (writable(runDirectory) && fs::create_directory(beside, ec)))
+    const bool runDirectoryWritable = writable(runDirectory);
+    if (isFolder(beside)) {
+        // A folder made read-only by hand is still the one to read; the
+        // program then runs on its in-memory values.
+        if (writable(beside) || runDirectoryWritable || userDataFolder.empty())
+            return beside;
+    } else if (runDirectoryWritable && fs::create_directory(beside, ec)) {
         return beside;
+    }
     if (userDataFolder.empty())
         return beside;
     const fs::path own = userDataFolder / kAttachedFolderName;
     fs::create_directories(own, ec);
+    // A system-wide install may ship the folder read-only with preset files:
+    // they are this user's starting point.
+    if (isFolder(beside)) {
+        for (const char* name : { kSettingsFileName, kPersonalTemplatesFileName, kPersonalNotesFileName,
+                 kLogoPictureFileName }) {
+            if (isFile(beside / name) && !fs::exists(own / name, ec))
+                platform::copyFileAtomically(beside / name, own / name);
+        }
+    }
     return own;
 }
 

@@ -58,8 +58,10 @@ void shutDown(Program& program);
 // ---- the steps, each usable on its own
 
 // The attached-files folder "工作站附属文件" beside the executable, made when
-// missing; in the user data folder instead when the run directory cannot
-// take it.
+// missing. An existing one is used even when read-only, unless the run
+// directory cannot be written either (a system-wide install): then the one in
+// the user data folder, which starts with copies of the files found beside
+// the executable.
 std::filesystem::path prepareAttachedFolder(
     const std::filesystem::path& runDirectory, const std::filesystem::path& userDataFolder);
 

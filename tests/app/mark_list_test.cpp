@@ -22,8 +22,9 @@ INSTANTIATE_TEST_SUITE_P(Values, MarkList,
     testing::Values(SplitCase { "", {} }, SplitCase { "张三§", { "张三" } },
         SplitCase { "A§B§", { "A", "B" } }, SplitCase { "A§§B§", { "A", "", "B" } },
         SplitCase { "§", { "" } }, SplitCase { "§§", { "", "" } },
-        // Only text before a mark is an item: a remainder without one is dropped.
-        SplitCase { "A§B", { "A" } }, SplitCase { "无标记", {} },
+        // Only an empty remainder after the final mark is dropped.
+        SplitCase { "A§B", { "A", "B" } }, SplitCase { "无标记", { "无标记" } },
+        SplitCase { "A§§", { "A", "" } },
         // "§" is split on as a whole character, never on a byte inside another one.
         SplitCase { "内科§ß§", { "内科", "ß" } }));
 

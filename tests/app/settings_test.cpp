@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsValue,
         ValueCase {
             "§ list keeps empty items", "[jcys]\r\njcysxm=张三§§李四§\r\n", doctors, "[张三][][李四]" },
         ValueCase { "§ list of one empty item", "[jcys]\r\njcysxm=§\r\n", doctors, "[]" },
+        ValueCase { "§ list edited by hand without the final mark", "[jcys]\r\njcysxm=张三§李四\r\n",
+            doctors, "[张三][李四]" },
         ValueCase { "departments in file order", "[sjks]\r\n儿科=\r\n内科=a§\r\n; old\r\n外科=\r\n",
             departments, "[儿科][内科][外科]" },
         ValueCase { "section names ignore letter case", "[SET]\r\nZTDX=9\r\n", fontSize, "9" }));

@@ -74,6 +74,8 @@ TEST(Startup, FreshInstallationMakesTheFolderAndDefaultFilesByteExact)
 
     EXPECT_EQ(program.settings.reportTitle(), "XX医院超声影像报告单");
     EXPECT_EQ(program.settings.addressLabel(), "地址");
+    // Nothing needed clamping, so no settings file was written.
+    EXPECT_FALSE(fs::exists(machine.attached() / "set.dll"));
 }
 
 TEST(Startup, ExistingPersonalFilesAreKept)
@@ -185,6 +187,50 @@ TEST(Startup, ReadOnlyAttachedFolderLeavesTheProgramRunning)
     EXPECT_EQ(program.settings.reportFontSize(), 14);
     EXPECT_EQ(program.settings.reportTitle(), "XX医院超声影像报告单");
     shutDown(program);
+}
+
+TEST(Startup, ReadOnlyAttachedFolderIsStillReadAndLeftAsItIs)
+{
+    if (!hc::testing::permissionsApply())
+        GTEST_SKIP() << "permissions do not bind root";
+    Machine machine;
+    const std::string stored = hc::platform::toGbk("[set]\r\nztdx=12\r\njtqkd=600\r\n");
+    putFile(machine.attached() / "set.dll", stored);
+    putFile(machine.run() / "个人模板.txt", "[old]\r\n");
+    ::chmod(machine.attached().c_str(), 0555);
+    Program program = machine.start();
+    EXPECT_EQ(program.paths.attachedFolder, machine.attached());
+    EXPECT_EQ(program.settings.reportFontSize(), 12);
+    EXPECT_EQ(program.settings.captureRegion().width, 458);
+    program.settings.setReportFontSize(14);
+    EXPECT_EQ(program.settings.reportFontSize(), 14);
+    shutDown(program);
+    EXPECT_EQ(fileBytes(machine.attached() / "set.dll"), stored);
+    // The older copy could not be moved in, so it is not deleted either.
+    EXPECT_EQ(fileBytes(machine.run() / "个人模板.txt"), "[old]\r\n");
+    EXPECT_FALSE(fs::exists(machine.attached() / "个人模板.txt"));
+}
+
+TEST(Startup, SystemWideInstallStartsFromTheFilesShippedBesideIt)
+{
+    if (!hc::testing::permissionsApply())
+        GTEST_SKIP() << "permissions do not bind root";
+    Machine machine;
+    putFile(machine.attached() / "set.dll", hc::platform::toGbk("[set]\r\nbgdbt=某某医院\r\n"));
+    putFile(machine.attached() / "个人备注.txt", "[个人备注]\r\n");
+    ::chmod(machine.attached().c_str(), 0555);
+    ::chmod(machine.run().c_str(), 0555);
+    Program first = machine.start();
+    const fs::path own = machine.userData() / "工作站附属文件";
+    EXPECT_EQ(first.paths.attachedFolder, own);
+    EXPECT_EQ(first.settings.reportTitle(), "某某医院");
+    EXPECT_EQ(fileBytes(own / "个人备注.txt"), "[个人备注]\r\n");
+    EXPECT_EQ(fileBytes(own / "个人模板.txt"), fileBytes(kData / "个人模板.txt"));
+    first.settings.setReportTitle("本院");
+    shutDown(first);
+    // The user's own copy is kept from then on.
+    const Program second = machine.start();
+    EXPECT_EQ(second.settings.reportTitle(), "本院");
 }
 
 // ---- desktop launcher ------------------------------------------------------------

@@ -56,6 +56,16 @@ TEST(InstanceLock, ACrashedHolderDoesNotBlockTheNextStart)
     EXPECT_EQ(InstanceLock(marker).state(), InstanceLock::State::Acquired);
 }
 
+TEST(InstanceLock, HolderLeavesTheMarkerEmpty)
+{
+    TempFolder folder;
+    const auto marker = folder / "hcultws.txt";
+    hc::testing::putFile(marker, "left by an older version");
+    const InstanceLock lock(marker);
+    ASSERT_EQ(lock.state(), InstanceLock::State::Acquired);
+    EXPECT_EQ(hc::testing::fileBytes(marker), "");
+}
+
 TEST(InstanceLock, MarkerThatCannotBeMadeGivesNoGuard)
 {
     TempFolder folder;
