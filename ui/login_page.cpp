@@ -211,7 +211,10 @@ void LoginPage::onPasswordEnter()
 void LoginPage::logIn()
 {
     const QString entered = halfWidthWithoutSpaces(m_password->text());
-    const QString path = withoutSpaces(m_database->text());
+    // Stray blanks typed into the box are dropped, but a real file whose path
+    // holds spaces (common in home folders) must still open.
+    const QString typed = m_database->text();
+    const QString path = QFileInfo::exists(typed) ? typed : withoutSpaces(typed);
 
     if (m_loggedIn) {
         unlockAgain(entered);

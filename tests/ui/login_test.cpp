@@ -130,6 +130,8 @@ private slots:
     void upgradeQuestion();
     void unusableDatabase_data();
     void unusableDatabase();
+    void pathWithSpaces_data() { layouts_data(); }
+    void pathWithSpaces();
     void companionSizeQuestion_data();
     void companionSizeQuestion();
 
@@ -487,6 +489,22 @@ void LoginTest::unusableDatabase()
     QVERIFY(pagesLocked(ws));
     QCOMPARE(tabs(ws)->currentIndex(), 0);
     QVERIFY(!ws.store.isOpen());
+}
+
+// A database in a folder whose name holds a space opens; blanks typed around an
+// existing path are still dropped.
+void LoginTest::pathWithSpaces()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    QVERIFY(QDir(ws.path(QString())).mkpath(QStringLiteral("My Exams")));
+    const QString file = ws.makeDatabase({}, QStringLiteral("My Exams/检查 库.edb"));
+    ws.settings->setDatabasePath(file.toStdString());
+    MainWindow& w = ws.open();
+    clickLogin(ws);
+    QVERIFY(ws.prompter.messages.empty());
+    QVERIFY(w.isLoggedIn());
+    QVERIFY(ws.store.isOpen());
 }
 
 void LoginTest::companionSizeQuestion_data()
