@@ -7,6 +7,9 @@
 #include "ui/disease_list_frame.h"
 
 #include <QCheckBox>
+#include <QFont>
+#include <QFontMetrics>
+#include <QProxyStyle>
 #include <QColor>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -36,6 +39,8 @@ constexpr QRect kSmallTabs { 67, 7, 388, 136 };
 constexpr std::array kSmallColumns { 24, 87, 150, 213, 276, 339 };
 constexpr std::array kSmallRows { 12, 46, 79, 112 };
 constexpr QSize kSmallBox { 48, 24 };
+constexpr int kSmallColumnPitch = 63;
+constexpr int kSmallCaptionPixels = 11;
 constexpr QRect kPageButton { 362, 118, 18, 18 };
 constexpr QPoint kSmallButtons { 14, 18 };
 
@@ -98,8 +103,24 @@ QuickTemplatePanel::QuickTemplatePanel(
     refresh();
 }
 
+namespace {
+
+class TightCheckStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_CheckBoxLabelSpacing)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+} // namespace
+
 void QuickTemplatePanel::buildSmall()
 {
+    m_tightStyle = new TightCheckStyle;
+    m_tightStyle->setParent(this);
     m_tabs = new QTabWidget(m_group);
     m_tabs->setObjectName(controlName(m_layout, QStringLiteral("模板高级选择夹")));
     m_tabs->setGeometry(kSmallTabs);
@@ -111,10 +132,10 @@ void QuickTemplatePanel::buildSmall()
     m_tabs->addTab(pages[1], QString());
 
     for (const BoxPlace& place : kSmallPlaces)
-        makeBox(pages[static_cast<std::size_t>(place.page)], place.box,
+        fitSmallCaption(makeBox(pages[static_cast<std::size_t>(place.page)], place.box,
             QRect(QPoint(kSmallColumns[static_cast<std::size_t>(place.column)],
                       kSmallRows[static_cast<std::size_t>(place.row)]),
-                kSmallBox));
+                kSmallBox)));
 
     // Page buttons do nothing while the disease list is open.
     for (int page = 0; page < 2; ++page) {
@@ -157,6 +178,24 @@ void QuickTemplatePanel::fitLargeTabs()
     const QRect inside = m_group->rect().adjusted(
         kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(), -kLargeTabsOrigin.x());
     m_tabs->setGeometry(inside);
+}
+
+// The small grid was drawn for a narrow bitmap font: with ours a caption would be
+// clipped in a 48-pixel box. A slightly smaller font and a tight indicator gap keep
+// three characters whole; a four-character caption widens its box just enough,
+// which the 63-pixel column pitch leaves room for.
+void QuickTemplatePanel::fitSmallCaption(QCheckBox* check)
+{
+    QFont font = check->font();
+    font.setPixelSize(kSmallCaptionPixels);
+    check->setFont(font);
+    check->setStyle(m_tightStyle);
+    const QStyle* style = check->style();
+    const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check)
+        + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check)
+        + QFontMetrics(font).horizontalAdvance(check->text());
+    if (needed > check->width())
+        check->resize(std::min(needed, kSmallColumnPitch - 2), check->height());
 }
 
 QCheckBox* QuickTemplatePanel::makeBox(QWidget* page, int box, QRect rect)

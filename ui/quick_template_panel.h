@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QCheckBox;
+class QStyle;
 class QColor;
 class QGroupBox;
 class QTabWidget;
@@ -68,6 +69,7 @@ protected:
 private:
     void buildSmall();
     void buildLarge();
+    void fitSmallCaption(QCheckBox* check);
     QCheckBox* makeBox(QWidget* page, int box, QRect rect);
     void makeButtons(QWidget* parent, QPoint origin, int step);
     void fitLargeTabs();
@@ -89,6 +91,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     DiseaseListFrame* m_frame = nullptr;
     QHash<int, QCheckBox*> m_boxes;
+    QStyle* m_tightStyle = nullptr; // small layout: a narrow gap between box and caption
 };
 
 } // namespace hc::ui
