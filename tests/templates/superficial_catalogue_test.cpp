@@ -1,3 +1,4 @@
+#include "rule_case.h"
 #include "templates/catalogue.h"
 #include "templates/organ.h"
 
@@ -10,40 +11,7 @@
 #include <utility>
 
 using namespace hc::templates;
-
-namespace {
-
-struct RuleCase {
-    const char* name;
-    std::string_view selection;
-    std::string_view side;
-    bool cdfi;
-    std::string_view expected;
-    bool cdfiStated;
-};
-
-// The rules read which markers are present, never their order: every case is also
-// run with the selection string reversed.
-void expectRule(const OrganCatalogue& organ, std::span<const RuleCase> cases)
-{
-    ASSERT_NE(organ.findings, nullptr);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string reversed(c.selection);
-        std::reverse(reversed.begin(), reversed.end());
-        for (const std::string_view selection : { c.selection, std::string_view(reversed) }) {
-            const FindingsResult r = organ.findings(selection, c.side, c.cdfi);
-            EXPECT_EQ(r.text, c.expected) << "selection " << selection;
-            EXPECT_EQ(r.cdfiStated, c.cdfiStated) << "selection " << selection;
-            EXPECT_FALSE(r.bilateral);
-        }
-    }
-}
-
-constexpr bool kColour = true; // 彩超报告
-constexpr bool kBMode = false; // B超报告
-
-} // namespace
+using namespace hc::templates::test;
 
 // ---------------------------------------------------------------- disease lists
 
