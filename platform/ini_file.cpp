@@ -169,14 +169,16 @@ std::string unquote(std::string_view value)
     return std::string(value);
 }
 
-// Names as a list call into a buffer of `bufferBytes` would return them.
+// Names as a list call into a buffer of `bufferBytes` would return them: a
+// name is listed when it fits whole, with its NUL, in what the names before it
+// left of the buffer.
 void appendWithinBuffer(std::vector<std::string>& names, std::size_t& used, std::size_t bufferBytes,
     bool& full, const std::string& name)
 {
     if (full || name.empty())
         return;
     const std::size_t need = gbkLength(name) + 1;
-    if (bufferBytes == 0 || used + need > bufferBytes - 1) {
+    if (used + need > bufferBytes) {
         full = true;
         return;
     }

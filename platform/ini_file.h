@@ -54,8 +54,9 @@ public:
 
     // Key names of the section in file order, as a list call into a buffer of
     // `bufferBytes` returns them: each name takes its GBK length plus one NUL,
-    // one byte stays for the closing NUL, and the first name that does not fit
-    // whole ends the list. Lines without "=" and comments are not keys.
+    // and the first name that does not fit whole ends the list (names ending
+    // exactly at the last byte are listed). Lines without "=" and comments are
+    // not keys.
     std::vector<std::string> keys(std::string_view section, std::size_t bufferBytes = kListBufferBytes) const;
 
     // Section names in file order, with the same buffer rule.

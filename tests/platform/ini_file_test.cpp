@@ -309,11 +309,20 @@ std::vector<std::string> numberedNames(int count)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniListBuffer,
-    testing::Values(BufferCase { "both fit with room for the closing NUL", { "abc", "def" }, 9, 2 },
-        BufferCase { "no room for the closing NUL", { "abc", "def" }, 8, 1 },
+    testing::Values(BufferCase { "both fit with a byte to spare", { "abc", "def" }, 9, 2 },
+        BufferCase { "a name whose NUL takes the last byte fits", { "abc", "def" }, 8, 2 },
+        BufferCase { "a name whose NUL would not fit is left out", { "abc", "def" }, 7, 1 },
+        BufferCase { "51 names of 4 bytes fill the 255-byte buffer exactly",
+            [] {
+                std::vector<std::string> names;
+                for (int i = 0; i < 60; ++i)
+                    names.push_back("d" + std::to_string(100 + i));
+                return names;
+            }(),
+            255, 51 },
         BufferCase {
             "a long name stops the list even if a short one would fit", { "a", "bbbbbb", "c" }, 8, 1 },
-        BufferCase { "Chinese names count two bytes a character", { "内科", "外科" }, 10, 1 },
+        BufferCase { "Chinese names count two bytes a character", { "内科", "外科" }, 10, 2 },
         BufferCase { "the system's 255-byte buffer holds 31 names of 8 bytes", numberedNames(40), 255, 31 },
         BufferCase { "all names fit", numberedNames(5), 255, 5 }));
 
