@@ -161,8 +161,8 @@ fs::path prepareAttachedFolder(const fs::path& runDirectory, const fs::path& use
     // A system-wide install may ship the folder read-only with preset files:
     // they are this user's starting point.
     if (isFolder(beside)) {
-        for (const char* name : { kSettingsFileName, kPersonalTemplatesFileName, kPersonalNotesFileName,
-                 kLogoPictureFileName }) {
+        for (const char* name :
+            { kSettingsFileName, kPersonalTemplatesFileName, kPersonalNotesFileName, kLogoPictureFileName }) {
             if (isFile(beside / name) && !fs::exists(own / name, ec))
                 platform::copyFileAtomically(beside / name, own / name);
         }
