@@ -56,15 +56,15 @@ int main(int argc, char** argv)
 
     hc::records::ExamStore store;
     hc::ui::MessageBoxPrompter prompter;
-    int code = 0;
     {
         hc::ui::MainWindow window(chooseLayout(settings), settings, store, prompter);
         // A logout or system shutdown closes the window the normal way.
         const hc::app::TerminationSignal termination([&window] { window.close(); });
         window.show();
-        code = QApplication::exec();
+        QApplication::exec();
     }
     store.close();
     hc::app::shutDown(program);
-    return code;
+    return 0; // shutdown always ends the process normally
+
 }
