@@ -66,5 +66,4 @@ int main(int argc, char** argv)
     store.close();
     hc::app::shutDown(program);
     return 0; // shutdown always ends the process normally
-
 }
