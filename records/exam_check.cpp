@@ -49,24 +49,34 @@ std::vector<Problem> checkStore(const ExamStore& store)
                     + " is not on the path from the root (records out of pre-order)");
             continue;
         }
+        const std::string parentText = "父项索引 " + std::to_string(row.parentIndex);
         if (link.parent < 0) {
             if (!isFolder(row))
-                report(i, "an examination record at the root");
+                report(i, parentText + ": an examination record at the root");
             continue;
         }
         const TreeRow& parent = rows[static_cast<std::size_t>(link.parent)];
         const bool parentIsYear = parent.parentIndex == -1;
         if (!isFolder(parent))
-            report(i, "its parent is an examination record");
+            report(i, parentText + ": its parent is an examination record");
         else if (isFolder(row) && !parentIsYear)
-            report(i, "a year or month record below a month");
+            report(i, parentText + ": a year or month record below a month");
         else if (!isFolder(row) && parentIsYear)
-            report(i, "an examination record directly under a year");
+            report(i, parentText + ": an examination record directly under a year");
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (isFolder(rows[i]))
             continue;
-        const auto picture = store.pictureAt(static_cast<int>(i));
+        const int position = static_cast<int>(i);
+        // The patient image follows 性别: 0 for 1 ("男"), 2 for 2.
+        const Value sex = store.readField(position, Field::Sex);
+        const auto* code = std::get_if<std::int32_t>(&sex);
+        if (code && (rows[i].imageIndex == kImageMale || rows[i].imageIndex == kImageOther)
+            && *code != (rows[i].imageIndex == kImageMale ? kSexMale : kSexOther))
+            report(i,
+                "性别 " + std::to_string(*code) + " does not match 图片索引 "
+                    + std::to_string(rows[i].imageIndex));
+        const auto picture = store.pictureAt(position);
         if (!picture.empty() && !looksLikeJpeg(picture))
             report(i, "the stored picture (图象) is not JPEG data");
     }

@@ -3,8 +3,9 @@
 // The invariants every writer of "超声库" keeps, checked over a whole table:
 // 项目索引 equals the position; records in pre-order, each parent on the path
 // from the root; a year at the root, months under years, examinations under
-// months; tree images 0/2/4/6 with the selected image one more; the stored
-// picture of an examination, when there is one, is JPEG data.
+// months; tree images 0/2/4/6 with the selected image one more, a patient's
+// image matching 性别; the stored picture of an examination, when there is
+// one, is JPEG data.
 
 #include <string>
 #include <vector>

@@ -808,6 +808,19 @@ OpenStatus ExamStore::open(const fs::path& edb)
         return statusOf(rc);
     if ((rc = attach(impl->db, edt, kCompanion)) != SQLITE_OK)
         return statusOf(rc);
+    // Both files must be ours before anything below may write: a write
+    // transaction turns an empty file into an empty database, and the journal
+    // mode is kept in the file. Reading takes a shared lock, so a file another
+    // process holds shows up here as locked.
+    for (std::string_view schema : { std::string_view("main"), kCompanion }) {
+        Statement s(impl->db, "PRAGMA " + std::string(schema) + ".application_id");
+        if (!s.ok())
+            return statusOf(s.prepareResult());
+        if ((rc = s.step()) != SQLITE_ROW)
+            return statusOf(rc);
+        if (s.columnInt64(0) != kApplicationId)
+            return OpenStatus::NotAStore;
+    }
     for (std::string_view pragma : { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL" }) {
         if ((rc = impl->exec(pragma)) != SQLITE_OK)
             return statusOf(rc);
@@ -823,9 +836,6 @@ OpenStatus ExamStore::open(const fs::path& edb)
     if (sqlite3_db_readonly(impl->db, "main") == 1 || sqlite3_db_readonly(impl->db, "附属") == 1)
         return OpenStatus::ReadOnly;
 
-    if (pragmaInt(impl->db, "PRAGMA main.application_id") != kApplicationId
-        || pragmaInt(impl->db, "PRAGMA " + std::string(kCompanion) + ".application_id") != kApplicationId)
-        return OpenStatus::NotAStore;
     const auto version = pragmaInt(impl->db, "PRAGMA main.user_version");
     if (!version)
         return OpenStatus::NotAStore;

@@ -395,6 +395,7 @@ TEST(ExamStore, DamagedFilesFailToOpen)
         { "text file", "这不是数据库\r\n", goodCompanion, OpenStatus::NotAStore },
         { "random bytes", noise, goodCompanion, OpenStatus::NotAStore },
         { "empty file", "", goodCompanion, OpenStatus::NotAStore },
+        { "empty pair", "", "", OpenStatus::NotAStore },
         { "truncated", goodMain.substr(0, goodMain.size() / 2), goodCompanion, OpenStatus::NotAStore },
         { "header only", goodMain.substr(0, 100), goodCompanion, OpenStatus::NotAStore },
         { "no companion", goodMain, std::nullopt, OpenStatus::Missing },
@@ -414,6 +415,11 @@ TEST(ExamStore, DamagedFilesFailToOpen)
         EXPECT_FALSE(store.isOpen());
         EXPECT_EQ(store.count(), 0);
         EXPECT_TRUE(store.treeRows().empty());
+        // A failed open leaves both files as they were (an empty file stays empty).
+        EXPECT_TRUE(readFile(path) == c.main);
+        if (c.companion) {
+            EXPECT_TRUE(readFile(ExamStore::companionPath(path)) == *c.companion);
+        }
     }
     ExamStore store;
     EXPECT_EQ(store.open(dir / "missing.edb"), OpenStatus::Missing);

@@ -20,6 +20,7 @@ struct Row {
     int image;
     std::vector<std::uint8_t> picture = {};
     int selected = -1; // -1: image + 1
+    int sex = -1; // -1: as the image says (1 for 0/1, 2 for 2/3, blank for a folder)
 };
 
 struct Table {
@@ -36,6 +37,7 @@ struct Table {
             r.parentIndex = row.parent;
             r.imageIndex = row.image;
             r.selectedImageIndex = row.selected < 0 ? row.image + 1 : row.selected;
+            r.sex = row.sex >= 0 ? row.sex : row.image < 2 ? 1 : row.image < 4 ? 2 : 0;
             r.itemName = "项" + std::to_string(row.itemIndex);
             r.picture = row.picture;
             EXPECT_TRUE(store.append(r));
@@ -95,6 +97,8 @@ TEST(CheckStore, ReportsEachBrokenInvariant)
         { "selected image", { { 0, -1, 4, {}, 7 } }, 0, "选中图片索引 7" },
         { "picture not JPEG", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 1, 0, { 'G', 'I', 'F', '8' } } }, 2,
             "not JPEG" },
+        { "image of the other sex", { { 0, -1, 4 }, { 1, 0, 4 }, { 2, 1, 2, {}, -1, 1 } }, 2,
+            "性别 1 does not match 图片索引 2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -42,14 +42,20 @@ template <class Number> std::optional<Number> parseNumber(std::string_view text)
     return value;
 }
 
-// Opens the store or says why not (exit code 1).
+// Opens the store or says why not, naming the file that is missing (exit code 1).
 bool openStore(ExamStore& store, const std::string& file)
 {
     const OpenStatus status = store.open(file);
     if (status == OpenStatus::Ok)
         return true;
-    std::fprintf(
-        stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), std::string(describe(status)).c_str());
+    std::error_code ec;
+    if (status == OpenStatus::Missing && fs::is_regular_file(file, ec)) {
+        std::fprintf(stderr, "hcultws-cli: cannot open %s: its companion %s does not exist\n", file.c_str(),
+            ExamStore::companionPath(file).c_str());
+        return false;
+    }
+    std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(),
+        status == OpenStatus::Missing ? "the file does not exist" : std::string(describe(status)).c_str());
     return false;
 }
 
@@ -61,7 +67,7 @@ std::string typeText(const FieldInfo& f)
     case FieldType::Boolean:
         return "boolean";
     case FieldType::Text:
-        return "text(" + std::to_string(f.width) + ")";
+        return "text, " + std::to_string(f.width) + " bytes";
     case FieldType::Memo:
         return "memo";
     case FieldType::DateTime:
@@ -75,7 +81,11 @@ std::string typeText(const FieldInfo& f)
 int create(const std::string& file)
 {
     if (!ExamStore::create(file)) {
-        std::fprintf(stderr, "hcultws-cli: cannot create %s\n", file.c_str());
+        // An existing pair is replaced, unless somebody holds it.
+        ExamStore probe;
+        const bool held = probe.open(file) == OpenStatus::Locked;
+        std::fprintf(stderr, "hcultws-cli: cannot create %s%s\n", file.c_str(),
+            held ? ": the database is open in another program" : "");
         return 1;
     }
     std::printf("created %s and %s\n", file.c_str(), ExamStore::companionPath(file).c_str());
@@ -178,6 +188,14 @@ int seed(const std::string& file, const Args& options)
     ExamStore store;
     if (!openStore(store, file))
         return 1;
+    // The save writes the current schema; an older file would silently lose the
+    // fields it names differently or lacks.
+    if (store.needsUpgrade()) {
+        std::fprintf(stderr,
+            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
+            file.c_str());
+        return 1;
+    }
 
     const auto started = std::chrono::steady_clock::now();
     SampleExaminations samples(*count, seedValue);

@@ -1,0 +1,870 @@
+// Acceptance tests of `hcultws-cli db`: the examination database as an
+// administrator meets it, the tool run as a separate process without a shell.
+// The store API is used only to look inside the files the tool wrote, to break
+// an invariant on purpose, and to hold a database open from another process.
+
+#include "platform/imaging.h"
+#include "records/exam_store.h"
+#include "records/save_examination.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hc::records;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "hc-cli-db-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    fs::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    fs::path m_path;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+fs::path companionOf(const fs::path& edb)
+{
+    return fs::path(edb).replace_extension(".edt");
+}
+
+// ---- running the tool
+
+struct CliRun {
+    int exitCode = -1;
+    bool exited = false; // false: killed by a signal (a crash)
+    std::string out;
+    std::string err;
+};
+
+std::ostream& operator<<(std::ostream& os, const CliRun& run)
+{
+    return os << "exit " << run.exitCode << (run.exited ? "" : " (no normal exit)") << "\n--- stdout\n"
+              << run.out << "--- stderr\n"
+              << run.err;
+}
+
+// Runs `hcultws-cli db` with these arguments; its two streams go to temporary
+// files, so that no pipe can fill up.
+CliRun runCli(const std::vector<std::string>& args)
+{
+    static int serial = 0;
+    const fs::path base = fs::temp_directory_path()
+        / ("hc-cli-db-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    const std::string outPath = base.string() + ".out";
+    const std::string errPath = base.string() + ".err";
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(
+        &actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> all { HCULTWS_CLI, "db" };
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    CliRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, HCULTWS_CLI, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << HCULTWS_CLI;
+        return run;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    run.exited = WIFEXITED(status);
+    run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    fs::remove(outPath);
+    fs::remove(errPath);
+    return run;
+}
+
+// ---- what `db info` says
+
+struct Info {
+    std::vector<std::pair<std::string, std::string>> fields; // name, type in the file's order
+    int records = -1;
+    int years = -1;
+    int months = -1;
+    int examinations = -1;
+    std::string upgradeNeeded;
+};
+
+Info parseInfo(const std::string& out)
+{
+    Info info;
+    const std::regex field(R"(^\s*(\d+)\s+(\S+)\s+(.+?)\s*$)");
+    const std::regex count(R"(^(records|year records|month records|examination records): (\d+)$)");
+    const std::regex upgrade(R"(^upgrade needed: (\S+)$)");
+    std::istringstream lines(out);
+    std::string line;
+    bool inFields = false;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (line == "fields:") {
+            inFields = true;
+        } else if (inFields && std::regex_match(line, m, field)) {
+            EXPECT_EQ(std::stoi(m[1]), static_cast<int>(info.fields.size()) + 1) << line;
+            info.fields.emplace_back(m[2], m[3]);
+        } else if (std::regex_match(line, m, count)) {
+            inFields = false;
+            const int n = std::stoi(m[2]);
+            (m[1] == "records"                ? info.records
+                    : m[1] == "year records"  ? info.years
+                    : m[1] == "month records" ? info.months
+                                              : info.examinations)
+                = n;
+        } else if (std::regex_match(line, m, upgrade)) {
+            info.upgradeNeeded = m[1];
+        }
+    }
+    return info;
+}
+
+Info infoOf(const fs::path& edb)
+{
+    const CliRun run = runCli({ "info", edb.string() });
+    EXPECT_EQ(run.exitCode, 0) << run;
+    return parseInfo(run.out);
+}
+
+using FieldList = std::vector<std::pair<std::string, std::string>>;
+
+// The examination schema: 25 fields in this order with these types.
+const FieldList kSchema {
+    { "项目编号", "32-bit integer" },
+    { "项目索引", "32-bit integer" },
+    { "父项索引", "32-bit integer" },
+    { "图片索引", "32-bit integer" },
+    { "选中图片索引", "32-bit integer" },
+    { "展开项目", "boolean" },
+    { "剪切项目", "boolean" },
+    { "临时操作", "boolean" },
+    { "复制索引", "text, 20 bytes" },
+    { "复制父项", "text, 20 bytes" },
+    { "项目名称", "text, 30 bytes" },
+    { "姓名", "text, 30 bytes" },
+    { "性别", "32-bit integer" },
+    { "年龄单位", "32-bit integer" },
+    { "年龄", "text, 20 bytes" },
+    { "地址标识", "32-bit integer" },
+    { "地址", "text, 40 bytes" },
+    { "送检科室", "text, 30 bytes" },
+    { "描述", "memo" },
+    { "诊断", "memo" },
+    { "备注", "memo" },
+    { "送检医师", "text, 30 bytes" },
+    { "检查医师", "text, 30 bytes" },
+    { "时间", "date-time" },
+    { "图象", "binary" },
+};
+
+// ---- what a save must have written, checked over a whole table
+
+bool isFolder(const ExamRecord& r)
+{
+    return r.imageIndex >= 4;
+}
+
+// Every record as the save steps write it: positions and numbers in order,
+// years at the root, months under the latest year, examinations under the
+// latest month, the names, images and codes derived from the particulars.
+void expectWrittenBySaves(const ExamStore& store)
+{
+    std::vector<ExamRecord> rows;
+    for (int i = 0; i < store.count(); ++i)
+        rows.push_back(store.recordAt(i, WithPicture::Yes).value_or(ExamRecord {}));
+    int lastYear = -1;
+    int lastMonth = -1;
+    std::string previousYearName;
+    std::map<int, std::string> previousMonthNameInYear;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        const ExamRecord& r = rows[static_cast<std::size_t>(i)];
+        SCOPED_TRACE("record " + std::to_string(i + 1) + " " + r.itemName);
+        EXPECT_EQ(r.itemIndex, i);
+        EXPECT_EQ(r.itemNumber, i + 1) << "one above the greatest so far";
+        EXPECT_EQ(r.selectedImageIndex, r.imageIndex + 1);
+        EXPECT_FALSE(r.expanded);
+        if (isFolder(r)) {
+            EXPECT_EQ(r.imageIndex, 4);
+            // Only 项目编号 .. 展开项目 and 项目名称 are written.
+            ExamRecord blank;
+            blank.itemNumber = r.itemNumber;
+            blank.itemIndex = r.itemIndex;
+            blank.parentIndex = r.parentIndex;
+            blank.imageIndex = r.imageIndex;
+            blank.selectedImageIndex = r.selectedImageIndex;
+            blank.itemName = r.itemName;
+            EXPECT_EQ(r, blank) << "a folder record carries other fields";
+            if (r.parentIndex == -1) {
+                EXPECT_TRUE(std::regex_match(r.itemName, std::regex("[0-9]{4}年")));
+                EXPECT_NE(r.itemName, previousYearName) << "the latest year is reused";
+                previousYearName = r.itemName;
+                lastYear = i;
+                lastMonth = -1;
+            } else {
+                EXPECT_EQ(r.parentIndex, lastYear) << "a month goes under the latest year";
+                EXPECT_TRUE(std::regex_match(r.itemName, std::regex("([1-9]|1[0-2])月")));
+                EXPECT_NE(r.itemName, previousMonthNameInYear[lastYear]) << "the latest month is reused";
+                previousMonthNameInYear[lastYear] = r.itemName;
+                lastMonth = i;
+            }
+            continue;
+        }
+        EXPECT_EQ(r.parentIndex, lastMonth) << "an examination goes under the latest month";
+        ASSERT_TRUE(r.time.has_value());
+        if (lastMonth >= 0 && lastYear >= 0) {
+            EXPECT_EQ(
+                rows[static_cast<std::size_t>(lastMonth)].itemName, std::to_string(r.time->month) + "月");
+            EXPECT_EQ(rows[static_cast<std::size_t>(lastYear)].itemName, std::to_string(r.time->year) + "年");
+        }
+        EXPECT_EQ(r.itemName, std::to_string(r.time->day) + "—" + r.name);
+        EXPECT_FALSE(r.name.empty());
+        for (const std::string* text :
+            { &r.name, &r.age, &r.address, &r.department, &r.referringDoctor, &r.examiningDoctor }) {
+            EXPECT_EQ(text->find(' '), std::string::npos) << *text;
+            EXPECT_EQ(text->find("\u3000"), std::string::npos) << *text;
+        }
+        EXPECT_TRUE(r.sex == 1 || r.sex == 2) << r.sex;
+        EXPECT_EQ(r.imageIndex, r.sex == 1 ? 0 : 2);
+        EXPECT_TRUE(r.ageUnit >= 0 && r.ageUnit <= 2) << r.ageUnit;
+        EXPECT_TRUE(r.addressKind >= 0 && r.addressKind <= 4) << r.addressKind;
+        EXPECT_FALSE(r.findings.empty());
+        EXPECT_FALSE(r.impression.empty());
+        const auto picture = hc::platform::decodeJpeg(r.picture);
+        EXPECT_TRUE(picture && !picture->isNull()) << "图象 holds a JPEG picture";
+    }
+}
+
+// ---- a database held by another process
+
+// Forks a child that opens the database through the store and keeps it open
+// until release() (or destruction).
+class HeldElsewhere {
+public:
+    explicit HeldElsewhere(const fs::path& edb)
+    {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            return;
+        }
+        m_child = fork();
+        if (m_child == 0) {
+            close(ready[0]);
+            close(release[1]);
+            ExamStore store;
+            const char status = store.open(edb) == OpenStatus::Ok ? 'y' : 'n';
+            if (write(ready[1], &status, 1) != 1)
+                _exit(2);
+            char c;
+            while (read(release[0], &c, 1) > 0) { }
+            store.close();
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        m_release = release[1];
+        char status = 0;
+        if (read(ready[0], &status, 1) != 1 || status != 'y')
+            ADD_FAILURE() << "the other process could not open " << edb;
+        close(ready[0]);
+    }
+    ~HeldElsewhere() { release(); }
+    HeldElsewhere(const HeldElsewhere&) = delete;
+    HeldElsewhere& operator=(const HeldElsewhere&) = delete;
+
+    void release()
+    {
+        if (m_child <= 0)
+            return;
+        close(m_release);
+        int status = 0;
+        waitpid(m_child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        m_child = -1;
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+};
+
+// ---------------------------------------------------------------- tests
+
+// A new database from creation to a seeded, checked store.
+TEST(CliDb, CreateInfoSeedCheck)
+{
+    TempDir dir;
+    const fs::path edb = dir / "超声检查.edb";
+
+    CliRun run = runCli({ "create", edb.string() });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    EXPECT_TRUE(fs::is_regular_file(edb));
+    EXPECT_TRUE(fs::is_regular_file(companionOf(edb))) << "the companion .edt is made with it";
+
+    Info info = infoOf(edb);
+    EXPECT_EQ(info.fields, kSchema);
+    EXPECT_EQ(info.records, 0);
+    EXPECT_EQ(info.years, 0);
+    EXPECT_EQ(info.months, 0);
+    EXPECT_EQ(info.examinations, 0);
+    EXPECT_EQ(info.upgradeNeeded, "no");
+    run = runCli({ "check", edb.string() });
+    EXPECT_EQ(run.exitCode, 0) << "an empty table is sound\n" << run;
+
+    run = runCli({ "seed", edb.string(), "--count", "400", "--seed", "11" });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    run = runCli({ "check", edb.string() });
+    EXPECT_EQ(run.exitCode, 0) << run;
+    info = infoOf(edb);
+    EXPECT_EQ(info.fields, kSchema);
+    EXPECT_EQ(info.examinations, 400);
+    EXPECT_GE(info.years, 3) << "spread over several years";
+    EXPECT_GE(info.months, info.years);
+    EXPECT_EQ(info.records, info.years + info.months + info.examinations);
+    EXPECT_EQ(info.upgradeNeeded, "no");
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+        expectWrittenBySaves(store);
+    }
+
+    // The same seed gives the same examinations.
+    const fs::path twin = dir / "twin.edb";
+    ASSERT_EQ(runCli({ "seed", twin.string(), "--count", "400", "--seed", "11" }).exitCode, 0);
+    {
+        ExamStore a;
+        ExamStore b;
+        ASSERT_EQ(a.open(edb), OpenStatus::Ok);
+        ASSERT_EQ(b.open(twin), OpenStatus::Ok);
+        ASSERT_EQ(a.count(), b.count());
+        for (int i = 0; i < a.count(); ++i)
+            ASSERT_EQ(a.recordAt(i, WithPicture::Yes), b.recordAt(i, WithPicture::Yes)) << "record " << i + 1;
+    }
+
+    // Seeding again starts from earlier dates: new year records at the end.
+    run = runCli({ "seed", edb.string(), "--count", "5", "--seed", "12" });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    EXPECT_EQ(runCli({ "check", edb.string() }).exitCode, 0);
+    const Info after = infoOf(edb);
+    EXPECT_EQ(after.examinations, 405);
+    EXPECT_GT(after.years, info.years);
+    EXPECT_EQ(after.records, after.years + after.months + after.examinations);
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    expectWrittenBySaves(store);
+}
+
+// What cannot be opened is refused with a message naming the file and the
+// reason, a non-zero exit and the files left as they were.
+TEST(CliDb, DamagedOrHeldFilesFailClearly)
+{
+    TempDir dir;
+    const fs::path good = dir / "good.edb";
+    ASSERT_EQ(runCli({ "seed", good.string(), "--count", "300", "--seed", "3" }).exitCode, 0);
+    const std::string goodMain = readFile(good);
+    const std::string goodCompanion = readFile(companionOf(good));
+
+    const std::vector<std::string> openers { "info", "check", "upgrade", "seed" };
+    const struct {
+        const char* what;
+        std::optional<std::string> main; // nullopt: no such file
+        std::optional<std::string> companion;
+        std::vector<std::string> commands;
+        std::string reason; // in the message
+        std::string names; // the file the message names: "edb" or "edt"
+        bool held = false;
+    } cases[] = {
+        { "not a database", "这不是数据库\r\n", goodCompanion, openers, "not an examination database",
+            "edb" },
+        { "empty files", "", "", openers, "not an examination database", "edb" },
+        { "truncated", goodMain.substr(0, goodMain.size() / 2), goodCompanion, openers,
+            "not an examination database", "edb" },
+        { "companion truncated", goodMain, goodCompanion.substr(0, goodCompanion.size() / 3), openers,
+            "not an examination database", "edb" },
+        { "missing file", std::nullopt, std::nullopt, { "info", "check", "upgrade" }, "does not exist",
+            "edb" },
+        { "missing companion", goodMain, std::nullopt, openers, "does not exist", "edt" },
+        { "held by another process", goodMain, goodCompanion,
+            { "info", "check", "upgrade", "seed", "create" }, "open in another program", "edb", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path edb = dir / "病人.edb";
+        const fs::path edt = companionOf(edb);
+        fs::remove(edb);
+        fs::remove(edt);
+        if (c.main)
+            writeFile(edb, *c.main);
+        if (c.companion)
+            writeFile(edt, *c.companion);
+        std::optional<HeldElsewhere> holder;
+        if (c.held)
+            holder.emplace(edb);
+
+        for (const std::string& command : c.commands) {
+            SCOPED_TRACE(command);
+            std::vector<std::string> args { command, edb.string() };
+            if (command == "seed")
+                args.insert(args.end(), { "--count", "2" });
+            const CliRun run = runCli(args);
+            EXPECT_TRUE(run.exited) << run;
+            EXPECT_NE(run.exitCode, 0) << run;
+            EXPECT_NE(run.err.find(c.reason), std::string::npos) << run;
+            EXPECT_NE(run.err.find((c.names == "edt" ? edt : edb).string()), std::string::npos) << run;
+            EXPECT_EQ(run.out.find("fields:"), std::string::npos) << run;
+        }
+        EXPECT_EQ(fs::exists(edb), c.main.has_value());
+        EXPECT_EQ(fs::exists(edt), c.companion.has_value());
+        if (c.main) {
+            EXPECT_TRUE(readFile(edb) == *c.main) << "the file was changed";
+        }
+        if (c.companion) {
+            EXPECT_TRUE(readFile(edt) == *c.companion) << "the companion was changed";
+        }
+        if (holder) {
+            holder->release();
+            const CliRun run = runCli({ "info", edb.string() });
+            EXPECT_EQ(run.exitCode, 0) << "free again once the other process closed it\n" << run;
+        }
+    }
+}
+
+// A table whose invariants were broken through the store: `db check` names the
+// record (its number, 1-based) and the field, and exits non-zero.
+TEST(CliDb, CheckNamesEachBrokenInvariant)
+{
+    TempDir dir;
+    const fs::path base = dir / "base.edb";
+    ASSERT_TRUE(ExamStore::create(base));
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(base), OpenStatus::Ok);
+        // 1 2023年  2 5月  3 3—张三  4 8—李四  5 6月  6 1—王五  7 2024年  8 1月  9 2—赵六
+        const std::vector<std::tuple<std::string, std::string, DateTime>> people {
+            { "张三", "男", { 2023, 5, 3, 9, 0, 0 } },
+            { "李四", "女", { 2023, 5, 8, 9, 0, 0 } },
+            { "王五", "男", { 2023, 6, 1, 9, 0, 0 } },
+            { "赵六", "女", { 2024, 1, 2, 9, 0, 0 } },
+        };
+        const std::vector<std::uint8_t> jpeg = hc::platform::encodeJpeg(hc::platform::RgbImage(8, 8), 75);
+        for (const auto& [name, sex, when] : people) {
+            Examination e;
+            e.name = name;
+            e.sexText = sex;
+            e.time = when;
+            e.jpeg = jpeg;
+            ASSERT_TRUE(saveExamination(store, e));
+        }
+        ASSERT_EQ(store.count(), 9);
+    }
+
+    using Edit = std::function<bool(ExamStore&)>;
+    auto set = [](int position, Field field, Value value) -> Edit {
+        return [=](ExamStore& s) { return s.writeField(position, field, value); };
+    };
+    const struct {
+        const char* what;
+        Edit edit; // nullptr: left sound
+        int record; // the record number the report names; 0: none
+        std::string field; // named in the report
+    } cases[] = {
+        { "sound", nullptr, 0, "" },
+        { "gap in 项目索引", set(8, Field::ItemIndex, 9), 9, "项目索引" },
+        { "项目索引 repeated", set(3, Field::ItemIndex, 2), 4, "项目索引" },
+        { "parent no longer on the path", set(5, Field::ParentIndex, 1), 6, "父项索引" },
+        { "parent after its child", set(2, Field::ParentIndex, 3), 3, "父项索引" },
+        { "examination directly under a year", set(3, Field::ParentIndex, 0), 4, "父项索引" },
+        { "month under a month", set(4, Field::ParentIndex, 1), 5, "父项索引" },
+        { "not a tree image", set(2, Field::ImageIndex, 9), 3, "图片索引" },
+        { "selected image not one more", set(7, Field::SelectedImageIndex, 4), 8, "选中图片索引" },
+        { "picture not a JPEG", set(5, Field::Picture, std::vector<std::uint8_t> { 'B', 'M', 1, 2, 3 }), 6,
+            "图象" },
+        { "image disagrees with 性别", set(2, Field::Sex, 2), 3, "性别" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path edb = dir / "case.edb";
+        fs::copy_file(base, edb, fs::copy_options::overwrite_existing);
+        fs::copy_file(companionOf(base), companionOf(edb), fs::copy_options::overwrite_existing);
+        if (c.edit) {
+            ExamStore store;
+            ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+            ASSERT_TRUE(c.edit(store));
+        }
+        const CliRun run = runCli({ "check", edb.string() });
+        EXPECT_TRUE(run.exited) << run;
+        if (!c.record) {
+            EXPECT_EQ(run.exitCode, 0) << run;
+            continue;
+        }
+        EXPECT_NE(run.exitCode, 0) << run;
+        EXPECT_NE(run.out.find(c.field), std::string::npos) << run;
+        // Only the broken record is blamed.
+        std::set<int> named;
+        const std::regex record(R"(record (\d+)\b)");
+        for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), record);
+             it != std::sregex_iterator(); ++it)
+            named.insert(std::stoi((*it)[1]));
+        EXPECT_EQ(named, std::set<int> { c.record }) << run;
+    }
+}
+
+// ---- files of older versions, written directly in the store's file layout
+
+struct OldField {
+    std::string name;
+    std::string type; // the store's type words: int32 boolean text memo datetime binary
+    int width = 0;
+};
+
+// The examination schema as an older version had it: 送检科室 and 地址 under
+// their old names 科别 and 住址 (or not), with or without 地址标识.
+std::vector<OldField> oldFields(bool oldNames, bool addressKind)
+{
+    std::vector<OldField> out;
+    for (const FieldSpec& f : kExamSchema) {
+        static const char* const kTypes[] = { "int32", "boolean", "text", "memo", "datetime", "binary" };
+        std::string name(f.name);
+        if (oldNames && name == "送检科室")
+            name = "科别";
+        if (oldNames && name == "地址")
+            name = "住址";
+        if (!addressKind && name == "地址标识")
+            continue;
+        out.push_back({ name, kTypes[static_cast<int>(f.type)], f.width });
+    }
+    return out;
+}
+
+FieldList listed(const std::vector<OldField>& fields)
+{
+    FieldList out;
+    for (const OldField& f : fields) {
+        const std::string type = f.type == "int32" ? "32-bit integer"
+            : f.type == "text"                     ? "text, " + std::to_string(f.width) + " bytes"
+            : f.type == "datetime"                 ? "date-time"
+                                                   : f.type;
+        out.emplace_back(f.name, type);
+    }
+    return out;
+}
+
+// Two years with a month each, three examinations with every particular.
+std::vector<ExamRecord> oldRecords()
+{
+    auto folder = [](int index, int parent, std::string name, bool open = false) {
+        ExamRecord r;
+        r.itemNumber = index + 11;
+        r.itemIndex = index;
+        r.parentIndex = parent;
+        r.itemName = std::move(name);
+        r.imageIndex = open ? 6 : 4;
+        r.selectedImageIndex = r.imageIndex + 1;
+        r.expanded = open;
+        return r;
+    };
+    auto patient = [](int index, int parent, std::string name, int sex, DateTime when) {
+        ExamRecord r;
+        r.itemNumber = index + 11;
+        r.itemIndex = index;
+        r.parentIndex = parent;
+        r.itemName = std::to_string(when.day) + "—" + name;
+        r.name = std::move(name);
+        r.sex = sex;
+        r.imageIndex = sex == 1 ? 0 : 2;
+        r.selectedImageIndex = r.imageIndex + 1;
+        r.ageUnit = index % 3;
+        r.age = std::to_string(3 + index);
+        r.addressKind = 2;
+        r.address = "解放路" + std::to_string(index) + "号院内三单元五楼东户（老城区）";
+        r.department = index % 2 ? "消化内科" : "妇产科";
+        r.findings = "肝脏大小形态正常，包膜光滑，实质回声均匀。\r\n胆囊大小正常。" + std::string(300, 'x');
+        r.impression = "1.肝、胆未见明显异常\r\n2.请结合临床";
+        r.notes = index == 3 ? "" : "建议复查";
+        r.referringDoctor = "李医生";
+        r.examiningDoctor = "王建国";
+        r.time = when;
+        r.picture = hc::platform::encodeJpeg(hc::platform::RgbImage(4 + index, 3), 75);
+        return r;
+    };
+    return {
+        folder(0, -1, "2022年"),
+        folder(1, 0, "12月", true),
+        patient(2, 1, "张伟", 1, { 2022, 12, 30, 16, 45, 10 }),
+        patient(3, 1, "欧阳秀英", 2, { 2022, 12, 31, 8, 5, 0 }),
+        folder(4, -1, "2023年", true),
+        folder(5, 4, "1月"),
+        patient(6, 5, "李娜", 2, { 2023, 1, 2, 9, 30, 59 }),
+    };
+}
+
+// Writes an .edb/.edt pair in the store's layout: 字段表 lists the fields,
+// 超声库 holds the short fields by 键, the companion's 长字段 and 图象数据 hold
+// the memos and the bytes; both files carry the application id, the .edb the
+// format version 1.
+void writeOldPair(
+    const fs::path& edb, const std::vector<OldField>& fields, const std::vector<ExamRecord>& records)
+{
+    auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
+    auto value = [](const ExamRecord& r, const std::string& name) -> Value {
+        static const std::map<std::string, std::string> kOldNames { { "科别", "送检科室" },
+            { "住址", "地址" } };
+        const auto renamed = kOldNames.find(name);
+        const auto field = fieldNamed(renamed == kOldNames.end() ? name : renamed->second);
+        switch (field.value()) {
+        case Field::ItemNumber:
+            return r.itemNumber;
+        case Field::ItemIndex:
+            return r.itemIndex;
+        case Field::ParentIndex:
+            return r.parentIndex;
+        case Field::ImageIndex:
+            return r.imageIndex;
+        case Field::SelectedImageIndex:
+            return r.selectedImageIndex;
+        case Field::Expanded:
+            return r.expanded;
+        case Field::Cut:
+            return r.cut;
+        case Field::Scratch:
+            return r.scratch;
+        case Field::CopyIndex:
+            return r.copyIndex;
+        case Field::CopyParent:
+            return r.copyParent;
+        case Field::ItemName:
+            return r.itemName;
+        case Field::Name:
+            return r.name;
+        case Field::Sex:
+            return r.sex;
+        case Field::AgeUnit:
+            return r.ageUnit;
+        case Field::Age:
+            return r.age;
+        case Field::AddressKind:
+            return r.addressKind;
+        case Field::Address:
+            return r.address;
+        case Field::Department:
+            return r.department;
+        case Field::Findings:
+            return r.findings;
+        case Field::Impression:
+            return r.impression;
+        case Field::Notes:
+            return r.notes;
+        case Field::ReferringDoctor:
+            return r.referringDoctor;
+        case Field::ExaminingDoctor:
+            return r.examiningDoctor;
+        case Field::Time:
+            return r.time ? Value(*r.time) : Value(std::monostate {});
+        case Field::Picture:
+            return r.picture;
+        }
+        return std::monostate {};
+    };
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(edb.c_str(), &db), SQLITE_OK);
+    auto exec = [&](const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql << ": " << sqlite3_errmsg(db);
+    };
+    exec("ATTACH DATABASE '" + companionOf(edb).string() + "' AS c");
+    exec("BEGIN");
+    exec("CREATE TABLE \"字段表\" (\"序号\" INTEGER PRIMARY KEY, \"名称\" TEXT NOT NULL UNIQUE, \"类型\" "
+         "TEXT NOT "
+         "NULL, \"宽度\" INTEGER NOT NULL DEFAULT 0)");
+    // The three tables and the fields each holds.
+    std::vector<std::string> groups[3];
+    for (const OldField& f : fields)
+        groups[f.type == "memo" ? 1 : f.type == "binary" ? 2 : 0].push_back(f.name);
+    const std::string tables[3] = { "main.\"超声库\"", "c.\"长字段\"", "c.\"图象数据\"" };
+    for (int g = 0; g < 3; ++g) {
+        std::string sql = "CREATE TABLE " + tables[g] + " (\"键\" INTEGER PRIMARY KEY";
+        for (const std::string& name : groups[g])
+            sql += ", " + quoted(name);
+        exec(sql + ")");
+    }
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "INSERT INTO \"字段表\" VALUES (?, ?, ?, ?)", -1, &s, nullptr), SQLITE_OK);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        sqlite3_bind_int(s, 1, static_cast<int>(i) + 1);
+        sqlite3_bind_text(s, 2, fields[i].name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 3, fields[i].type.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 4, fields[i].width);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    for (std::size_t key = 0; key < records.size(); ++key) {
+        for (int g = 0; g < 3; ++g) {
+            std::string sql = "INSERT INTO " + tables[g] + " VALUES (?";
+            for (std::size_t i = 0; i < groups[g].size(); ++i)
+                sql += ", ?";
+            ASSERT_EQ(sqlite3_prepare_v2(db, (sql + ")").c_str(), -1, &s, nullptr), SQLITE_OK);
+            sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(key) * 3 + 5); // keys need not be dense
+            int i = 2;
+            for (const std::string& name : groups[g]) {
+                const Value v = value(records[key], name);
+                if (const auto* n = std::get_if<std::int32_t>(&v))
+                    sqlite3_bind_int(s, i, *n);
+                else if (const auto* b = std::get_if<bool>(&v))
+                    sqlite3_bind_int(s, i, *b ? 1 : 0);
+                else if (const auto* t = std::get_if<std::string>(&v))
+                    sqlite3_bind_text(s, i, t->c_str(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+                else if (const auto* d = std::get_if<DateTime>(&v))
+                    sqlite3_bind_text(s, i, d->toText().c_str(), -1, SQLITE_TRANSIENT);
+                else if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v))
+                    sqlite3_bind_blob(s, i, bytes->data(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
+                else
+                    sqlite3_bind_null(s, i);
+                ++i;
+            }
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
+            sqlite3_finalize(s);
+        }
+    }
+    exec("PRAGMA main.application_id = " + std::to_string(0x48435553));
+    exec("PRAGMA c.application_id = " + std::to_string(0x48435553));
+    exec("PRAGMA main.user_version = 1");
+    exec("COMMIT");
+    sqlite3_close(db);
+}
+
+ino_t inodeOf(const fs::path& path)
+{
+    struct stat st { };
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(CliDb, OldShapesAreUpgradedKeepingOrderAndValues)
+{
+    const struct {
+        const char* what;
+        bool oldNames;
+        bool addressKind;
+        bool copied; // 地址标识 was missing: every record went through the sort table
+    } shapes[] = {
+        { "科别 and 住址, no 地址标识", true, false, true },
+        { "科别 and 住址 with 地址标识: renames only", true, true, false },
+        { "current names, no 地址标识", false, false, true },
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        TempDir dir;
+        const fs::path edb = dir / "旧库.edb";
+        const std::vector<OldField> fields = oldFields(shape.oldNames, shape.addressKind);
+        const std::vector<ExamRecord> records = oldRecords();
+        writeOldPair(edb, fields, records);
+        const ino_t inode = inodeOf(edb);
+
+        Info info = infoOf(edb);
+        EXPECT_EQ(info.fields, listed(fields));
+        EXPECT_EQ(info.upgradeNeeded, "yes");
+        EXPECT_EQ(info.records, 7);
+        EXPECT_EQ(info.years, 2);
+        EXPECT_EQ(info.months, 2);
+        EXPECT_EQ(info.examinations, 3);
+        CliRun run = runCli({ "seed", edb.string(), "--count", "1" });
+        EXPECT_NE(run.exitCode, 0) << "nothing is saved into a file that needs the upgrade\n" << run;
+        EXPECT_NE(run.err.find("upgrade"), std::string::npos) << run;
+
+        run = runCli({ "upgrade", edb.string() });
+        ASSERT_EQ(run.exitCode, 0) << run;
+        info = infoOf(edb);
+        EXPECT_EQ(info.fields, kSchema);
+        EXPECT_EQ(info.upgradeNeeded, "no");
+        EXPECT_EQ(info.records, 7);
+        EXPECT_EQ(info.examinations, 3);
+        run = runCli({ "check", edb.string() });
+        EXPECT_EQ(run.exitCode, 0) << run;
+        if (!shape.copied) {
+            EXPECT_EQ(inodeOf(edb), inode) << "renamed in place, not copied";
+        }
+        {
+            ExamStore store;
+            ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+            ASSERT_EQ(store.count(), static_cast<int>(records.size()));
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                ExamRecord expected = records[i];
+                if (shape.copied)
+                    expected.addressKind = 0; // old records read as "地址"
+                EXPECT_EQ(store.recordAt(static_cast<int>(i), WithPicture::Yes), expected)
+                    << "record " << i + 1;
+            }
+        }
+        run = runCli({ "upgrade", edb.string() });
+        EXPECT_EQ(run.exitCode, 0) << "a second upgrade has nothing to do\n" << run;
+        EXPECT_EQ(infoOf(edb).fields, kSchema);
+
+        // The upgraded file takes new examinations under its latest year.
+        run = runCli({ "seed", edb.string(), "--count", "3" });
+        ASSERT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(runCli({ "check", edb.string() }).exitCode, 0);
+        EXPECT_EQ(infoOf(edb).examinations, 6);
+    }
+}
+
+} // namespace
