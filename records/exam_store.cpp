@@ -1294,11 +1294,15 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
         Transaction t(*this);
         ok = t.ok();
         // The source's records follow ours in their own order, their keys shifted
-        // past ours (the same shift for the companion rows).
+        // past ours (the same shift for the companion rows). Into an empty table
+        // they keep their keys, so that during an upgrade's swap either main
+        // file still matches either companion.
+        const bool empty = d.count() == 0;
         const std::int64_t nextKey = d.nextKey();
         d.keysValid = false;
-        const std::string keyExpr = "s." + std::string(kKey) + " - (SELECT min(" + std::string(kKey)
-            + ") FROM " + src + "." + std::string(kTable) + ") + " + std::to_string(nextKey);
+        const std::string keyExpr = empty ? "s." + std::string(kKey)
+                                          : "s." + std::string(kKey) + " - (SELECT min(" + std::string(kKey)
+                + ") FROM " + src + "." + std::string(kTable) + ") + " + std::to_string(nextKey);
         const std::string from = src + "." + std::string(kTable) + " AS s LEFT JOIN " + srcCompanion + "."
             + std::string(kMemoTable) + " AS m ON m." + std::string(kKey) + " = s." + std::string(kKey)
             + " LEFT JOIN " + srcCompanion + "." + std::string(kPictureTable) + " AS p ON p."

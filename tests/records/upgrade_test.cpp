@@ -179,6 +179,47 @@ TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
     }
 }
 
+// The copy replaces the companion first and the main file second. Were the
+// program stopped between the two, the renamed old main file meets the new
+// companion: its texts and pictures must still belong to the right records.
+TEST(Upgrade, AnInterruptedSwapLeavesAReadablePair)
+{
+    TempDir dir;
+    const auto path = dir / "旧库.edb";
+    const auto renamedOnly = dir / "renamed.edb";
+    buildOldFile(path, oldShape(false), oldRecords());
+    std::vector<ExamRecord> before;
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(path), OpenStatus::Ok);
+        // The first year goes, so the records left no longer start the file.
+        ASSERT_TRUE(store.deleteRange(0, 3));
+        ASSERT_TRUE(store.renameField("科别", "送检科室"));
+        ASSERT_TRUE(store.renameField("住址", "地址"));
+        for (int i = 0; i < store.count(); ++i)
+            before.push_back(store.recordAt(i, WithPicture::Yes).value());
+        ASSERT_EQ(before.size(), 3u);
+        ASSERT_FALSE(before[2].findings.empty());
+    }
+    std::filesystem::copy_file(path, renamedOnly);
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(path), OpenStatus::Ok);
+        ASSERT_EQ(store.upgrade(dir.path()), UpgradeStatus::Done);
+    }
+    std::filesystem::copy_file(renamedOnly, path, std::filesystem::copy_options::overwrite_existing);
+
+    ExamStore store;
+    ASSERT_EQ(store.open(path), OpenStatus::Ok);
+    EXPECT_TRUE(store.needsUpgrade());
+    ASSERT_EQ(store.count(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(store.recordAt(i, WithPicture::Yes), before[static_cast<std::size_t>(i)]) << i;
+    ASSERT_EQ(store.upgrade(dir.path()), UpgradeStatus::Done);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(store.recordAt(i, WithPicture::Yes), before[static_cast<std::size_t>(i)]) << i;
+}
+
 TEST(Upgrade, EachOldSignAsksForTheUpgrade)
 {
     auto without = [](std::string_view name) {
