@@ -8,12 +8,6 @@ namespace hc::ui {
 
 namespace {
 
-// The messages are written with CR LF line ends; a Qt label wants plain LF.
-QString displayText(QString text)
-{
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 QMessageBox::Icon boxIcon(Prompter::Icon icon)
 {
     switch (icon) {
@@ -29,34 +23,45 @@ QMessageBox::Icon boxIcon(Prompter::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The text goes in exactly as written, CR LF line ends included (the label breaks the
+// line at CR LF just as at LF), and as plain text: a "<" in a message is not markup.
+void setUpText(QMessageBox& box, const QString& text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
 } // namespace
 
 void MessageBoxPrompter::inform(QWidget* parent, const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, displayText(text), QMessageBox::Ok, parent);
+    QMessageBox box(boxIcon(icon), title, QString(), QMessageBox::Ok, parent);
+    setUpText(box, text);
     box.exec();
 }
 
 bool MessageBoxPrompter::askYesNo(QWidget* parent, const QString& title, const QString& text, bool defaultYes)
 {
-    QMessageBox box(QMessageBox::Question, title, displayText(text), QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, title, QString(), QMessageBox::Yes | QMessageBox::No, parent);
+    setUpText(box, text);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-QString MessageBoxPrompter::saveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                         const QString& filter)
+QString MessageBoxPrompter::saveFileName(
+    QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
     // The dialog asks before an existing file is named: creating a database replaces the
     // file, and every examination in it would be lost without a word.
-    return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
+    return QFileDialog::getSaveFileName(
+        parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
 }
 
-QString MessageBoxPrompter::openFileName(QWidget* parent, const QString& title, const QString& folder,
-                                         const QString& filter)
+QString MessageBoxPrompter::openFileName(
+    QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, folder, filter, nullptr,
-                                        QFileDialog::HideNameFilterDetails);
+    return QFileDialog::getOpenFileName(
+        parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
 }
 
 int MessageBoxPrompter::runDialog(QDialog& dialog)
