@@ -95,7 +95,7 @@ QuickTemplatePanel::QuickTemplatePanel(
     else
         buildLarge();
 
-    m_frame = new DiseaseListFrame(m_layout, m_frameParent);
+    m_frame = new DiseaseListFrame(m_layout, m_layout == LayoutKind::Small ? m_frameParent : m_tabs->parentWidget());
     connect(m_frame, &DiseaseListFrame::itemCheckChanged, this,
         [this](int index, bool checked) { apply(tpl::setItemChecked(m_state, index, checked)); });
     connect(m_frame, &DiseaseListFrame::clearItemsClicked, this, [this] { apply(tpl::clearItems(m_state)); });
@@ -155,12 +155,18 @@ void QuickTemplatePanel::buildSmall()
 
 void QuickTemplatePanel::buildLarge()
 {
-    m_tabs = new QTabWidget(m_group);
+    // 大模板高级选择夹 is a sibling of the group, laid over its inside, so that the
+    // disease list frame can share its parent: the placement rule adds positions
+    // in that parent, and the frame is not clipped by the group's edges.
+    QWidget* host = m_group->parentWidget() ? m_group->parentWidget() : m_group;
+    m_tabs = new QTabWidget(host);
     m_tabs->setObjectName(controlName(m_layout, QStringLiteral("模板高级选择夹")));
     auto* page = new QWidget;
     page->setObjectName(controlName(m_layout, QStringLiteral("快捷模板页")));
     m_tabs->addTab(page, QStringLiteral("快捷模板"));
     fitLargeTabs();
+    if (host != m_group)
+        m_tabs->setVisible(m_group->isVisibleTo(host));
     m_group->installEventFilter(this);
 
     for (const BoxPlace& place : kSmallPlaces) {
@@ -175,9 +181,10 @@ void QuickTemplatePanel::buildLarge()
 
 void QuickTemplatePanel::fitLargeTabs()
 {
-    const QRect inside = m_group->rect().adjusted(
-        kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(), -kLargeTabsOrigin.x());
-    m_tabs->setGeometry(inside);
+    const QRect group = m_tabs->parentWidget() == m_group ? m_group->rect() : m_group->geometry();
+    m_tabs->setGeometry(group.adjusted(
+        kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(), -kLargeTabsOrigin.x()));
+    m_tabs->raise();
 }
 
 // The small grid was drawn for a narrow bitmap font: with ours a caption would be
@@ -242,8 +249,11 @@ void QuickTemplatePanel::makeButtons(QWidget* parent, QPoint origin, int step)
 
 bool QuickTemplatePanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_group && event->type() == QEvent::Resize && m_layout == LayoutKind::Large) {
-        fitLargeTabs();
+    if (watched == m_group && m_layout == LayoutKind::Large && m_tabs->parentWidget() != m_group) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+            fitLargeTabs();
+        else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_tabs->setVisible(event->type() == QEvent::ShowToParent);
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress
@@ -267,24 +277,16 @@ void QuickTemplatePanel::openList(int box)
     m_frame->show();
 }
 
-// Just above the clicked box: in the small layout from the positions of the
-// group, the tab control and the box in their parents, as they stand; in the
-// large layout in the group's coordinates, mapped into the frame's parent.
+// Just above the clicked box, from the positions of the controls in their
+// parents as they stand. The small layout's frame lies on the main tab control,
+// the large layout's beside 大模板高级选择夹.
 void QuickTemplatePanel::placeFrame(const QCheckBox* box)
 {
-    QPoint at;
-    if (m_layout == LayoutKind::Small) {
-        at = QPoint(
+    if (m_layout == LayoutKind::Small)
+        m_frame->move(
             m_group->x() + m_tabs->x() + box->x() - 10, m_group->y() + box->y() - m_frame->height() + 5);
-    } else {
-        const QPoint inGroup(m_tabs->x() + box->x(), m_tabs->y() + box->y() - m_frame->height() + 4);
-        at = m_frameParent == m_group ? inGroup
-            : m_frameParent->isAncestorOf(m_group)
-            ? m_group->mapTo(m_frameParent, inGroup)
-            : m_frameParent->mapFromGlobal(m_group->mapToGlobal(inGroup));
-    }
-    // Never above or left of the parent, where the frame could not be reached.
-    m_frame->move(std::max(at.x(), 0), std::max(at.y(), 0));
+    else
+        m_frame->move(m_tabs->x() + box->x(), m_tabs->y() + box->y() - m_frame->height() + 4);
 }
 
 void QuickTemplatePanel::apply(const tpl::QuickChange& change)

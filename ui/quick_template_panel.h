@@ -22,8 +22,8 @@ class DiseaseListFrame;
 // templates, the disease list pop-up, and the buttons 清空选择, 快速描述, 快速结论
 // and 快速备注. Small layout: the boxes stand on two pages of 小模板高级选择夹,
 // switched by 图形按钮1/图形按钮2. Large layout: the panel creates 大模板高级选择夹
-// inside the group with the page "快捷模板" holding the boxes and the buttons;
-// the other pages are added by their owners.
+// over the inside of the group with the page "快捷模板" holding the boxes and the
+// buttons; the other pages are added by their owners.
 //
 // The quick template state is owned by the caller and outlives the panel; every
 // user action goes through the state operations and the boxes follow the state.
@@ -32,10 +32,10 @@ class DiseaseListFrame;
 class QuickTemplatePanel : public QObject {
     Q_OBJECT
 public:
-    // frameParent: parent of the disease list frame (主高级选择夹 in the small
-    // layout, where the frame is placed by the group's and the box's positions
-    // as they stand; in the large layout the placement is computed in the
-    // group's coordinates and mapped into frameParent; nullptr means the group).
+    // frameParent: parent of the small layout's disease list frame (主高级选择夹,
+    // where the frame is placed by the group's and the box's positions as they
+    // stand; nullptr means the group). The large layout puts 大模板高级选择夹 over
+    // the inside of the group, as the group's sibling, and the frame beside it.
     QuickTemplatePanel(LayoutKind layout, QGroupBox* quickGroup, QWidget* frameParent,
         templates::QuickState& state, QObject* parent = nullptr);
 

@@ -126,6 +126,10 @@ private slots:
             // 快捷分组框 3,394 + 模板高级选择夹 67 + box 24 - 10; 394 + box 12 - 240 + 5.
             QCOMPARE(host.frame()->parentWidget(), static_cast<QWidget*>(host.mainTabs));
             QCOMPARE(host.frame()->pos(), QPoint(84, 171));
+        } else {
+            // Beside 大模板高级选择夹 (快捷分组框 3,396 + 6,18): 9 + box 96; 414 + box 12 - 240 + 4.
+            QCOMPARE(host.frame()->parentWidget(), host.group->parentWidget());
+            QCOMPARE(host.frame()->pos(), QPoint(105, 190));
         }
         // Either way the frame ends just above the box it was opened for.
         const int frameBottom = globalTopLeft(host.frame()).y() + host.frame()->height();
@@ -302,7 +306,14 @@ private slots:
     {
         Host host(LayoutKind::Large);
         auto* tabs = host.find<QTabWidget>(QStringLiteral("模板高级选择夹"));
-        QCOMPARE(tabs->parentWidget(), static_cast<QWidget*>(host.group));
+        // Laid over the inside of the group, beside it, and following it.
+        QCOMPARE(tabs->parentWidget(), host.group->parentWidget());
+        QCOMPARE(tabs->geometry(), host.group->geometry().adjusted(6, 18, -6, -6));
+        host.group->setGeometry(5, 380, 640, 400);
+        QCOMPARE(tabs->geometry(), QRect(11, 398, 628, 376));
+        host.group->hide();
+        QVERIFY(!tabs->isVisible());
+        host.group->show();
         QCOMPARE(tabs->tabText(0), QStringLiteral("快捷模板"));
         // Every box and button stands on that page, inside it.
         const QWidget* page = tabs->widget(0);
