@@ -60,6 +60,13 @@ void RecordTreeView::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton && !indexAt(pos).isValid()) {
+        // A press below the items keeps the selection: the item the menus and the
+        // reprint act on stays the one the user last chose.
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
     const int before = currentItem();
     QTreeView::mousePressEvent(event);
     const int after = currentItem();

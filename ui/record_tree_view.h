@@ -8,8 +8,9 @@ class RecordTreeModel;
 
 // The record tree control (记录树型框). It tells apart how the selection changed:
 // a left click that selects another item is reported by itemClicked; keyboard and
-// program selections are not reported. A right press on an item's icon or label
-// makes it the selection and asks for the item's menu; a press beside the items does nothing.
+// program selections are not reported. A left press below the items changes nothing.
+// A right press on an item's icon or label makes it the selection and asks for the
+// item's menu; a press beside the items does nothing.
 class RecordTreeView : public QTreeView {
     Q_OBJECT
 public:
