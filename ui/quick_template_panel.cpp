@@ -151,6 +151,7 @@ void QuickTemplatePanel::buildSmall()
         });
     }
     makeButtons(m_group, kSmallButtons, 0);
+    m_group->installEventFilter(this);
 }
 
 void QuickTemplatePanel::buildLarge()
@@ -254,6 +255,15 @@ bool QuickTemplatePanel::eventFilter(QObject* watched, QEvent* event)
             fitLargeTabs();
         else if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
             m_tabs->setVisible(event->type() == QEvent::ShowToParent);
+        return false;
+    }
+    // The small layout's frame lies on the main tab control, above all its pages:
+    // it leaves with the page of the group and comes back with it, open all along.
+    if (watched == m_group && m_layout == LayoutKind::Small && m_frame) {
+        if (event->type() == QEvent::Hide)
+            m_frame->hide();
+        else if (event->type() == QEvent::Show && m_state.listOpen)
+            m_frame->show();
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress

@@ -524,6 +524,14 @@ void QuickTemplateWindowTest::listOpensJustAboveItsBox()
     QCOMPARE(room.list()->item(0)->text(), before.first());
     QCOMPARE(frame->pos(), placed);
 
+    // It leaves with the page "诊断" and comes back with it, still open.
+    QTabWidget* pages = room.ws.find<QTabWidget>(QStringLiteral("主高级选择夹"));
+    pages->setCurrentIndex(MainWindow::RecordTab);
+    QVERIFY(!frame->isVisible());
+    pages->setCurrentIndex(MainWindow::DiagnosisTab);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->pos(), placed);
+
     // "确认并退出" with nothing checked only closes the list.
     room.press(QStringLiteral("确认并退出按钮"));
     QVERIFY(!frame->isVisible());
