@@ -186,6 +186,8 @@ void QuickTemplatePanel::fitLargeTabs()
     m_tabs->setGeometry(group.adjusted(
         kLargeTabsOrigin.x(), kLargeTabsOrigin.y(), -kLargeTabsOrigin.x(), -kLargeTabsOrigin.x()));
     m_tabs->raise();
+    if (m_frame)
+        m_frame->raise();
 }
 
 // The small grid was drawn for a narrow bitmap font: with ours a caption would be
@@ -321,7 +323,10 @@ void QuickTemplatePanel::showBox(int box)
         return;
     check->setChecked(tpl::isTicked(m_state, box));
     QPalette palette = check->palette();
-    palette.setColor(QPalette::WindowText, fromWindowsColour(tpl::textColour(m_state, box)));
+    // The caption is drawn in WindowText; ButtonText follows for styles that use it.
+    const QColor colour = fromWindowsColour(tpl::textColour(m_state, box));
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::ButtonText, colour);
     check->setPalette(palette);
 }
 
