@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -50,8 +51,8 @@ void appendText(QPlainTextEdit* box, const QString& text)
 
 } // namespace
 
-MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::ExamStore& store, Prompter& prompter,
-                       QWidget* parent)
+MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::ExamStore& store,
+    Prompter& prompter, QWidget* parent)
     : QWidget(parent)
     , m_layout(layout)
     , m_factory(std::make_unique<ControlFactory>(layout))
@@ -81,11 +82,11 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
     m_quickPanel = new QuickTemplatePanel(layout, m_diagnosisPage->quickGroup(), m_pages, m_quickState, this);
     m_quickPanel->setColourDoppler(settings.colourDoppler());
     connect(m_quickPanel, &QuickTemplatePanel::findingsComposed, this,
-            [this](const QString& text) { appendText(m_diagnosisPage->findingsBox(), text); });
+        [this](const QString& text) { appendText(m_diagnosisPage->findingsBox(), text); });
     connect(m_quickPanel, &QuickTemplatePanel::conclusionComposed, this,
-            [this](const QString& text) { appendText(m_diagnosisPage->impressionBox(), text); });
+        [this](const QString& text) { appendText(m_diagnosisPage->impressionBox(), text); });
     connect(m_quickPanel, &QuickTemplatePanel::notesComposed, this,
-            [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
+        [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);
@@ -95,9 +96,10 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #aab4c0; border-radius: 3px; margin-top: 7px; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                                 " left: 8px; padding: 0px 3px; }"));
+    setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid #aab4c0; border-radius: 3px; margin-top: 7px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                       " left: 8px; padding: 0px 3px; }"));
 
     setPagesLocked(true);
     setUpFromSettings();
@@ -141,11 +143,16 @@ void MainWindow::placeOnScreen()
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // The centring counts the whole window with its frame; the platform knows the frame
+    // once the window exists, which a window not yet shown has to be asked for.
+    create();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int windowHeight = height() + frame.top() + frame.bottom();
+    const int windowWidth = width() + frame.left() + frame.right();
     const QRect work = screen->availableGeometry();
     const int bottom = work.y() + work.height();
-    const int windowHeight = frameGeometry().height();
     const int top = bottom / 2 - static_cast<int>(std::lround(windowHeight / 2.0));
-    const int left = work.x() + (work.width() - frameGeometry().width()) / 2;
+    const int left = work.x() + (work.width() - windowWidth) / 2;
     move(left, top);
 }
 

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
@@ -213,6 +214,10 @@ void ControlNamesTest::windowAndPages()
     QCOMPARE(w.windowTitle(), QStringLiteral("泓澈超声工作站 V4.0"));
     QCOMPARE(w.height(), kind == LayoutKind::Small ? 687 : 822);
     QCOMPARE(w.objectName(), controlName(kind, QStringLiteral("主窗口")));
+    // Centred vertically on the work area: floor(bottom / 2) - round(height / 2).
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int bottom = work.y() + work.height();
+    QCOMPARE(w.frameGeometry().top(), bottom / 2 - (w.frameGeometry().height() + 1) / 2);
 
     auto* tabs = ws.find<QTabWidget>(QStringLiteral("主高级选择夹"));
     QVERIFY(tabs);
