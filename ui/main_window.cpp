@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -87,6 +88,9 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
         [this](const QString& text) { appendText(m_diagnosisPage->impressionBox(), text); });
     connect(m_quickPanel, &QuickTemplatePanel::notesComposed, this,
         [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
+    // A new examination starts from an empty quick template.
+    if (auto* newExam = m_diagnosisPage->findChild<QPushButton*>(f.name(QStringLiteral("新建按钮"))))
+        connect(newExam, &QPushButton::clicked, m_quickPanel, &QuickTemplatePanel::clearAll);
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);

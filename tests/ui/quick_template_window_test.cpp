@@ -644,6 +644,17 @@ void QuickTemplateWindowTest::clearingAndBoxesWithoutAList()
     room.press(QStringLiteral("确认并退出按钮"));
     room.press(QStringLiteral("快速描述按钮"));
     QCOMPARE(room.edit(QStringLiteral("超声所见编辑框"))->toPlainText(), QString());
+
+    // 新建 clears the quick template the same way.
+    room.leftClick(QStringLiteral("肝脏选择框"));
+    QVERIFY(room.run(QStringLiteral("胆囊选择框:2")));
+    room.rightClick(QStringLiteral("脾脏选择框"));
+    room.press(QStringLiteral("新建按钮"));
+    QVERIFY(!room.frame()->isVisible());
+    for (const QString& stem : { QStringLiteral("肝脏选择框"), QStringLiteral("胆囊选择框") })
+        QVERIFY2(!room.box(stem)->isChecked() && colourOf(room.box(stem)) == kBlack, qPrintable(stem));
+    room.press(QStringLiteral("快速描述按钮"));
+    QCOMPARE(room.edit(QStringLiteral("超声所见编辑框"))->toPlainText(), QString());
 }
 
 void QuickTemplateWindowTest::exclusionGroups()
