@@ -177,6 +177,10 @@ private:
     void eyes();
     void breasts();
     void pancreas();
+    struct PairTexts {
+        std::string_view both, right, left; // the normal texts
+    };
+    void pair(int rightOrgan, int leftOrgan, const PairTexts& normal, bool mergeIdentical);
     void kidneys();
     void bladder();
     void testes();
@@ -352,34 +356,43 @@ void Composer::pancreas()
     m_maternalPresent = true;
 }
 
-void Composer::kidneys()
+// The kidneys and the testes: a rule per side with its side word, or the side's
+// normal text; only the testes merge identical selections into one "双" sentence.
+void Composer::pair(int rightOrgan, int leftOrgan, const PairTexts& normal, bool mergeIdentical)
 {
-    const bool right = ticked(kRightKidney);
-    const bool left = ticked(kLeftKidney);
+    const bool right = ticked(rightOrgan);
+    const bool left = ticked(leftOrgan);
     if (!right && !left)
         return;
-    const bool rightMarked = marked(kRightKidney);
-    const bool leftMarked = marked(kLeftKidney);
+    const bool rightMarked = marked(rightOrgan);
+    const bool leftMarked = marked(leftOrgan);
     if (right && left) {
         if (!rightMarked && !leftMarked) {
-            append(kBothKidneysNormal);
+            append(normal.both);
         } else if (rightMarked && !leftMarked) {
-            append(rule(kRightKidney, "右"));
-            append(kLeftKidneyNormal);
+            append(rule(rightOrgan, "右"));
+            append(normal.left);
         } else if (!rightMarked) {
-            append(kRightKidneyNormal);
-            append(rule(kLeftKidney, "左"));
+            append(normal.right);
+            append(rule(leftOrgan, "左"));
+        } else if (mergeIdentical && selection(rightOrgan) == selection(leftOrgan)) {
+            append(rule(rightOrgan, "双"));
         } else {
-            append(rule(kRightKidney, "右"));
-            append(rule(kLeftKidney, "左"));
+            append(rule(rightOrgan, "右"));
+            append(rule(leftOrgan, "左"));
         }
     } else if (right) {
-        append(rightMarked ? rule(kRightKidney, "右") : std::string(kRightKidneyNormal));
+        append(rightMarked ? rule(rightOrgan, "右") : std::string(normal.right));
     } else {
-        append(leftMarked ? rule(kLeftKidney, "左") : std::string(kLeftKidneyNormal));
+        append(leftMarked ? rule(leftOrgan, "左") : std::string(normal.left));
     }
     m_summaryNeeded = true;
     m_maternalPresent = true;
+}
+
+void Composer::kidneys()
+{
+    pair(kRightKidney, kLeftKidney, { kBothKidneysNormal, kRightKidneyNormal, kLeftKidneyNormal }, false);
 }
 
 void Composer::bladder()
@@ -401,34 +414,7 @@ void Composer::bladder()
 void Composer::testes()
 {
     // The only pair whose identical selections merge into one "双" sentence.
-    const bool right = ticked(kRightTestis);
-    const bool left = ticked(kLeftTestis);
-    if (!right && !left)
-        return;
-    const bool rightMarked = marked(kRightTestis);
-    const bool leftMarked = marked(kLeftTestis);
-    if (right && left) {
-        if (!rightMarked && !leftMarked) {
-            append(kBothTestesNormal);
-        } else if (rightMarked && !leftMarked) {
-            append(rule(kRightTestis, "右"));
-            append(kLeftTestisNormal);
-        } else if (!rightMarked) {
-            append(kRightTestisNormal);
-            append(rule(kLeftTestis, "左"));
-        } else if (selection(kRightTestis) == selection(kLeftTestis)) {
-            append(rule(kRightTestis, "双"));
-        } else {
-            append(rule(kRightTestis, "右"));
-            append(rule(kLeftTestis, "左"));
-        }
-    } else if (right) {
-        append(rightMarked ? rule(kRightTestis, "右") : std::string(kRightTestisNormal));
-    } else {
-        append(leftMarked ? rule(kLeftTestis, "左") : std::string(kLeftTestisNormal));
-    }
-    m_summaryNeeded = true;
-    m_maternalPresent = true;
+    pair(kRightTestis, kLeftTestis, { kBothTestesNormal, kRightTestisNormal, kLeftTestisNormal }, true);
 }
 
 void Composer::earlyPregnancy()
