@@ -40,6 +40,45 @@ inline void expectRule(const OrganCatalogue& organ, std::span<const RuleCase> ca
     }
 }
 
+// A disease list: its size and its first and last items.
+struct ListCase {
+    const char* name;
+    int organ;
+    std::size_t size;
+    std::string_view first;
+    std::string_view last;
+};
+
+inline void expectLists(std::span<const ListCase> cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrganCatalogue* organ = catalogueOf(c.organ);
+        ASSERT_NE(organ, nullptr);
+        ASSERT_EQ(organ->diseases.size(), c.size);
+        EXPECT_EQ(organ->diseases.front(), c.first);
+        EXPECT_EQ(organ->diseases.back(), c.last);
+        EXPECT_NE(organ->findings, nullptr);
+    }
+}
+
+// Item positions decide the markers, so a shifted or missing item shows up here.
+struct ItemCase {
+    int organ;
+    std::size_t index; // 0-based: marker 'a' + index
+    std::string_view text;
+};
+
+inline void expectItems(std::span<const ItemCase> cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text));
+        const auto list = catalogueOf(c.organ)->diseases;
+        ASSERT_LT(c.index, list.size());
+        EXPECT_EQ(list[c.index], c.text);
+    }
+}
+
 inline constexpr bool kColour = true; // 彩超报告
 inline constexpr bool kBMode = false; // B超报告
 

@@ -19,13 +19,6 @@ using namespace hc::templates::test;
 
 TEST(UrinaryCatalogue, DiseaseListsHaveTheirSizesAndEnds)
 {
-    struct ListCase {
-        const char* name;
-        int organ;
-        std::size_t size;
-        std::string_view first;
-        std::string_view last;
-    };
     const ListCase cases[] = {
         { "right kidney", kRightKidney, 24, "右输尿管结石", "右肾未探及" },
         { "left kidney", kLeftKidney, 24, "左输尿管结石", "左肾未探及" },
@@ -33,25 +26,11 @@ TEST(UrinaryCatalogue, DiseaseListsHaveTheirSizesAndEnds)
         { "prostate", kProstate, 9, "急性前列腺炎", "前列腺未显示" },
         { "seminal vesicles", kSeminalVesicle, 14, "急性右精囊炎", "左精囊未探及" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const OrganCatalogue* organ = catalogueOf(c.organ);
-        ASSERT_NE(organ, nullptr);
-        ASSERT_EQ(organ->diseases.size(), c.size);
-        EXPECT_EQ(organ->diseases.front(), c.first);
-        EXPECT_EQ(organ->diseases.back(), c.last);
-        EXPECT_NE(organ->findings, nullptr);
-    }
+    expectLists(cases);
 }
 
-// Item positions decide the markers, so a shifted or missing item shows up here.
 TEST(UrinaryCatalogue, ItemsStandAtTheirMarkers)
 {
-    struct ItemCase {
-        int organ;
-        std::size_t index; // 0-based: marker 'a' + index
-        std::string_view text;
-    };
     const ItemCase cases[] = {
         { kRightKidney, 7, "右肾囊肿" },
         { kRightKidney, 21, "急性肾衰竭" },
@@ -66,12 +45,7 @@ TEST(UrinaryCatalogue, ItemsStandAtTheirMarkers)
         { kSeminalVesicle, 7, "急性左精囊炎" },
         { kSeminalVesicle, 12, "左精囊发育不良" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text));
-        const auto list = catalogueOf(c.organ)->diseases;
-        ASSERT_LT(c.index, list.size());
-        EXPECT_EQ(list[c.index], c.text);
-    }
+    expectItems(cases);
 }
 
 // The left kidney list reads 左 where the right one reads 右, item for item;

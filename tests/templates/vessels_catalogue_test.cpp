@@ -62,38 +62,17 @@ constexpr std::string_view kLeftOtherVeins
 
 TEST(VesselsCatalogue, DiseaseListsHaveTheirSizesAndEnds)
 {
-    struct ListCase {
-        const char* name;
-        int organ;
-        std::size_t size;
-        std::string_view first;
-        std::string_view last;
-    };
     const ListCase cases[] = {
         { "carotid", kCarotid, 18, "右颈动脉IMT增厚", "左锁骨下动脉盗血" },
         { "heart", kHeart, 1, "心脏疾病通用模板", "心脏疾病通用模板" },
         { "right leg", kRightLeg, 12, "动脉硬化闭塞症", "血栓性静脉炎" },
         { "left leg", kLeftLeg, 12, "动脉硬化闭塞症", "血栓性静脉炎" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const OrganCatalogue* organ = catalogueOf(c.organ);
-        ASSERT_NE(organ, nullptr);
-        ASSERT_EQ(organ->diseases.size(), c.size);
-        EXPECT_EQ(organ->diseases.front(), c.first);
-        EXPECT_EQ(organ->diseases.back(), c.last);
-        EXPECT_NE(organ->findings, nullptr);
-    }
+    expectLists(cases);
 }
 
-// Item positions decide the markers, so a shifted or missing item shows up here.
 TEST(VesselsCatalogue, ItemsStandAtTheirMarkers)
 {
-    struct ItemCase {
-        int organ;
-        std::size_t index; // 0-based: marker 'a' + index
-        std::string_view text;
-    };
     const ItemCase cases[] = {
         { kCarotid, 1, "右颈A内膜粗糙" },
         { kCarotid, 7, "左颈动脉IMT增厚" },
@@ -104,12 +83,7 @@ TEST(VesselsCatalogue, ItemsStandAtTheirMarkers)
         { kRightLeg, 7, "深静脉瓣功能不全" },
         { kLeftLeg, 10, "深静脉血栓形成" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text));
-        const auto list = catalogueOf(c.organ)->diseases;
-        ASSERT_LT(c.index, list.size());
-        EXPECT_EQ(list[c.index], c.text);
-    }
+    expectItems(cases);
 }
 
 // ---------------------------------------------------------------- carotid arteries
