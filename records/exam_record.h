@@ -31,7 +31,7 @@ enum class FieldType {
     Binary, // byte string, kept in the companion file in a table of its own
 };
 
-struct FieldSpec {
+struct FieldDef {
     std::string_view name;
     FieldType type;
     int width = 0; // GBK bytes for Text, 0 otherwise
@@ -68,7 +68,7 @@ enum class Field {
 
 inline constexpr int kFieldCount = 25;
 
-inline constexpr std::array<FieldSpec, kFieldCount> kExamSchema { {
+inline constexpr std::array<FieldDef, kFieldCount> kExamSchema { {
     { "项目编号", FieldType::Int32 },
     { "项目索引", FieldType::Int32 },
     { "父项索引", FieldType::Int32 },
@@ -96,13 +96,13 @@ inline constexpr std::array<FieldSpec, kFieldCount> kExamSchema { {
     { "图象", FieldType::Binary },
 } };
 
-constexpr const FieldSpec& specOf(Field f)
+constexpr const FieldDef& definitionOf(Field f)
 {
     return kExamSchema[static_cast<std::size_t>(f)];
 }
 constexpr std::string_view nameOf(Field f)
 {
-    return specOf(f).name;
+    return definitionOf(f).name;
 }
 
 // The field of the examination schema with this name, if any.

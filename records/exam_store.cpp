@@ -416,7 +416,7 @@ struct ExamStore::Impl {
     {
         if (const Column* c = column(f))
             return expr(*c);
-        return std::string(blankOf(specOf(f).type));
+        return std::string(blankOf(definitionOf(f).type));
     }
     static std::string expr(const Column& c)
     {
@@ -512,7 +512,7 @@ struct ExamStore::Impl {
         Where w;
         for (const Clause& clause : condition) {
             const std::string e = expr(clause.field);
-            const FieldType type = specOf(clause.field).type;
+            const FieldType type = definitionOf(clause.field).type;
             w.memo = w.memo || needsJoin(clause.field, Group::Memo);
             w.picture = w.picture || needsJoin(clause.field, Group::Binary);
             if (!w.text.empty())
@@ -564,7 +564,7 @@ struct ExamStore::Impl {
         const bool picture = w.picture || needsJoin(field, Group::Binary);
         const std::string from = fromClause(memo, picture);
         const std::string filter = w.text.empty() ? std::string() : " WHERE " + w.text;
-        const FieldType type = specOf(field).type;
+        const FieldType type = definitionOf(field).type;
 
         Value value;
         {
@@ -599,17 +599,17 @@ struct ExamStore::Impl {
             const Field f = static_cast<Field>(i);
             if (i)
                 list += ", ";
-            if (specOf(f).type == FieldType::Binary && !withPicture)
+            if (definitionOf(f).type == FieldType::Binary && !withPicture)
                 list += "NULL";
             else
                 list += expr(f);
         }
-        const bool memo = std::any_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldSpec& fs) {
+        const bool memo = std::any_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldDef& fs) {
             const Column* c = column(fs.name);
             return c && c->group == Group::Memo;
         });
         const bool picture
-            = withPicture && std::any_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldSpec& fs) {
+            = withPicture && std::any_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldDef& fs) {
                   const Column* c = column(fs.name);
                   return c && c->group == Group::Binary;
               });
@@ -686,11 +686,11 @@ bool ExamStore::create(const fs::path& edb)
     return create(edb, kExamSchema);
 }
 
-bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, int version)
+bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, int version)
 {
     // A sound field list: names present and distinct, none of our own columns.
     std::set<std::string_view> names;
-    for (const FieldSpec& f : fields) {
+    for (const FieldDef& f : fields) {
         if (f.name.empty() || f.name == "记录号" || f.name == "键" || !names.insert(f.name).second)
             return false;
     }
@@ -722,7 +722,7 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
         + std::string(kKey) + " INTEGER PRIMARY KEY";
     std::string picture = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
         + std::string(kKey) + " INTEGER PRIMARY KEY";
-    for (const FieldSpec& f : fields) {
+    for (const FieldDef& f : fields) {
         std::string& target = groupOf(f.type) == Group::Main ? main
             : groupOf(f.type) == Group::Memo                 ? memo
                                                              : picture;
@@ -748,7 +748,7 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
                 + " (\"序号\", \"名称\", \"类型\", \"宽度\") VALUES (?1, ?2, ?3, ?4)");
         ok = s.ok();
         int number = 0;
-        for (const FieldSpec& f : fields) {
+        for (const FieldDef& f : fields) {
             if (!ok)
                 break;
             s.bind(1, ++number);
@@ -763,7 +763,7 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldSpec> fields, i
     auto indexOn = [&](std::string_view indexName, std::initializer_list<Field> on) {
         std::string cols;
         for (Field f : on) {
-            if (!names.count(nameOf(f)) || groupOf(specOf(f).type) != Group::Main)
+            if (!names.count(nameOf(f)) || groupOf(definitionOf(f).type) != Group::Main)
                 return true;
             cols += (cols.empty() ? "" : ", ") + sqlName(nameOf(f));
         }

@@ -103,7 +103,7 @@ public:
     static bool create(const std::filesystem::path& edb);
     // The same with any field list and format version (older shapes, tests).
     static bool create(
-        const std::filesystem::path& edb, std::span<const FieldSpec> fields, int version = kStoreVersion);
+        const std::filesystem::path& edb, std::span<const FieldDef> fields, int version = kStoreVersion);
 
     // Opens for reading and writing, denying everybody else. Closes first if open.
     OpenStatus open(const std::filesystem::path& edb);

@@ -580,7 +580,7 @@ struct OldField {
 std::vector<OldField> oldFields(bool oldNames, bool addressKind)
 {
     std::vector<OldField> out;
-    for (const FieldSpec& f : kExamSchema) {
+    for (const FieldDef& f : kExamSchema) {
         static const char* const kTypes[] = { "int32", "boolean", "text", "memo", "datetime", "binary" };
         std::string name(f.name);
         if (oldNames && name == "送检科室")

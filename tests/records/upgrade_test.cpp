@@ -12,10 +12,10 @@ using test::TempDir;
 
 // The field lists of older versions: the examination schema with the
 // department and address under their old names, with or without 地址标识.
-std::vector<FieldSpec> oldShape(bool withAddressKind)
+std::vector<FieldDef> oldShape(bool withAddressKind)
 {
-    std::vector<FieldSpec> fields;
-    for (const FieldSpec& f : kExamSchema) {
+    std::vector<FieldDef> fields;
+    for (const FieldDef& f : kExamSchema) {
         if (f.name == "送检科室")
             fields.push_back({ "科别", f.type, f.width });
         else if (f.name == "地址")
@@ -68,7 +68,7 @@ std::vector<ExamRecord> oldRecords()
 
 // Writes records into a store of the given field list the way an older
 // version would: a blank record, then field by field under the file's own names.
-void buildOldFile(const std::filesystem::path& path, const std::vector<FieldSpec>& fields,
+void buildOldFile(const std::filesystem::path& path, const std::vector<FieldDef>& fields,
     const std::vector<ExamRecord>& records)
 {
     ASSERT_TRUE(ExamStore::create(path, fields, 1));
@@ -118,7 +118,7 @@ void buildOldFile(const std::filesystem::path& path, const std::vector<FieldSpec
     for (const ExamRecord& r : records) {
         const auto position = store.appendBlank();
         ASSERT_TRUE(position);
-        for (const FieldSpec& f : fields) {
+        for (const FieldDef& f : fields) {
             const Value v = valueOf(r, f.name);
             if (!std::holds_alternative<std::monostate>(v)) {
                 ASSERT_TRUE(store.writeField(*position, f.name, v)) << f.name;
@@ -223,16 +223,16 @@ TEST(Upgrade, AnInterruptedSwapLeavesAReadablePair)
 TEST(Upgrade, EachOldSignAsksForTheUpgrade)
 {
     auto without = [](std::string_view name) {
-        std::vector<FieldSpec> fields;
-        for (const FieldSpec& f : kExamSchema) {
+        std::vector<FieldDef> fields;
+        for (const FieldDef& f : kExamSchema) {
             if (f.name != name)
                 fields.push_back(f);
         }
         return fields;
     };
     auto renamed = [](std::string_view from, std::string_view to) {
-        std::vector<FieldSpec> fields(kExamSchema.begin(), kExamSchema.end());
-        for (FieldSpec& f : fields) {
+        std::vector<FieldDef> fields(kExamSchema.begin(), kExamSchema.end());
+        for (FieldDef& f : fields) {
             if (f.name == from)
                 f.name = to;
         }
@@ -240,10 +240,10 @@ TEST(Upgrade, EachOldSignAsksForTheUpgrade)
     };
     const struct {
         const char* what;
-        std::vector<FieldSpec> fields;
+        std::vector<FieldDef> fields;
         bool needed;
     } cases[] = {
-        { "current", std::vector<FieldSpec>(kExamSchema.begin(), kExamSchema.end()), false },
+        { "current", std::vector<FieldDef>(kExamSchema.begin(), kExamSchema.end()), false },
         { "科别", renamed("送检科室", "科别"), true },
         { "住址", renamed("地址", "住址"), true },
         { "no 地址标识", without("地址标识"), true },

@@ -389,8 +389,8 @@ void LoginTest::upgradeQuestion()
     QFETCH(bool, answer);
     Workstation ws(kind);
     // An older file: 送检科室 was 科别, 地址 was 住址, and there is no 地址标识.
-    std::vector<hc::records::FieldSpec> fields;
-    for (const hc::records::FieldSpec& f : hc::records::kExamSchema) {
+    std::vector<hc::records::FieldDef> fields;
+    for (const hc::records::FieldDef& f : hc::records::kExamSchema) {
         if (f.name == "地址标识")
             continue;
         if (f.name == "送检科室")

@@ -53,8 +53,8 @@ bool pagesLocked(Workstation& ws)
 // An older file (no 地址标识) with one year record, so that opening it asks to upgrade.
 QString oldDatabase(Workstation& ws)
 {
-    std::vector<hc::records::FieldSpec> fields;
-    for (const hc::records::FieldSpec& f : hc::records::kExamSchema)
+    std::vector<hc::records::FieldDef> fields;
+    for (const hc::records::FieldDef& f : hc::records::kExamSchema)
         if (f.name != "地址标识")
             fields.push_back(f);
     const QString file = ws.path(QStringLiteral("旧库.edb"));
