@@ -31,21 +31,7 @@ constexpr std::string_view kNotFound = "o"; // "胆囊未探及"
 
 PhraseResult gallbladder(std::string_view s, std::string_view)
 {
-    PhraseList list(kAccompanied);
-    addRows(list, s, kRows);
-
-    PhraseResult r;
-    if (has(s, kNotShown)) {
-        // Whatever else is checked, the composer writes the not-shown sentence instead.
-        r.shown = false;
-    } else if (has(s, kNotFound)) {
-        r.phrase = "胆囊未探及。";
-        r.finding = true;
-    } else {
-        r.phrase = list.text() + "。";
-        r.finding = !list.empty();
-    }
-    return r;
+    return hiddenOrganRule(s, kRows, { kNotShown, kNotFound, "胆囊未探及。" });
 }
 
 } // namespace hc::texttools::phrases

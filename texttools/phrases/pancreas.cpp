@@ -26,16 +26,7 @@ constexpr std::string_view kNotShown = "j"; // "胰腺未显示"
 
 PhraseResult pancreas(std::string_view s, std::string_view)
 {
-    PhraseResult r;
-    if (has(s, kNotShown)) {
-        r.shown = false;
-        return r;
-    }
-    PhraseList list(kAccompanied);
-    addRows(list, s, kRows);
-    r.finding = !list.empty();
-    r.phrase = list.text() + "。";
-    return r;
+    return hiddenOrganRule(s, kRows, { kNotShown, {}, {} });
 }
 
 } // namespace hc::texttools::phrases

@@ -30,20 +30,7 @@ constexpr std::string_view kNotFound = "m"; // "脾未探及"
 
 PhraseResult spleen(std::string_view s, std::string_view)
 {
-    PhraseList list(kAccompanied);
-    addRows(list, s, kRows);
-
-    PhraseResult r;
-    if (has(s, kNotShown)) {
-        r.shown = false;
-    } else if (has(s, kNotFound)) {
-        r.phrase = "脾未探及。";
-        r.finding = true;
-    } else {
-        r.phrase = list.text() + "。";
-        r.finding = !list.empty();
-    }
-    return r;
+    return hiddenOrganRule(s, kRows, { kNotShown, kNotFound, "脾未探及。" });
 }
 
 } // namespace hc::texttools::phrases

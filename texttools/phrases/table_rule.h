@@ -1,6 +1,7 @@
 #pragma once
 
 #include "texttools/phrase_list.h"
+#include "texttools/phrase_rule.h"
 
 #include <span>
 #include <string>
@@ -26,6 +27,34 @@ inline void addRows(PhraseList& list, std::string_view selection, std::span<cons
     for (const PhraseRow& row : rows)
         if (has(selection, row.marker))
             list.add(std::string(prefix) + std::string(row.phrase));
+}
+
+// The abdominal organs that may be hidden or absent: the not-shown item wins over
+// everything (the composer then writes its not-shown sentence), the not-found item
+// replaces the list, otherwise the accompanied list of the table.
+struct HiddenOrgan {
+    std::string_view notShownMarker;
+    std::string_view notFoundMarker; // empty when the organ has no such item
+    std::string_view notFoundPhrase;
+};
+
+inline PhraseResult hiddenOrganRule(std::string_view selection, std::span<const PhraseRow> rows,
+                                    const HiddenOrgan& organ)
+{
+    if (has(selection, organ.notShownMarker)) {
+        PhraseResult hidden;
+        hidden.shown = false;
+        return hidden;
+    }
+    if (!organ.notFoundMarker.empty() && has(selection, organ.notFoundMarker)) {
+        PhraseResult absent;
+        absent.phrase = organ.notFoundPhrase;
+        absent.finding = true;
+        return absent;
+    }
+    PhraseList list(kAccompanied);
+    addRows(list, selection, rows);
+    return list.finish();
 }
 
 } // namespace hc::texttools::phrases
