@@ -4,6 +4,7 @@
 // reads it with its picture, decodes and shows it. Run by hand (offscreen):
 //   build/bench/ui_bench
 // The database is made once in the temporary folder and kept for later runs.
+#include "app/program_session.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
@@ -117,6 +118,7 @@ struct Workstation {
     QTemporaryDir dir;
     hc::app::Settings settings { std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     hc::records::ExamStore store;
+    hc::app::ProgramSession session { settings, store };
     SilentPrompter prompter;
     std::unique_ptr<hc::ui::MainWindow> window;
 
@@ -124,7 +126,7 @@ struct Workstation {
     {
         settings.load();
         settings.setDatabasePath(database().string());
-        window = std::make_unique<hc::ui::MainWindow>(kind, settings, store, prompter);
+        window = std::make_unique<hc::ui::MainWindow>(kind, session, prompter);
         window->show();
         QCoreApplication::processEvents();
     }

@@ -2,6 +2,7 @@
 
 #include "records/exam_record.h"
 #include "ui/control_factory.h"
+#include "ui/entry_form.h"
 #include "ui/form_widgets.h"
 #include "ui/picture_canvas.h"
 
@@ -76,7 +77,10 @@ DiagnosisPage::DiagnosisPage(const ControlFactory& f, QWidget* parent)
 
     f.make<QPushButton>(this, QStringLiteral("新建按钮"), QStringLiteral("新建"));
     f.make<QPushButton>(this, QStringLiteral("记录备案按钮"), QStringLiteral("记录备案"));
+    m_form = std::make_unique<EntryForm>(*m_diagnosisGroup, f, FormSide::Entry);
 }
+
+DiagnosisPage::~DiagnosisPage() = default;
 
 void DiagnosisPage::setAddressCaption(const QString& caption)
 {

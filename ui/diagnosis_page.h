@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QDateTimeEdit;
 class QGroupBox;
@@ -13,6 +15,7 @@ class QPushButton;
 namespace hc::ui {
 
 class ControlFactory;
+class EntryForm;
 class PictureCanvas;
 
 // Page 1 "诊断": the video group, the quick template group, and the entry form
@@ -23,6 +26,10 @@ class DiagnosisPage : public QWidget {
     Q_OBJECT
 public:
     DiagnosisPage(const ControlFactory& factory, QWidget* parent = nullptr);
+    ~DiagnosisPage() override;
+
+    // The particulars, report texts and date of 诊断分组框 by the fields they hold.
+    EntryForm& form() const { return *m_form; }
 
     QGroupBox* videoGroup() const { return m_videoGroup; }
     QLabel* videoLabel() const { return m_videoLabel; }
@@ -59,6 +66,7 @@ private:
     QDateTimeEdit* m_date;
     QComboBox* m_referringDoctor;
     QComboBox* m_examiningDoctor;
+    std::unique_ptr<EntryForm> m_form;
 };
 
 } // namespace hc::ui

@@ -1,5 +1,6 @@
 #include "ui/login_page.h"
 
+#include "app/program_session.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "ui/app_images.h"
@@ -45,16 +46,22 @@ QString firstFolder()
 
 } // namespace
 
+bool LoginPage::isLoggedIn() const
+{
+    return m_session.isLoggedIn();
+}
+
 QString LoginPage::noPasswordText()
 {
     return QStringLiteral("未设密码可直接登录");
 }
 
-LoginPage::LoginPage(const ControlFactory& f, app::Settings& settings, records::ExamStore& store,
-                     Prompter& prompter, LoginHost& host, QWidget* parent)
+LoginPage::LoginPage(const ControlFactory& f, app::ProgramSession& session, Prompter& prompter, LoginHost& host,
+                     QWidget* parent)
     : QWidget(parent)
-    , m_settings(settings)
-    , m_store(store)
+    , m_session(session)
+    , m_settings(session.settings())
+    , m_store(session.store())
     , m_prompter(prompter)
     , m_host(host)
     , m_largeLayout(f.kind() == LayoutKind::Large)
@@ -143,7 +150,7 @@ void LoginPage::newDatabase()
         return;
     }
     m_store.close();
-    m_loggedIn = false;
+    m_session.setLoggedIn(false);
     m_host.clearRecordTree();
 
     QString path = chosen;
@@ -203,7 +210,7 @@ void LoginPage::unlockAgain(const QString& entered)
 
 void LoginPage::onPasswordEnter()
 {
-    if (!m_loggedIn)
+    if (!isLoggedIn())
         return;
     unlockAgain(halfWidthWithoutSpaces(m_password->text()));
 }
@@ -216,7 +223,7 @@ void LoginPage::logIn()
     const QString typed = m_database->text();
     const QString path = QFileInfo::exists(typed) ? typed : withoutSpaces(typed);
 
-    if (m_loggedIn) {
+    if (isLoggedIn()) {
         unlockAgain(entered);
         return;
     }
@@ -264,7 +271,7 @@ void LoginPage::logIn()
 LoginPage::OpenResult LoginPage::openForUse(const QString& path)
 {
     m_store.close();
-    m_loggedIn = false;
+    m_session.setLoggedIn(false);
     m_openPath = path;
     m_host.clearRecordTree();
     if (m_store.open(fsPath(path)) != records::OpenStatus::Ok)
@@ -290,7 +297,7 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
             return OpenResult::Failed;
         }
     }
-    m_loggedIn = true;
+    m_session.setLoggedIn(true);
     m_host.fillRecordTree();
     return OpenResult::Opened;
 }

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace hc::app {
+class ProgramSession;
 class Settings;
 }
 namespace hc::records {
@@ -34,13 +35,13 @@ public:
 class LoginPage : public QWidget {
     Q_OBJECT
 public:
-    LoginPage(const ControlFactory& factory, app::Settings& settings, records::ExamStore& store,
-              Prompter& prompter, LoginHost& host, QWidget* parent = nullptr);
+    LoginPage(const ControlFactory& factory, app::ProgramSession& session, Prompter& prompter, LoginHost& host,
+              QWidget* parent = nullptr);
 
     // Sets the password and database boxes from the settings (window creation).
     void setUpFromSettings();
 
-    bool isLoggedIn() const { return m_loggedIn; }
+    bool isLoggedIn() const;
     QLineEdit* passwordBox() const { return m_password; }
     void focusPasswordBox();
 
@@ -64,12 +65,12 @@ private:
     void choosePassword();
     void showDatabasePath(const QString& path);
 
+    app::ProgramSession& m_session;
     app::Settings& m_settings;
     records::ExamStore& m_store;
     Prompter& m_prompter;
     LoginHost& m_host;
     bool m_largeLayout;
-    bool m_loggedIn = false;
     QString m_openPath;
 
     QLabel* m_passwordLabel;

@@ -1,3 +1,4 @@
+#include "app/program_session.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/termination_signal.h"
@@ -55,9 +56,10 @@ int main(int argc, char** argv)
     hc::app::Settings& settings = program.settings;
 
     hc::records::ExamStore store;
+    hc::app::ProgramSession session(settings, store, program.paths, program.scratchTable.get());
     hc::ui::MessageBoxPrompter prompter;
     {
-        hc::ui::MainWindow window(chooseLayout(settings), settings, store, prompter);
+        hc::ui::MainWindow window(chooseLayout(settings), session, prompter);
         // A logout or system shutdown closes the window the normal way.
         const hc::app::TerminationSignal termination([&window] { window.close(); });
         window.show();

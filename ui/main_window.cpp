@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "app/program_session.h"
 #include "app/settings.h"
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
@@ -52,13 +53,14 @@ void appendText(QPlainTextEdit* box, const QString& text)
 
 } // namespace
 
-MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::ExamStore& store,
-    Prompter& prompter, QWidget* parent)
+MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter& prompter, QWidget* parent)
     : QWidget(parent)
     , m_layout(layout)
     , m_factory(std::make_unique<ControlFactory>(layout))
-    , m_settings(settings)
+    , m_session(session)
+    , m_settings(session.settings())
 {
+    app::Settings& settings = m_settings;
     const ControlFactory& f = *m_factory;
     setObjectName(f.name(QStringLiteral("主窗口")));
     setWindowIcon(images::windowIcon());
@@ -67,11 +69,11 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
     setFixedSize(f.metrics().clientSize());
 
     m_pages = f.make<QTabWidget>(this, QStringLiteral("主高级选择夹"));
-    m_loginPage = new LoginPage(f, settings, store, prompter, *this);
+    m_loginPage = new LoginPage(f, session, prompter, *this);
     m_loginPage->setObjectName(f.name(QStringLiteral("登录页")));
     m_diagnosisPage = new DiagnosisPage(f);
     m_diagnosisPage->setObjectName(f.name(QStringLiteral("诊断页")));
-    m_recordPage = new RecordPage(f, store);
+    m_recordPage = new RecordPage(f, session);
     m_recordPage->setObjectName(f.name(QStringLiteral("记录页")));
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
@@ -80,7 +82,7 @@ MainWindow::MainWindow(LayoutKind layout, app::Settings& settings, records::Exam
     m_pages->addTab(namedPage(f, QStringLiteral("知识页")), QStringLiteral("知识"));
     m_pages->addTab(namedPage(f, QStringLiteral("帮助页")), QStringLiteral("帮助"));
 
-    m_quickPanel = new QuickTemplatePanel(layout, m_diagnosisPage->quickGroup(), m_pages, m_quickState, this);
+    m_quickPanel = new QuickTemplatePanel(layout, m_diagnosisPage->quickGroup(), m_pages, session.quickState(), this);
     m_quickPanel->setColourDoppler(settings.colourDoppler());
     connect(m_quickPanel, &QuickTemplatePanel::findingsComposed, this,
         [this](const QString& text) { appendText(m_diagnosisPage->findingsBox(), text); });
@@ -116,7 +118,12 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::isLoggedIn() const
 {
-    return m_loginPage->isLoggedIn();
+    return m_session.isLoggedIn();
+}
+
+templates::QuickState& MainWindow::quickState()
+{
+    return m_session.quickState();
 }
 
 void MainWindow::showHint(const QString& text)

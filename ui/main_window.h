@@ -9,10 +9,8 @@
 class QTabWidget;
 
 namespace hc::app {
+class ProgramSession;
 class Settings;
-}
-namespace hc::records {
-class ExamStore;
 }
 
 namespace hc::ui {
@@ -25,14 +23,14 @@ class QuickTemplatePanel;
 class RecordPage;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
-// life; both are built by the same code from the layout's metrics. The services are
-// the program's own (settings, the examination table "超声库", the prompter); the
-// window keeps references and never reaches them through globals.
+// life; both are built by the same code from the layout's metrics. The program's
+// session (settings, the examination table "超声库", the shared state) and the
+// prompter are handed in; the window and its pages keep references and never reach
+// them through globals.
 class MainWindow : public QWidget, private LoginHost {
     Q_OBJECT
 public:
-    MainWindow(LayoutKind layout, app::Settings& settings, records::ExamStore& store, Prompter& prompter,
-               QWidget* parent = nullptr);
+    MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter& prompter, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     LayoutKind layout() const { return m_layout; }
@@ -44,7 +42,8 @@ public:
     DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
     RecordPage* recordPage() const { return m_recordPage; }
     QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
-    templates::QuickState& quickState() { return m_quickState; }
+    app::ProgramSession& session() { return m_session; }
+    templates::QuickState& quickState();
 
     bool isLoggedIn() const;
     // Shows one line in the hint label; the label is written only when the text changes.
@@ -77,14 +76,13 @@ private:
 
     LayoutKind m_layout;
     std::unique_ptr<ControlFactory> m_factory;
+    app::ProgramSession& m_session;
     app::Settings& m_settings;
     QTabWidget* m_pages;
     HintLabel* m_hint;
     LoginPage* m_loginPage;
     DiagnosisPage* m_diagnosisPage;
     RecordPage* m_recordPage;
-    // The quick template state lives with the window, in memory only.
-    templates::QuickState m_quickState;
     QuickTemplatePanel* m_quickPanel;
     bool m_activated = false;
 };

@@ -2,10 +2,14 @@
 
 // moc of Qt 6.4 cannot parse <compare>, which the record header needs.
 #ifndef Q_MOC_RUN
+#include "app/program_session.h"
 #include "records/exam_record.h"
+#include "ui/entry_form.h"
 #endif
 
 #include <QGroupBox>
+
+#include <memory>
 
 class QDateTimeEdit;
 class QLabel;
@@ -17,19 +21,14 @@ namespace hc::ui {
 class ControlFactory;
 class PictureCanvas;
 
-// The examination last shown in the record area, kept for the reprint:
-// its record number (position + 1, 0 when none was shown yet) and its 项目名称.
-struct ShownRecord {
-    int recordNumber = 0;
-    QString itemName;
-};
-
 // The record area of the 记录 page (记录诊断分组框): one stored examination laid out like
 // the entry form. It is only ever filled from the table, never written back to it.
+// The examination it shows last is the session's shown record.
 class RecordArea : public QGroupBox {
     Q_OBJECT
 public:
-    RecordArea(const ControlFactory& factory, QWidget* parent);
+    RecordArea(const ControlFactory& factory, app::ProgramSession& session, QWidget* parent);
+    ~RecordArea() override;
 
     // Fills every control from an examination record found at this table position.
     void showExamination(int position, const records::ExamRecord& record);
@@ -37,17 +36,16 @@ public:
     // the captions and the shown record stay.
     void showNothing();
 
-    const ShownRecord& shownRecord() const { return m_shown; }
+    const app::ShownRecord& shownRecord() const { return m_session.shownRecord(); }
+    // The area's controls by the fields they hold (the reprint reads them as they stand).
+    const EntryForm& form() const { return *m_form; }
 
 private:
     void applyAddressKind(int kind);
 
     const ControlFactory& m_factory;
-    ShownRecord m_shown;
-    QLineEdit* m_name;
-    QLineEdit* m_sex;
-    QLineEdit* m_age;
-    QLabel* m_ageUnit;
+    app::ProgramSession& m_session;
+    std::unique_ptr<EntryForm> m_form;
     QLabel* m_addressLabel;
     QLineEdit* m_address;
     QLabel* m_departmentLabel;
@@ -56,8 +54,6 @@ private:
     QPlainTextEdit* m_impression;
     QPlainTextEdit* m_notes;
     QDateTimeEdit* m_date;
-    QLineEdit* m_referringDoctor;
-    QLineEdit* m_examiningDoctor;
     PictureCanvas* m_picture;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/record_page.h"
 
+#include "app/program_session.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 #include "ui/control_factory.h"
@@ -32,14 +33,14 @@ void letMessagesRun()
 
 } // namespace
 
-RecordPage::RecordPage(const ControlFactory& f, records::ExamStore& store, QWidget* parent)
+RecordPage::RecordPage(const ControlFactory& f, app::ProgramSession& session, QWidget* parent)
     : QWidget(parent)
-    , m_store(store)
+    , m_store(session.store())
 {
     m_model = new RecordTreeModel(this);
     m_tree = f.make<RecordTreeView>(this, QStringLiteral("记录树型框"));
     m_tree->setRecordModel(m_model);
-    m_area = new RecordArea(f, this);
+    m_area = new RecordArea(f, session, this);
     m_searchGroup = f.make<QGroupBox>(this, QStringLiteral("搜索分组框"), QStringLiteral("搜索"));
 
     m_menu = new QMenu(this);

@@ -6,6 +6,9 @@ class QGroupBox;
 class QMenu;
 class QAction;
 
+namespace hc::app {
+class ProgramSession;
+}
 namespace hc::records {
 class ExamStore;
 struct SavedExamination;
@@ -36,7 +39,7 @@ struct TreeMenuActions {
 class RecordPage : public QWidget {
     Q_OBJECT
 public:
-    RecordPage(const ControlFactory& factory, records::ExamStore& store, QWidget* parent = nullptr);
+    RecordPage(const ControlFactory& factory, app::ProgramSession& session, QWidget* parent = nullptr);
 
     RecordTreeView* tree() const { return m_tree; }
     RecordTreeModel* treeModel() const { return m_model; }

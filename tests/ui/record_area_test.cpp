@@ -173,7 +173,7 @@ void RecordAreaTest::showExamination()
     QCOMPARE(ws.find<QLabel>(QStringLiteral("记录科室标签"))->x(), wideDepartmentLabel);
     QCOMPARE(line("记录科室编辑框")->geometry(), wideDepartmentBox);
     QCOMPARE(area->shownRecord().recordNumber, 3);
-    QCOMPARE(area->shownRecord().itemName, QStringLiteral("7—甲"));
+    QCOMPARE(QString::fromStdString(area->shownRecord().itemName), QStringLiteral("7—甲"));
 
     // Codes outside their ranges leave sex, unit and address label as they were;
     // a picture that is not a JPEG leaves the canvas blank.
@@ -211,7 +211,7 @@ void RecordAreaTest::showExamination()
     QCOMPARE(unit->text(), QStringLiteral("天"));
     QCOMPARE(addressLabel->text(), QStringLiteral("门诊号"));
     QCOMPARE(area->shownRecord().recordNumber, 3);
-    QCOMPARE(area->shownRecord().itemName, QStringLiteral("7—甲"));
+    QCOMPARE(QString::fromStdString(area->shownRecord().itemName), QStringLiteral("7—甲"));
 }
 
 QTEST_MAIN(RecordAreaTest)

@@ -4,6 +4,7 @@
 // records what it was asked, a working folder with its own settings file and
 // examination table, and small helpers to reach controls by name.
 
+#include "app/program_session.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
@@ -144,6 +145,7 @@ public:
     {
         settings = std::make_unique<app::Settings>(fsPath(dir.filePath(QStringLiteral("set.dll"))));
         settings->load();
+        session = std::make_unique<app::ProgramSession>(*settings, store);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -164,7 +166,7 @@ public:
 
     MainWindow& open()
     {
-        window = std::make_unique<MainWindow>(kind, *settings, store, prompter);
+        window = std::make_unique<MainWindow>(kind, *session, prompter);
         window->show();
         return *window;
     }
@@ -179,6 +181,7 @@ public:
     QTemporaryDir dir;
     std::unique_ptr<app::Settings> settings;
     records::ExamStore store;
+    std::unique_ptr<app::ProgramSession> session;
     ScriptedPrompter prompter;
     std::unique_ptr<MainWindow> window;
 };

@@ -1,0 +1,24 @@
+#include "app/program_session.h"
+
+#include <utility>
+
+namespace hc::app {
+
+ProgramSession::ProgramSession(
+    Settings& settings, records::ExamStore& store, WorkingPaths paths, records::ExamStore* scratchTable)
+    : m_settings(settings)
+    , m_store(store)
+    , m_paths(std::move(paths))
+    , m_scratchTable(scratchTable)
+{
+}
+
+void ProgramSession::setShownRecord(int treeIndex, int position, records::ExamRecord record)
+{
+    m_shown.treeIndex = treeIndex;
+    m_shown.recordNumber = position + 1;
+    m_shown.itemName = record.itemName;
+    m_shown.record = std::move(record);
+}
+
+} // namespace hc::app

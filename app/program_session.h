@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/working_paths.h"
+#include "records/exam_record.h"
+#include "report/report_pictures.h"
+#include "templates/quick_state.h"
+
+#include <optional>
+#include <string>
+
+namespace hc::records {
+class ExamStore;
+}
+
+namespace hc::app {
+
+class Settings;
+
+// The examination last shown in the record area. The reprint of a stored report
+// reads it; it changes only when an examination record is shown (a year or
+// month item leaves it as it was).
+struct ShownRecord {
+    int treeIndex = -1; // 项目索引 when it was shown; -1 before the first
+    int recordNumber = 0; // table position + 1; 0 before the first
+    std::string itemName; // 项目名称
+    std::optional<records::ExamRecord> record; // its fields as stored, picture included
+
+    bool isSet() const { return record.has_value(); }
+};
+
+// What the pages of the main window share for one run of the program: the
+// settings, the open examination table, the logged-in flag, the shown record,
+// the quick template state, the report pictures, the working folders and the
+// scratch table. Made once at start-up and handed to the window and its pages,
+// so that no page has to reach into another page's controls for them.
+//
+// A plain object without widgets; the UI thread alone uses it.
+class ProgramSession {
+public:
+    // settings and store outlive the session; scratchTable may be null (it could
+    // not be made) and is owned by the caller as well.
+    ProgramSession(Settings& settings, records::ExamStore& store, WorkingPaths paths = {},
+        records::ExamStore* scratchTable = nullptr);
+
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    Settings& settings() { return m_settings; }
+    const Settings& settings() const { return m_settings; }
+
+    // The table "超声库": open from a successful login to shutdown.
+    records::ExamStore& store() { return m_store; }
+    const records::ExamStore& store() const { return m_store; }
+
+    const WorkingPaths& paths() const { return m_paths; }
+    // The scratch table 临时库, or null.
+    records::ExamStore* scratchTable() { return m_scratchTable; }
+
+    // True after a database was opened through the login.
+    bool isLoggedIn() const { return m_loggedIn; }
+    void setLoggedIn(bool loggedIn) { m_loggedIn = loggedIn; }
+
+    const ShownRecord& shownRecord() const { return m_shown; }
+    void setShownRecord(int treeIndex, int position, records::ExamRecord record);
+
+    templates::QuickState& quickState() { return m_quickState; }
+    const templates::QuickState& quickState() const { return m_quickState; }
+
+    report::ReportPictures& reportPictures() { return m_pictures; }
+    const report::ReportPictures& reportPictures() const { return m_pictures; }
+
+private:
+    Settings& m_settings;
+    records::ExamStore& m_store;
+    WorkingPaths m_paths;
+    records::ExamStore* m_scratchTable;
+    bool m_loggedIn = false;
+    ShownRecord m_shown;
+    templates::QuickState m_quickState;
+    report::ReportPictures m_pictures;
+};
+
+} // namespace hc::app
