@@ -7,7 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-multimedia-dev
-  libsqlite3-dev libjpeg62-turbo-dev libgif-dev libsodium-dev libchm-dev
+  libsqlite3-dev libjpeg62-turbo-dev libgif-dev libsodium-dev libchm-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n xvfb xauth
 )

@@ -2,15 +2,18 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
+#include "help/help_file.h"
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
+#include "ui/help_tab_page.h"
 #include "ui/hint_label.h"
 #include "ui/quick_template_panel.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_view.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -25,6 +28,14 @@
 namespace hc::ui {
 
 namespace {
+
+// The help file lies in the run directory; a session made without working folders
+// (tests) uses the program's own folder.
+QString helpFolder(const app::ProgramSession& session)
+{
+    const auto& run = session.paths().runDirectory;
+    return run.empty() ? QCoreApplication::applicationDirPath() : QString::fromStdString(run.string());
+}
 
 QWidget* namedPage(const ControlFactory& f, const QString& stem)
 {
@@ -59,6 +70,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     , m_factory(std::make_unique<ControlFactory>(layout))
     , m_session(session)
     , m_settings(session.settings())
+    , m_helpFile(std::make_unique<help::HelpFile>(help::HelpFile::inRunDirectory(helpFolder(session))))
 {
     app::Settings& settings = m_settings;
     const ControlFactory& f = *m_factory;
@@ -79,8 +91,12 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));
     m_pages->addTab(namedPage(f, QStringLiteral("设置页")), QStringLiteral("设置"));
-    m_pages->addTab(namedPage(f, QStringLiteral("知识页")), QStringLiteral("知识"));
-    m_pages->addTab(namedPage(f, QStringLiteral("帮助页")), QStringLiteral("帮助"));
+    m_knowledgePage = new HelpTabPage(f, HelpTabPage::Kind::Knowledge, *m_helpFile);
+    m_knowledgePage->setObjectName(f.name(QStringLiteral("知识页")));
+    m_helpPage = new HelpTabPage(f, HelpTabPage::Kind::Help, *m_helpFile);
+    m_helpPage->setObjectName(f.name(QStringLiteral("帮助页")));
+    m_pages->addTab(m_knowledgePage, QStringLiteral("知识"));
+    m_pages->addTab(m_helpPage, QStringLiteral("帮助"));
 
     m_quickPanel = new QuickTemplatePanel(layout, m_diagnosisPage->quickGroup(), m_pages, session.quickState(), this);
     m_quickPanel->setColourDoppler(settings.colourDoppler());
@@ -186,6 +202,12 @@ void MainWindow::onPageChanged(int index)
     case SettingsTab:
         // Keys typed next go nowhere until the user picks a box.
         m_pages->tabBar()->setFocus();
+        break;
+    case KnowledgeTab:
+    case HelpTab:
+        // A deleted or altered help file is put back silently before its page shows.
+        m_helpFile->check();
+        (index == KnowledgeTab ? m_knowledgePage : m_helpPage)->showTickedPage();
         break;
     default:
         break;

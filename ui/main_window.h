@@ -12,11 +12,15 @@ namespace hc::app {
 class ProgramSession;
 class Settings;
 }
+namespace hc::help {
+class HelpFile;
+}
 
 namespace hc::ui {
 
 class ControlFactory;
 class DiagnosisPage;
+class HelpTabPage;
 class HintLabel;
 class Prompter;
 class QuickTemplatePanel;
@@ -44,6 +48,10 @@ public:
     QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
     app::ProgramSession& session() { return m_session; }
     templates::QuickState& quickState();
+    HelpTabPage* knowledgePage() const { return m_knowledgePage; }
+    HelpTabPage* helpPage() const { return m_helpPage; }
+    // The help file in the run directory, checked whenever 知识 or 帮助 is shown.
+    help::HelpFile& helpFile() { return *m_helpFile; }
 
     bool isLoggedIn() const;
     // Shows one line in the hint label; the label is written only when the text changes.
@@ -84,6 +92,9 @@ private:
     DiagnosisPage* m_diagnosisPage;
     RecordPage* m_recordPage;
     QuickTemplatePanel* m_quickPanel;
+    std::unique_ptr<help::HelpFile> m_helpFile;
+    HelpTabPage* m_knowledgePage;
+    HelpTabPage* m_helpPage;
     bool m_activated = false;
 };
 

@@ -1,0 +1,179 @@
+#include "help/chm_archive.h"
+#include "help/help_file.h"
+#include "help/help_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+using hc::help::ChmArchive;
+using hc::help::HelpFile;
+using Result = HelpFile::CheckResult;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Every file under the page sources, as object paths ("/参考值.htm", "/images/login.png").
+QStringList pageSources()
+{
+    QStringList objects;
+    const QDir root(QStringLiteral(HC_HELP_PAGES_DIR));
+    QDirIterator it(root.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        objects << QLatin1Char('/') + root.relativeFilePath(it.next());
+    return objects;
+}
+
+TEST(CarriedHelpFile, IsTheCommittedFileWithItsDigest)
+{
+    const QByteArray carried = hc::help::carriedHelpFile();
+    ASSERT_FALSE(carried.isEmpty());
+    EXPECT_EQ(carried, readAll(QStringLiteral(HC_HELP_FILE_SOURCE)));
+    EXPECT_EQ(hc::help::md5Hex(carried), hc::help::carriedHelpFileDigest());
+    EXPECT_EQ(hc::help::carriedHelpFileDigest().size(), 32);
+}
+
+// A page edited without rebuilding the help file (help/build_chm.sh) fails here.
+TEST(CarriedHelpFile, HoldsEveryPageSourceAsItIs)
+{
+    const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
+    ASSERT_TRUE(archive);
+    const QStringList sources = pageSources();
+    ASSERT_FALSE(sources.isEmpty());
+    for (const QString& object : sources) {
+        const auto bytes = archive->read(object);
+        ASSERT_TRUE(bytes) << object.toStdString() << " is missing";
+        EXPECT_EQ(*bytes, readAll(QStringLiteral(HC_HELP_PAGES_DIR) + object)) << object.toStdString();
+    }
+    for (const auto& choices : { hc::help::knowledgeChoices(), hc::help::helpChoices() })
+        for (const auto& choice : choices)
+            EXPECT_TRUE(archive->read(QString::fromUtf16(choice.page))) << QString::fromUtf16(choice.page).toStdString();
+}
+
+// Links and pictures of every page lead to objects inside the file.
+TEST(CarriedHelpFile, ReferencesOfEveryPageResolve)
+{
+    const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
+    ASSERT_TRUE(archive);
+    const QStringList objects = archive->objects();
+    const QRegularExpression reference(QStringLiteral(R"((?:href|src)="([^"#]*)(#[^"]*)?")"));
+    int checked = 0;
+    for (const QString& object : objects) {
+        if (!object.endsWith(QStringLiteral(".htm")))
+            continue;
+        const QString html = QString::fromUtf8(*archive->read(object));
+        auto it = reference.globalMatch(html);
+        while (it.hasNext()) {
+            const QString target = it.next().captured(1);
+            if (target.isEmpty())
+                continue; // an anchor on the same page
+            const QString path = QFileInfo(QStringLiteral("/") + target).filePath();
+            EXPECT_TRUE(objects.contains(path)) << object.toStdString() << " -> " << target.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(ChmArchive, RefusesWhatIsNotAHelpFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.chm"));
+    writeAll(path, QByteArray("ITSF not really a help file"));
+    EXPECT_FALSE(ChmArchive::openFile(path));
+    EXPECT_FALSE(ChmArchive::openFile(dir.filePath(QStringLiteral("missing.chm"))));
+    EXPECT_FALSE(ChmArchive::openBytes(QByteArray(4096, '\0')));
+    EXPECT_FALSE(ChmArchive::openBytes(hc::help::carriedHelpFile().left(200)));
+}
+
+class HelpFileCheck : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QByteArray carried = hc::help::carriedHelpFile();
+    HelpFile file = HelpFile::inRunDirectory(dir.path());
+};
+
+TEST_F(HelpFileCheck, LivesInTheRunDirectoryUnderItsName)
+{
+    EXPECT_EQ(file.path(), dir.filePath(QStringLiteral("泓澈超声工作站使用帮助.chm")));
+}
+
+TEST_F(HelpFileCheck, RestoresAMissingOrAlteredFileByteForByte)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> damage;
+    };
+    const Case cases[] = {
+        { "deleted", [](const QString& p) { QFile::remove(p); } },
+        { "one byte changed", [&](const QString& p) { QByteArray b = carried; b[b.size() / 2] = char(b[b.size() / 2] ^ 0x01); writeAll(p, b); } },
+        { "truncated", [&](const QString& p) { writeAll(p, carried.left(carried.size() - 1)); } },
+        { "one byte longer", [&](const QString& p) { writeAll(p, carried + 'x'); } },
+        { "empty", [](const QString& p) { writeAll(p, {}); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage(file.path());
+        EXPECT_EQ(file.check(), Result::Restored);
+        EXPECT_EQ(readAll(file.path()), carried);
+        EXPECT_EQ(file.check(), Result::Intact);
+    }
+}
+
+TEST_F(HelpFileCheck, LeavesAnIntactFileUntouched)
+{
+    ASSERT_EQ(file.check(), Result::Restored);
+    const QDateTime written = QFileInfo(file.path()).lastModified();
+    QFile::setPermissions(file.path(), QFile::ReadOwner | QFile::ReadUser);
+    EXPECT_EQ(file.check(), Result::Intact);
+    EXPECT_EQ(QFileInfo(file.path()).lastModified(), written);
+}
+
+TEST_F(HelpFileCheck, PagesShowFromTheCarriedCopyWhenTheFileCannotBeWritten)
+{
+    // A folder that is really a file: nothing can be written there, whoever runs the test.
+    writeAll(dir.filePath(QStringLiteral("not-a-folder")), "x");
+    file.setPath(dir.filePath(QStringLiteral("not-a-folder/泓澈超声工作站使用帮助.chm")));
+    EXPECT_EQ(file.check(), Result::Unwritable);
+    const auto archive = file.open();
+    ASSERT_TRUE(archive);
+    const auto page = archive->read(QStringLiteral("/参考值.htm"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->contains("超声正常参考值"));
+}
+
+TEST_F(HelpFileCheck, AnAlteredFileIsNeverReadButTheCarriedPagesAre)
+{
+    ASSERT_EQ(file.check(), Result::Restored);
+    // Damage the middle of the file after the check, as between two radio clicks.
+    QByteArray bytes = carried;
+    for (qsizetype i = 0; i < bytes.size(); i += 7)
+        bytes[i] = char(0xFF);
+    writeAll(file.path(), bytes);
+    const auto archive = file.open();
+    ASSERT_TRUE(archive);
+    const auto page = archive->read(QStringLiteral("/颈部.htm"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(*page, readAll(QStringLiteral(HC_HELP_PAGES_DIR "/颈部.htm")));
+    // Reading leaves the file as it is: only showing a tab restores it.
+    EXPECT_EQ(readAll(file.path()), bytes);
+}
+
+} // namespace
