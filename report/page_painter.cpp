@@ -39,6 +39,16 @@ QString drawable(const std::string& utf8)
     return s;
 }
 
+// The sheet's positions are the tops of the texts as drawn by a face whose
+// cell is its em box; Noto's cell reaches higher, so texts hang from the top
+// of the ideographic em box (0.88 em above the baseline) instead.
+constexpr double kEmBoxAscent = 0.88;
+
+double ascentOf(const QFont& font)
+{
+    return font.pixelSize() * kEmBoxAscent;
+}
+
 class Painter {
 public:
     Painter(QPainter& p, const PageImages& images, const PageTarget& t)
@@ -58,15 +68,14 @@ public:
     {
         const QFont font = fontFor(op.size, op.bold, m_t);
         m_p.setFont(font);
-        const QFontMetricsF fm(font, m_p.device());
-        m_p.drawText(at(op.x, op.y) + QPointF(0, fm.ascent()), drawable(op.text));
+        m_p.drawText(at(op.x, op.y) + QPointF(0, ascentOf(font)), drawable(op.text));
     }
     void operator()(const WrappedOp& op)
     {
         const QFont font = fontFor(op.size, false, m_t);
         m_p.setFont(font);
         const QFontMetricsF fm(font, m_p.device());
-        QPointF line = at(op.x, op.y) + QPointF(0, fm.ascent());
+        QPointF line = at(op.x, op.y) + QPointF(0, ascentOf(font));
         for (const std::string& text : op.lines) {
             m_p.drawText(line, drawable(text));
             line.ry() += fm.lineSpacing();

@@ -11,5 +11,7 @@ using Args = std::vector<std::string>;
 
 int runDb(const Args& args);      // db create|info|upgrade|check|seed ...
 int runCompose(const Args& args); // compose findings|conclusion|notes ...
+int runRender(const Args& args); // render DB --index N --form ... (--out FILE | --ops)
+int runWrap(const Args& args); // wrap --width W
 
 } // namespace hc::cli

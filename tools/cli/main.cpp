@@ -15,7 +15,13 @@ constexpr std::string_view kUsage =
     "  compose findings [--b-mode] [--gbk] ACTION...\n"
     "  compose conclusion [--b-mode] [--gbk] ACTION...\n"
     "  compose notes [--b-mode] [--gbk] ACTION...\n"
-    "      ACTION: 肝脏 (left click) | 肝脏:2,5 (check items, confirm) | clear\n";
+    "      ACTION: 肝脏 (left click) | 肝脏:2,5 (check items, confirm) | clear\n"
+    "  render DB --index N --form 16k|a4|export [--title T] [--logo default|custom|none]\n"
+    "         [--logo-place H,V,W,G] (--out FILE | --ops)\n"
+    "      the report sheet of the examination with 项目索引 N as the 记录 page prints it;\n"
+    "      --out writes PDF, PNG or JPG by the extension, --ops prints the drawing operations\n"
+    "      as JSON lines; the custom logo is 工作站附属文件/标志图片.bmp beside this program\n"
+    "  wrap --width W                 the lines Wrap text cuts standard input into, as JSON strings\n";
 
 } // namespace
 
@@ -31,6 +37,10 @@ int main(int argc, char** argv)
         return hc::cli::runDb(rest);
     if (command == "compose")
         return hc::cli::runCompose(rest);
+    if (command == "render")
+        return hc::cli::runRender(rest);
+    if (command == "wrap")
+        return hc::cli::runWrap(rest);
     if (command == "--help" || command == "help") {
         std::fputs(kUsage.data(), stdout);
         return 0;

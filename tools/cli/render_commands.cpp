@@ -1,0 +1,366 @@
+#include "tools/cli/commands.h"
+
+#include "app/settings.h"
+#include "app/working_paths.h"
+#include "platform/imaging.h"
+#include "records/exam_store.h"
+#include "report/logo.h"
+#include "report/page_layout.h"
+#include "report/page_painter.h"
+#include "report/wrap_text.h"
+
+#include <QDate>
+#include <QBuffer>
+#include <QGuiApplication>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace hc::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hc::report;
+
+constexpr std::string_view kRenderUsage
+    = "usage: hcultws-cli render DB --index N --form 16k|a4|export [--title T]\n"
+      "                          [--logo default|custom|none] [--logo-place H,V,W,G] (--out FILE | --ops)\n";
+constexpr std::string_view kWrapUsage = "usage: hcultws-cli wrap --width W   (UTF-8 text on standard input)\n";
+
+int usage(std::string_view text)
+{
+    std::fputs(text.data(), stderr);
+    return 2;
+}
+
+std::optional<int> parseInt(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// ---- JSON lines
+
+std::string jsonString(std::string_view s)
+{
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string n(int v)
+{
+    return std::to_string(v);
+}
+
+struct JsonLine {
+    std::string operator()(const TextOp& op) const
+    {
+        return "{\"op\":\"text\",\"x\":" + n(op.x) + ",\"y\":" + n(op.y) + ",\"size\":" + n(op.size)
+            + ",\"bold\":" + (op.bold ? "true" : "false") + ",\"text\":" + jsonString(op.text) + "}";
+    }
+    std::string operator()(const WrappedOp& op) const
+    {
+        std::string lines;
+        for (const std::string& line : op.lines)
+            lines += (lines.empty() ? "" : ",") + jsonString(line);
+        return "{\"op\":\"wrapped\",\"x\":" + n(op.x) + ",\"y\":" + n(op.y) + ",\"size\":" + n(op.size)
+            + ",\"width\":" + n(op.width) + ",\"lines\":[" + lines + "]}";
+    }
+    std::string operator()(const LineOp& op) const
+    {
+        return "{\"op\":\"line\",\"x1\":" + n(op.x1) + ",\"y1\":" + n(op.y1) + ",\"x2\":" + n(op.x2)
+            + ",\"y2\":" + n(op.y2) + ",\"pen\":" + n(op.pen) + "}";
+    }
+    std::string operator()(const PictureOp& op) const { return box("picture", op.x, op.y, op.w, op.h); }
+    std::string operator()(const LogoOp& op) const { return box("logo", op.x, op.y, op.w, op.h); }
+    static std::string box(const char* kind, int x, int y, int w, int h)
+    {
+        return std::string("{\"op\":\"") + kind + "\",\"x\":" + n(x) + ",\"y\":" + n(y) + ",\"w\":" + n(w)
+            + ",\"h\":" + n(h) + "}";
+    }
+};
+
+// ---- the stored examination as the 记录 page shows it
+
+PageSources recordSources(const records::ExamRecord& r)
+{
+    PageSources s;
+    s.origin = PageOrigin::Record;
+    // A caption or unit the record cannot name keeps the page's designed one.
+    s.addressCaption = "地址";
+    if (r.addressKind >= 0 && r.addressKind < static_cast<int>(records::kAddressCaptions.size()))
+        s.addressCaption = records::kAddressCaptions[static_cast<std::size_t>(r.addressKind)];
+    s.ageUnit = "岁";
+    if (r.ageUnit >= 0 && r.ageUnit < static_cast<int>(records::kAgeUnitCaptions.size()))
+        s.ageUnit = records::kAgeUnitCaptions[static_cast<std::size_t>(r.ageUnit)];
+    s.name = r.name;
+    s.sex = r.sex == records::kSexMale ? "男" : r.sex == records::kSexOther ? "女" : "";
+    s.age = r.age;
+    s.address = r.address;
+    s.department = r.department;
+    s.findings = r.findings;
+    s.impression = r.impression;
+    s.notes = r.notes;
+    if (r.time) {
+        s.date = reportDate(r.time->year, r.time->month, r.time->day);
+    } else {
+        const QDate today = QDate::currentDate();
+        s.date = reportDate(today.year(), today.month(), today.day());
+    }
+    s.referringDoctor = r.referringDoctor;
+    s.examiningDoctor = r.examiningDoctor;
+    return s;
+}
+
+fs::path executableFolder()
+{
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : self.parent_path();
+}
+
+std::string lowerExtension(const fs::path& file)
+{
+    std::string ext = file.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+bool writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return out.good();
+}
+
+int writeOut(const fs::path& out, PageForm form, const DrawOps& ops, const PageImages& images)
+{
+    const std::string ext = lowerExtension(out);
+    bool written = false;
+    QString why;
+    if (ext == ".pdf") {
+        written = writePdf(out, form, ops, images, &why);
+    } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+        // Paper forms as a picture of the whole sheet at 100 dpi.
+        const QImage page = form == PageForm::Export ? renderExportPicture(ops, images)
+                                                     : renderPaperPicture(form, ops, images, 100);
+        if (ext == ".png")
+            written = writeBytes(out, [&] {
+                QByteArray data;
+                QBuffer buffer(&data);
+                page.save(&buffer, "PNG");
+                return std::vector<std::uint8_t>(data.begin(), data.end());
+            }());
+        else
+            written = writeBytes(out, encodeExportJpeg(page));
+    } else {
+        std::fprintf(stderr, "hcultws-cli: %s: the file name must end in .pdf, .png or .jpg\n", out.c_str());
+        return 2;
+    }
+    if (!written) {
+        std::fprintf(stderr, "hcultws-cli: cannot write %s%s%s\n", out.c_str(), why.isEmpty() ? "" : ": ",
+            why.toStdString().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int runRender(const Args& args)
+{
+    if (args.empty() || args[0].starts_with("--"))
+        return usage(kRenderUsage);
+    const std::string db = args[0];
+    std::optional<int> index;
+    std::optional<PageForm> form;
+    std::string title(app::kDefaultReportTitle);
+    LogoChoice logo = LogoChoice::BuiltIn;
+    LogoPlacement place;
+    std::optional<fs::path> out;
+    bool ops = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--ops") {
+            ops = true;
+        } else if (!hasValue) {
+            std::fprintf(stderr, "hcultws-cli: %s needs a value\n", a.c_str());
+            return usage(kRenderUsage);
+        } else if (a == "--index") {
+            index = parseInt(args[++i]);
+            if (!index) {
+                std::fprintf(stderr, "hcultws-cli: --index must be a whole number, not '%s'\n", args[i].c_str());
+                return 2;
+            }
+        } else if (a == "--form") {
+            const std::string& v = args[++i];
+            if (v == "16k")
+                form = PageForm::Paper16k;
+            else if (v == "a4")
+                form = PageForm::PaperA4;
+            else if (v == "export")
+                form = PageForm::Export;
+            else {
+                std::fprintf(stderr, "hcultws-cli: --form must be 16k, a4 or export, not '%s'\n", v.c_str());
+                return 2;
+            }
+        } else if (a == "--title") {
+            title = args[++i];
+        } else if (a == "--logo") {
+            const std::string& v = args[++i];
+            if (v == "default")
+                logo = LogoChoice::BuiltIn;
+            else if (v == "custom")
+                logo = LogoChoice::UserPicture;
+            else if (v == "none")
+                logo = LogoChoice::None;
+            else {
+                std::fprintf(stderr, "hcultws-cli: --logo must be default, custom or none, not '%s'\n", v.c_str());
+                return 2;
+            }
+        } else if (a == "--logo-place") {
+            const std::string& v = args[++i];
+            int values[4] {};
+            std::size_t start = 0;
+            int count = 0;
+            bool good = true;
+            while (good && count < 4) {
+                const std::size_t comma = v.find(',', start);
+                const auto part = parseInt(std::string_view(v).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                good = part.has_value();
+                if (good)
+                    values[count++] = *part;
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+            if (!good || count != 4 || v.find(',', start) != std::string::npos) {
+                std::fprintf(stderr,
+                    "hcultws-cli: --logo-place takes four whole numbers H,V,W,G (hundredths of a millimetre), "
+                    "not '%s'\n",
+                    v.c_str());
+                return 2;
+            }
+            place = { values[0], values[1], values[2], values[3] };
+        } else if (a == "--out") {
+            out = fs::path(args[++i]);
+        } else {
+            std::fprintf(stderr, "hcultws-cli: unknown option '%s'\n", a.c_str());
+            return usage(kRenderUsage);
+        }
+    }
+    if (!index || !form || (ops == out.has_value()))
+        return usage(kRenderUsage);
+
+    records::ExamStore store;
+    const records::OpenStatus status = store.open(db);
+    if (status != records::OpenStatus::Ok) {
+        std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", db.c_str(),
+            status == records::OpenStatus::Missing ? "the file does not exist"
+                                                   : std::string(records::describe(status)).c_str());
+        return 1;
+    }
+    const auto found = store.recordByItem(*index, records::WithPicture::Yes);
+    if (!found) {
+        std::fprintf(stderr, "hcultws-cli: %s has no record with 项目索引 %d\n", db.c_str(), *index);
+        return 1;
+    }
+    if (!found->record.isExamination()) {
+        std::fprintf(stderr, "hcultws-cli: the record with 项目索引 %d is a year or month record, not an examination\n",
+            *index);
+        return 1;
+    }
+    store.close();
+
+    PageSources sources = recordSources(found->record);
+    sources.title = title;
+    sources.logo = logo;
+    sources.logoPlacement = place;
+    const DrawOps drawOps = layoutPage(sources, *form);
+    if (ops) {
+        for (const DrawOp& op : drawOps)
+            std::printf("%s\n", std::visit(JsonLine {}, op).c_str());
+        return 0;
+    }
+
+    // Fonts need the Gui application; it needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "hcultws-cli";
+    char* argv[] = { name, nullptr };
+    QGuiApplication application(argc, argv);
+    PageImages images;
+    images.picture = platform::decodeJpegToQImage(found->record.picture);
+    const fs::path logoFile = executableFolder() / app::kAttachedFolderName / app::kLogoPictureFileName;
+    images.logo = loadLogo(logo, logoFile);
+    if (logo == LogoChoice::UserPicture && images.logo.isNull())
+        std::fprintf(stderr, "hcultws-cli: note: no logo drawn, %s is missing or not a picture\n", logoFile.c_str());
+    return writeOut(*out, *form, drawOps, images);
+}
+
+int runWrap(const Args& args)
+{
+    if (args.size() != 2 || args[0] != "--width")
+        return usage(kWrapUsage);
+    const auto width = parseInt(args[1]);
+    if (!width || *width < 1) {
+        std::fprintf(stderr, "hcultws-cli: --width must be a whole number of bytes, at least 1, not '%s'\n",
+            args[1].c_str());
+        return 2;
+    }
+    std::string text { std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>() };
+    // One final line break is the end of the input, not part of the text.
+    if (text.ends_with("\r\n"))
+        text.resize(text.size() - 2);
+    else if (text.ends_with('\n'))
+        text.pop_back();
+    for (const std::string& line : wrapLines(withCrLf(text), *width))
+        std::printf("%s\n", jsonString(line).c_str());
+    return 0;
+}
+
+} // namespace hc::cli
