@@ -8,6 +8,7 @@
 #include "ui/diagnosis_page.h"
 #include "ui/help_tab_page.h"
 #include "ui/hint_label.h"
+#include "ui/hover_hint_filter.h"
 #include "ui/quick_template_panel.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_view.h"
@@ -115,6 +116,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_hint->setObjectName(f.name(QStringLiteral("提示透明标签")));
     m_hint->setGeometry(f.metrics().rect(QStringLiteral("提示透明标签")));
     m_hint->raise();
+    new HoverHintFilter(this, layout == LayoutKind::Small ? kSmall : kLarge, m_hint, &settings, this);
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.

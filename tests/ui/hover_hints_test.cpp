@@ -1,0 +1,266 @@
+// Hover hints: every hinted control exists, the hint follows the control under the
+// mouse and the state, and the hint area is written only when its text changes.
+
+#include "ui/hint_label.h"
+#include "ui/hover_hints.h"
+#include "ui/diagnosis_page.h"
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+
+using namespace hc::ui;
+using namespace hc::ui::test;
+
+namespace {
+
+// Controls of the table that other parts of the workstation have not built yet; a
+// row naming anything else that does not exist fails. Shrinks as they land.
+const QStringList kNotYetBuilt = {
+    // search
+    QStringLiteral("关键字标签"), QStringLiteral("关键字编辑框"), QStringLiteral("排除字编辑框"),
+    QStringLiteral("排除标签"), QStringLiteral("关键字调节器"), QStringLiteral("搜索按钮"),
+    QStringLiteral("清空搜索按钮"), QStringLiteral("搜索结果超级列表框"), QStringLiteral("搜姓名标签"),
+    QStringLiteral("搜姓名编辑框"), QStringLiteral("开单人标签"), QStringLiteral("开单人编辑框"),
+    QStringLiteral("报告人标签"), QStringLiteral("报告人编辑框"),
+    // export
+    QStringLiteral("导出按钮"), QStringLiteral("导出调节标签"),
+    // printing
+    QStringLiteral("打印诊断报告按钮"), QStringLiteral("打印记录报告按钮"),
+    // pictures
+    QStringLiteral("启动视频按钮"), QStringLiteral("视频格式按钮"), QStringLiteral("视频设备按钮"),
+    QStringLiteral("采集区域按钮"), QStringLiteral("采集图像按钮"), QStringLiteral("截图超级列表框"),
+    QStringLiteral("清空不删除按钮"), QStringLiteral("清空且删除按钮"), QStringLiteral("患者文件夹按钮"),
+    // settings page
+    QStringLiteral("显示标志选择框"),
+    // personal templates and notes
+    QStringLiteral("个人模板按钮"), QStringLiteral("个人模板树型框"), QStringLiteral("个人模板编辑选择框"),
+    QStringLiteral("个人模板还原按钮"), QStringLiteral("个人模板器官标签"), QStringLiteral("个人模板疾病标签"),
+    QStringLiteral("个人模板描述标签"), QStringLiteral("个人模板结论标签"), QStringLiteral("个人模板器官编辑框"),
+    QStringLiteral("个人模板疾病编辑框"), QStringLiteral("个人模板描述编辑框"), QStringLiteral("个人模板结论编辑框"),
+    QStringLiteral("个人模板确认按钮"), QStringLiteral("个人备注树型框"), QStringLiteral("个人备注编辑选择框"),
+    QStringLiteral("个人备注还原按钮"), QStringLiteral("个人备注名称标签"), QStringLiteral("个人备注内容标签"),
+    QStringLiteral("个人备注名称编辑框"), QStringLiteral("个人备注内容编辑框"), QStringLiteral("个人备注确认按钮"),
+};
+
+const QString kOrganHint = QStringLiteral("器官正常单击勾选；器官异常右击弹出疾病列表框，勾选疾病项后点击确定并退出。");
+
+HintView viewOf(LayoutKind kind)
+{
+    return kind == LayoutKind::Small ? kSmall : kLarge;
+}
+
+// A mouse move over the widget as the window system delivers it. Sent directly: the
+// large window is wider than the offscreen screen, whose edges would swallow it.
+void hoverOver(QWidget* widget, QPoint at = { -1, -1 })
+{
+    QVERIFY(widget);
+    const QPoint local = at.x() < 0 ? widget->rect().center() : at;
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class HoverHintsTest : public QObject {
+    Q_OBJECT
+
+    static void layouts()
+    {
+        QTest::addColumn<LayoutKind>("kind");
+        QTest::newRow("small") << LayoutKind::Small;
+        QTest::newRow("large") << LayoutKind::Large;
+    }
+
+private slots:
+    void everyHintedControlExists_data() { layouts(); }
+    void everyHintedControlExists()
+    {
+        QFETCH(LayoutKind, kind);
+        Workstation ws(kind);
+        MainWindow& window = ws.open();
+        QStringList missing;
+        QStringList built;
+        for (const HoverHintRow& row : hoverHintTable()) {
+            if (!(row.views & viewOf(kind)))
+                continue;
+            const QString stem = QString::fromUtf16(row.stem);
+            const bool exists = window.findChild<QWidget*>(controlName(kind, stem)) != nullptr;
+            if (!exists && !kNotYetBuilt.contains(stem))
+                missing << controlName(kind, stem);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("hinted but missing: ") + missing.join(u' ')));
+        // Rows of one stem never repeat within a view.
+        for (const HoverHintRow& row : hoverHintTable())
+            if (row.views & viewOf(kind))
+                QCOMPARE(findHoverHint(viewOf(kind), QString::fromUtf16(row.stem)), &row);
+    }
+
+    void stateDependentTexts_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, HintView v, const char16_t* stem, const char* state, const char16_t* text) {
+            QTest::newRow(name) << int(v) << QString::fromUtf16(stem) << QString::fromUtf8(state) << QString::fromUtf16(text);
+        };
+        row("scope all label", kSmall, u"关键字标签", "scope=关键字", u"当前搜索范围为全部项目，可点击调节钮切换搜索范围。");
+        row("scope diag label", kLarge, u"关键字标签", "scope=诊断", u"当前搜索范围为诊断内容，可点击调节钮切换搜索范围。");
+        row("scope desc label", kSmall, u"关键字标签", "scope=描述", u"当前搜索范围为描述内容，可点击调节钮切换搜索范围。");
+        row("scope keyword box", kSmall, u"关键字编辑框", "scope=诊断", u"搜索范围为诊断内容，双击搜索内容输入框可清空其文字。");
+        row("scope exclusion box", kLarge, u"排除字编辑框", "scope=描述", u"当前搜索范围为描述内容，双击搜索内容输入框可清空其文字。");
+        row("scope exclusion label", kSmall, u"排除标签", "scope=诊断", u"搜索不含有后面关键字的报告单，当前搜索范围为诊断内容。");
+        row("paper 16k", kSmall, u"打印诊断报告按钮", "", u"当前按16开纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。");
+        row("paper A4", kLarge, u"打印记录报告按钮", "a4", u"当前按A4纸规格打印，右击<打印报告>按钮可以设置打印纸张大小。");
+        row("address 住院号", kSmall, u"地址编辑框", "address=住院号", u"右击<住院号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。");
+        row("address label 床号", kLarge, u"地址标签", "address=床号", u"右击<床号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。");
+        row("findings near small", kSmall, u"超声所见透明标签", "x=437", u"双击<超声所见>标签可清空超声所见输入框中的内容。");
+        row("findings reach small", kSmall, u"超声所见透明标签", "x=438", u"单击个人模板按钮可弹出个人模板窗口。");
+        row("findings near large", kLarge, u"超声所见透明标签", "x=569", u"双击<超声所见>标签可清空超声所见输入框中的内容。");
+        row("findings reach large", kLarge, u"超声所见透明标签", "x=570", u"单击个人模板按钮可弹出个人模板窗口。");
+        row("findings button shown", kSmall, u"超声所见透明标签", "x=460 shown", u"双击<超声所见>标签可清空超声所见输入框中的内容。");
+        row("confirm edit", kWindow, u"个人模板确认按钮", "edit", u"保存上述模板");
+        row("confirm call window", kWindow, u"个人模板确认按钮", "", u"点击<调用>按钮把当前描述和结论分别加到主界面超声所见及超声提示中");
+        row("confirm call large", kLarge, u"个人模板确认按钮", "", u"点击<调用>按钮把当前描述和结论分别加到超声所见及超声提示中");
+        row("organ edit", kLarge, u"个人模板器官编辑框", "edit", u"每个模板保存后，模板树没有的项目会自动添加，同名的项目将覆盖更新。");
+        row("organ call large", kLarge, u"个人模板器官编辑框", "", u"当前调用状态下修改文字不影响原模板。双击器官输入框可清空其内容。");
+        row("disease call window", kWindow, u"个人模板疾病编辑框", "", u"当前调用状态下修改文字不影响原模板。双击可清空其内容。");
+        row("disease call large", kLarge, u"个人模板疾病编辑框", "", u"当前调用状态下修改文字不影响原模板。双击疾病输入框可清空其内容。");
+        row("description call window", kWindow, u"个人模板描述编辑框", "", u"当前调用状态下修改文字不影响原模板。双击可清空其内容，右击描述输入框可弹出菜单。");
+        row("description edit", kLarge, u"个人模板描述编辑框", "edit", u"双击描述输入框可清空其内容，右击描述输入框可弹出菜单。");
+        row("conclusion call large", kLarge, u"个人模板结论编辑框", "", u"当前调用状态下修改文字不影响原模板。双击结论输入框可清空其内容。");
+        row("conclusion edit", kWindow, u"个人模板结论编辑框", "edit", u"双击结论输入框可清空其内容，右击结论输入框可弹出菜单。");
+        row("note name edit", kWindow, u"个人备注名称编辑框", "note-edit", u"每个备注保存后，备注树没有的项目会自动添加，同名的项目将覆盖更新。");
+        row("note content call", kLarge, u"个人备注内容编辑框", "", u"当前调用状态下修改文字不影响原备注。右击备注输入框可弹出菜单。");
+        row("note confirm call", kWindow, u"个人备注确认按钮", "", u"点击<调用>按钮把当前备注加到主界面备注中");
+        row("note confirm edit", kLarge, u"个人备注确认按钮", "note-edit", u"保存上述备注");
+        row("template edit leaves notes", kLarge, u"个人备注确认按钮", "edit", u"点击<调用>按钮把当前备注加到主界面备注中");
+        row("picture list item", kSmall, u"截图超级列表框", "item", u"图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
+        row("picture list empty area", kLarge, u"截图超级列表框", "", u"");
+    }
+    void stateDependentTexts()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, stem);
+        QFETCH(QString, state);
+        QFETCH(QString, expected);
+        HintState s;
+        for (const QString& part : state.split(u' ', Qt::SkipEmptyParts)) {
+            const QString value = part.section(u'=', 1);
+            if (part.startsWith(QStringLiteral("scope=")))
+                s.scopeCaption = value;
+            else if (part == QStringLiteral("a4"))
+                s.paperA4 = true;
+            else if (part.startsWith(QStringLiteral("address=")))
+                s.addressCaption = value;
+            else if (part.startsWith(QStringLiteral("x=")))
+                s.findingsLabelX = value.toInt();
+            else if (part == QStringLiteral("shown"))
+                s.templateButtonAlwaysShown = true;
+            else if (part == QStringLiteral("edit"))
+                s.templateEditMode = true;
+            else if (part == QStringLiteral("note-edit"))
+                s.noteEditMode = true;
+            else if (part == QStringLiteral("item"))
+                s.overListItem = true;
+        }
+        const HoverHintRow* row = findHoverHint(HintView(view), stem);
+        QVERIFY(row);
+        QCOMPARE(hoverHintText(*row, HintView(view), s), expected);
+    }
+
+    void viewsKeepTheirOwnControls()
+    {
+        QVERIFY(findHoverHint(kSmall, QStringLiteral("图形按钮1")));
+        QVERIFY(!findHoverHint(kLarge, QStringLiteral("图形按钮1")));
+        QVERIFY(!findHoverHint(kSmall, QStringLiteral("个人模板树型框")));
+        QVERIFY(findHoverHint(kWindow, QStringLiteral("个人模板树型框")));
+        QVERIFY(!findHoverHint(kWindow, QStringLiteral("新建按钮")));
+        QCOMPARE(hoverHintText(*findHoverHint(kSmall, QStringLiteral("模板高级选择夹")), kSmall, {}), kOrganHint);
+        QCOMPARE(hoverHintText(*findHoverHint(kLarge, QStringLiteral("模板高级选择夹")), kLarge, {}), QString());
+    }
+
+    void hoveringShowsTheControlsHint_data() { layouts(); }
+    void hoveringShowsTheControlsHint()
+    {
+        QFETCH(LayoutKind, kind);
+        Workstation ws(kind);
+        MainWindow& window = ws.open();
+        window.quickTemplatePanel(); // the quick template is on the 诊断 page
+        window.pages()->setTabEnabled(MainWindow::DiagnosisTab, true);
+        window.pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+        HintLabel* hint = window.hintLabel();
+        QSignalSpy writes(hint, &HintLabel::hintWritten);
+
+        hoverOver(ws.find<QWidget>(QStringLiteral("新建按钮")));
+        QCOMPARE(hint->text(), QStringLiteral("左键单击<新建>按钮只初始化不截图，右键单击<新建>按钮则初始化并截图。"));
+
+        // From one organ box to another: one write for both, none while moving within.
+        hoverOver(ws.find<QWidget>(QStringLiteral("肝脏选择框")));
+        QCOMPARE(hint->text(), kOrganHint);
+        const qsizetype afterFirst = writes.size();
+        hoverOver(ws.find<QWidget>(QStringLiteral("肝脏选择框")), { 3, 3 });
+        hoverOver(ws.find<QWidget>(QStringLiteral("胆囊选择框")));
+        QCOMPARE(writes.size(), afterFirst);
+
+        // A box inside a combo box is its combo box; the report box's viewport is the box.
+        auto* department = ws.find<QComboBox>(QStringLiteral("送检科室组合框"));
+        hoverOver(department->lineEdit() ? static_cast<QWidget*>(department->lineEdit()) : department);
+        QCOMPARE(hint->text(), QStringLiteral("每个送检科室只需输入一次，之后可在下拉列表中选择。"));
+        hoverOver(ws.find<QPlainTextEdit>(QStringLiteral("超声提示编辑框"))->viewport());
+        QCOMPARE(hint->text(), QStringLiteral("右击<超声提示输入框>可设置输入字体大小，或选择清空其内容。"));
+
+        // Controls with the empty text, and the page itself, clear it.
+        hoverOver(ws.find<QWidget>(QStringLiteral("姓名编辑框")));
+        QCOMPARE(hint->text(), QString());
+        hoverOver(ws.find<QWidget>(QStringLiteral("备注透明标签")));
+        QCOMPARE(hint->text(), QStringLiteral("双击<备注>标签可清空备注输入框中的内容。"));
+        hoverOver(window.diagnosisPage(), QPoint(window.diagnosisPage()->width() - 3, window.diagnosisPage()->height() - 3));
+        QCOMPARE(hint->text(), QString());
+
+        // The address hint names the caption of the moment.
+        window.diagnosisPage()->setAddressCaption(QStringLiteral("门诊号"));
+        hoverOver(ws.find<QWidget>(QStringLiteral("地址编辑框")));
+        QCOMPARE(hint->text(), QStringLiteral("右击<门诊号>标签，可选择“地址/住院号/门诊号/床号/部位”等标题。"));
+
+        // Switching the tab clears it.
+        window.pages()->setCurrentIndex(MainWindow::HelpTab);
+        QCOMPARE(hint->text(), QString());
+    }
+
+    void findingsLabelHintFollowsTheMouse_data() { layouts(); }
+    void findingsLabelHintFollowsTheMouse()
+    {
+        QFETCH(LayoutKind, kind);
+        Workstation ws(kind);
+        MainWindow& window = ws.open();
+        window.pages()->setTabEnabled(MainWindow::DiagnosisTab, true);
+        window.pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+        QWidget* label = ws.find<QWidget>(QStringLiteral("超声所见透明标签"));
+        const int reach = templateButtonReach(viewOf(kind));
+        QVERIFY2(label->width() > reach, "the findings label reaches the personal template button");
+        hoverOver(label, { reach, label->height() / 2 });
+        QCOMPARE(window.hintLabel()->text(), QStringLiteral("单击个人模板按钮可弹出个人模板窗口。"));
+        if (auto* button = window.findChild<QWidget*>(controlName(kind, QStringLiteral("个人模板按钮")))) {
+            QVERIFY(button->isVisible());
+            hoverOver(ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->viewport());
+            QVERIFY(!button->isVisible());
+        }
+        hoverOver(label, { 10, label->height() / 2 });
+        QCOMPARE(window.hintLabel()->text(), QStringLiteral("双击<超声所见>标签可清空超声所见输入框中的内容。"));
+
+        ws.settings->setTemplateButtonAlwaysShown(true);
+        hoverOver(label, { reach + 5, label->height() / 2 });
+        QCOMPARE(window.hintLabel()->text(), QStringLiteral("双击<超声所见>标签可清空超声所见输入框中的内容。"));
+    }
+};
+
+QTEST_MAIN(HoverHintsTest)
+#include "hover_hints_test.moc"
