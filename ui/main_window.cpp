@@ -7,6 +7,7 @@
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/help_tab_page.h"
+#include "ui/examination_entry.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
 #include "ui/quick_template_panel.h"
@@ -107,9 +108,16 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         [this](const QString& text) { appendText(m_diagnosisPage->impressionBox(), text); });
     connect(m_quickPanel, &QuickTemplatePanel::notesComposed, this,
         [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
+
+    m_entry = new ExaminationEntry(f, *m_diagnosisPage, session, prompter,
+        [this](const QString& text) { showHint(text); }, this);
     // A new examination starts from an empty quick template.
-    if (auto* newExam = m_diagnosisPage->findChild<QPushButton*>(f.name(QStringLiteral("新建按钮"))))
-        connect(newExam, &QPushButton::clicked, m_quickPanel, &QuickTemplatePanel::clearAll);
+    connect(m_entry, &ExaminationEntry::newExaminationStarted, m_quickPanel, &QuickTemplatePanel::clearAll);
+    // A stored examination appears in the tree, selected, and in the record area.
+    connect(m_entry, &ExaminationEntry::saved, this, [this](const records::SavedExamination& saved) {
+        m_recordPage->addSavedItems(saved);
+        m_recordPage->showLastRecord();
+    });
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);

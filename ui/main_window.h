@@ -21,6 +21,7 @@ namespace hc::ui {
 class ControlFactory;
 class DiagnosisPage;
 class HelpTabPage;
+class ExaminationEntry;
 class HintLabel;
 class Prompter;
 class QuickTemplatePanel;
@@ -46,6 +47,8 @@ public:
     DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
     RecordPage* recordPage() const { return m_recordPage; }
     QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
+    // 新建 and 记录备案 with the particulars' behaviours.
+    ExaminationEntry* examinationEntry() const { return m_entry; }
     app::ProgramSession& session() { return m_session; }
     templates::QuickState& quickState();
     HelpTabPage* knowledgePage() const { return m_knowledgePage; }
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<help::HelpFile> m_helpFile;
     HelpTabPage* m_knowledgePage;
     HelpTabPage* m_helpPage;
+    ExaminationEntry* m_entry;
     bool m_activated = false;
 };
 
