@@ -20,7 +20,8 @@ std::string makePasswordDigest(std::string_view password, PasswordCost cost = Pa
 
 // Whether `entered` is the password the digest was made from. With no password
 // set (empty digest) only the empty text matches; a value that is not a
-// digest matches nothing.
+// digest matches nothing, and neither does a digest whose cost (memory, passes,
+// lanes) exceeds what makePasswordDigest() writes: it is refused unverified.
 bool passwordMatches(std::string_view digest, std::string_view entered);
 
 // A typed password as it is compared and stored: full-width characters made

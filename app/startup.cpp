@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/default_snippets.h"
+#include "app/leftover_files.h"
 #include "platform/text_file.h"
 
 #include <unistd.h>
@@ -274,6 +275,9 @@ Program startUp(const StartupEnvironment& environment)
     WorkingPaths paths;
     paths.runDirectory = environment.runDirectory;
     paths.attachedFolder = prepareAttachedFolder(environment.runDirectory, environment.userDataFolder);
+    // What a run that was killed or lost its power left half done.
+    removeLeftovers(paths.attachedFolder);
+    removeLauncherLeftovers(environment.desktopFolder, std::string(kLauncherName) + ".desktop");
 
     migrateFromRunDirectory(paths, kSettingsFileName);
     migrateFromRunDirectory(paths, kPersonalTemplatesFileName);

@@ -45,7 +45,8 @@ std::filesystem::path instanceMarkerPath(const std::filesystem::path& temporaryF
 std::unique_ptr<platform::InstanceLock> guardSingleInstance(const std::filesystem::path& temporaryFolder);
 
 // Start-up after the single-instance guard, in order: the attached-files
-// folder, migration of older files from the run directory, the default
+// folder, removal of what an interrupted run left there (app/leftover_files.h),
+// migration of older files from the run directory, the default
 // personal template and note files, removal of old scratch files, every
 // setting, the desktop launcher and the scratch table. No step's failure is
 // reported or stops the others.

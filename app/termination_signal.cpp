@@ -14,7 +14,7 @@ namespace hc::app {
 
 namespace {
 
-constexpr std::array<int, 2> kSignals = { SIGTERM, SIGHUP };
+constexpr std::array<int, 3> kSignals = { SIGTERM, SIGHUP, SIGINT };
 
 volatile sig_atomic_t g_writeSocket = -1;
 
@@ -29,40 +29,52 @@ extern "C" void onTerminationSignal(int)
 
 } // namespace
 
-TerminationSignal::TerminationSignal(std::function<void()> onSignal)
-    : m_onSignal(std::move(onSignal))
+TerminationSignal::TerminationSignal()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_sockets) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_sockets) != 0) {
+        m_sockets[0] = m_sockets[1] = -1;
         return;
+    }
     // A full socket must never block the handler; one pending byte is enough.
     ::fcntl(m_sockets[0], F_SETFL, O_NONBLOCK);
     ::fcntl(m_sockets[1], F_SETFL, O_NONBLOCK);
     g_writeSocket = m_sockets[0];
 
-    m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drain(); });
-
     struct sigaction action { };
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        ::sigaction(kSignals[i], nullptr, &m_previous[i]);
+        // SIGHUP ignored by the starter (nohup) stays ignored. A shell starts
+        // background jobs with SIGINT ignored, yet a SIGINT sent to this
+        // process is still a request to end: it ends through shutdown.
+        if (kSignals[i] != SIGHUP || m_previous[i].sa_handler != SIG_IGN)
+            ::sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 TerminationSignal::~TerminationSignal()
 {
     if (m_sockets[0] < 0)
         return;
-    struct sigaction action { };
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        ::sigaction(kSignals[i], &m_previous[i], nullptr);
     g_writeSocket = -1;
     m_notifier.reset();
     ::close(m_sockets[0]);
     ::close(m_sockets[1]);
+}
+
+void TerminationSignal::deliverTo(std::function<void()> onSignal)
+{
+    m_onSignal = std::move(onSignal);
+    if (m_sockets[1] < 0 || m_notifier)
+        return;
+    // A byte written before now is still in the socket, so the notifier
+    // reports it on the first pass of the event loop.
+    m_notifier = std::make_unique<QSocketNotifier>(m_sockets[1], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { drain(); });
 }
 
 void TerminationSignal::drain()

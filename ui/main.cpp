@@ -32,6 +32,10 @@ hc::ui::LayoutKind chooseLayout(const hc::app::Settings& settings)
 
 int main(int argc, char** argv)
 {
+    // From the first moment, SIGTERM, SIGHUP and SIGINT end the program through
+    // its shutdown; one that comes during start-up is handled once the window runs.
+    hc::app::TerminationSignal termination;
+
     // A second copy ends at once and silently, before any window exists.
     const auto instanceLock = hc::app::guardSingleInstance(QDir::tempPath().toStdString());
     if (!instanceLock)
@@ -60,8 +64,12 @@ int main(int argc, char** argv)
     hc::ui::MessageBoxPrompter prompter;
     {
         hc::ui::MainWindow window(chooseLayout(settings), session, prompter);
-        // A logout or system shutdown closes the window the normal way.
-        const hc::app::TerminationSignal termination([&window] { window.close(); });
+        // A logout, system shutdown or Ctrl+C closes every window the normal way
+        // (an open question counts as declined) and leaves the event loop.
+        termination.deliverTo([] {
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
         window.show();
         QApplication::exec();
     }

@@ -52,6 +52,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasswordMatch,
         MatchCase { "damaged digest", "", "$argon2id$v=19$m=8,t=1,p=1$broken", "abc", false },
         MatchCase { "overlong value", "", std::string(500, 'x'), "x", false }));
 
+// A digest carries its own cost. One edited by hand to cost more than the
+// program ever writes is refused without hashing: verifying any of these would
+// hold the login for hours or take gigabytes.
+TEST(PasswordDigest, CostBeyondOursIsRefusedUnverified)
+{
+    const std::string genuine = makePasswordDigest("abc", PasswordCost::Minimal);
+    const std::string parameters = "m=8,t=1,p=1"; // memory in KiB
+    const std::size_t at = genuine.find(parameters);
+    ASSERT_NE(at, std::string::npos) << genuine;
+    for (const char* crafted : { "m=65536,t=4000000,p=1", "m=4194304,t=1,p=1", "m=65536,t=1,p=64",
+             "m=8,t=18446744073709551615,p=1", "m=8,t=99999999999999999999999,p=1", "m=+8,t=1,p=1" }) {
+        std::string digest = genuine;
+        digest.replace(at, parameters.size(), crafted);
+        EXPECT_FALSE(passwordMatches(digest, "abc")) << crafted;
+    }
+    std::string argon2i = genuine;
+    argon2i.replace(0, std::string("$argon2id$").size(), "$argon2i$");
+    EXPECT_FALSE(passwordMatches(argon2i, "abc"));
+    EXPECT_TRUE(passwordMatches(genuine, "abc"));
+}
+
 TEST(PasswordDigest, EmptyPasswordMeansNoPassword)
 {
     EXPECT_EQ(makePasswordDigest(""), "");

@@ -149,6 +149,49 @@ TEST(Startup, RemovesOldScratchFilesFromTheRunDirectoryOnly)
     EXPECT_TRUE(fs::exists(machine.attached() / "临时图片.bmp"));
 }
 
+// What a killed run left in the attached-files folder goes at the next start;
+// everything else there, the user's files included, stays.
+TEST(Startup, RemovesWhatAnInterruptedRunLeft)
+{
+    Machine machine;
+    fs::create_directories(machine.attached());
+    const std::vector<std::string> leftovers = { ".个人模板.txt.a1B2c3", ".set.dll.XyZ789", ".个人备注.txt.000000",
+        "临时库.edb", "临时库.edt", "临时库.edb-journal", "临时库.edt-journal", "排序库.edb", "排序库.edt",
+        "临时库.edb-mj1A2B3C945", "病人.edb-mj1A2B3C946" };
+    for (const auto& name : leftovers)
+        putFile(machine.attached() / name, "left over");
+    const std::vector<std::string> kept = { ".hidden", ".个人模板.txt.abc", ".个人模板.txt.abc-ef", "..set.dll.abcdef",
+        "病人.edb", "病人.edt", "mj.txt", "set.dll.a1B2c3" };
+    for (const auto& name : kept)
+        putFile(machine.attached() / name, "kept");
+    putFile(machine.desktop() / ".泓澈超声工作站.desktop.Q1w2E3", "left over");
+    putFile(machine.desktop() / ".other.desktop.Q1w2E3", "not ours");
+
+    const Program program = machine.start();
+    for (const auto& name : leftovers)
+        EXPECT_NE(fileBytes(machine.attached() / name), "left over") << name; // gone or made fresh
+    EXPECT_FALSE(fs::exists(machine.attached() / ".个人模板.txt.a1B2c3"));
+    EXPECT_FALSE(fs::exists(machine.attached() / "病人.edb-mj1A2B3C946"));
+    for (const auto& name : kept)
+        EXPECT_EQ(fileBytes(machine.attached() / name), "kept") << name;
+    EXPECT_FALSE(fs::exists(machine.desktop() / ".泓澈超声工作站.desktop.Q1w2E3"));
+    EXPECT_TRUE(fs::exists(machine.desktop() / ".other.desktop.Q1w2E3"));
+    ASSERT_NE(program.scratchTable, nullptr);
+}
+
+// A super-journal marks the transaction of any hot journal naming it as
+// unfinished; while a rollback journal is in the folder none is removed.
+TEST(Startup, KeepsSuperJournalsWhileARollbackJournalMayNeedThem)
+{
+    Machine machine;
+    fs::create_directories(machine.attached());
+    putFile(machine.attached() / "病人.edb-journal", "hot journal");
+    putFile(machine.attached() / "病人.edb-mj0A1B2C901", "super-journal");
+    machine.start();
+    EXPECT_EQ(fileBytes(machine.attached() / "病人.edb-journal"), "hot journal");
+    EXPECT_EQ(fileBytes(machine.attached() / "病人.edb-mj0A1B2C901"), "super-journal");
+}
+
 TEST(Startup, UnusableRunDirectoryMovesTheAttachedFolderToUserData)
 {
     Machine machine;

@@ -10,42 +10,69 @@ using hc::app::TerminationSignal;
 
 namespace {
 
-int processEventsUntil(const bool& flag)
+void processEventsUntil(const int& calls)
 {
     // The signal's byte is already in the socket when raise() returns, so the
     // notifier fires on the next pass; a few passes are a generous bound.
-    int passes = 0;
-    while (!flag && passes < 20) {
+    for (int passes = 0; calls == 0 && passes < 20; ++passes)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        ++passes;
-    }
-    return passes;
 }
 
-class TerminationSignalTest : public testing::TestWithParam<int> { };
+struct SignalCase {
+    int signal;
+    bool beforeDelivery; // raised before deliverTo(), as early in start-up
+};
 
-TEST_P(TerminationSignalTest, ArrivesAsACallInTheEventLoop)
+class TerminationSignalTest : public testing::TestWithParam<SignalCase> { };
+
+TEST_P(TerminationSignalTest, ArrivesAsOneCallInTheEventLoop)
 {
     int argc = 1;
     char name[] = "app_tests";
     char* argv[] = { name, nullptr };
     QCoreApplication app(argc, argv);
+    const SignalCase& c = GetParam();
 
-    bool called = false;
+    int calls = 0;
     {
-        const TerminationSignal handler([&called] { called = true; });
-        ::raise(GetParam());
-        EXPECT_FALSE(called); // nothing runs inside the signal handler itself
-        processEventsUntil(called);
-        EXPECT_TRUE(called);
+        TerminationSignal handler;
+        if (c.beforeDelivery)
+            ::raise(c.signal); // the process survives: the handler is in place
+        handler.deliverTo([&calls] { ++calls; });
+        if (!c.beforeDelivery)
+            ::raise(c.signal);
+        EXPECT_EQ(calls, 0); // nothing runs inside the signal handler itself
+        processEventsUntil(calls);
+        EXPECT_EQ(calls, 1);
     }
 
-    // Afterwards the default action is back.
+    // Afterwards the handler found before is back.
     struct sigaction current { };
-    ::sigaction(GetParam(), nullptr, &current);
+    ::sigaction(c.signal, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest, testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalTest,
+    testing::Values(SignalCase { SIGTERM, false }, SignalCase { SIGHUP, false }, SignalCase { SIGINT, false },
+        SignalCase { SIGTERM, true }, SignalCase { SIGHUP, true }, SignalCase { SIGINT, true }));
+
+// nohup ignores SIGHUP, and that choice holds. A shell starts background jobs
+// with SIGINT ignored, but a SIGINT sent to the program still ends it cleanly.
+TEST(TerminationSignal, IgnoredByTheStarter)
+{
+    for (const auto& [signal, staysIgnored] : { std::pair { SIGHUP, true }, std::pair { SIGINT, false } }) {
+        ::signal(signal, SIG_IGN);
+        {
+            const TerminationSignal handler;
+            struct sigaction current { };
+            ::sigaction(signal, nullptr, &current);
+            EXPECT_EQ(current.sa_handler == SIG_IGN, staysIgnored) << signal;
+        }
+        struct sigaction current { };
+        ::sigaction(signal, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_IGN) << signal; // as found
+        ::signal(signal, SIG_DFL);
+    }
+}
 
 } // namespace
