@@ -3,6 +3,7 @@
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
+#include "records/store_path_limits.h"
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
 #include "ui/password_choice_dialog.h"
@@ -25,6 +26,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("提示");
 const QString kNoDatabase = QStringLiteral("数据库未指定");
+// A file the store cannot work with for the length of its name or path; said
+// as such rather than as a wrong database.
+const QString kPathTooLong = QStringLiteral("数据库的文件名或路径太长！\r\n"
+                                            "请把数据库放在路径较短的文件夹中，或使用较短的文件名。");
 // The file dialogs' filter: the description alone is shown, *.edb files are listed.
 const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb） (*.edb)");
 
@@ -162,7 +167,10 @@ void LoginPage::newDatabase()
     if (!hasEdb(path))
         path += QStringLiteral(".edb");
     m_settings.setDatabasePath(path.toStdString());
-    records::ExamStore::create(fsPath(path));
+    if (records::storePathTooLong(fsPath(path)))
+        m_prompter.inform(window(), kTitle, kPathTooLong, Prompter::Icon::Information);
+    else
+        records::ExamStore::create(fsPath(path));
     showDatabasePath(path);
 
     if (!m_settings.hasPassword())
@@ -246,6 +254,10 @@ void LoginPage::logIn()
                                 false))
         return;
 
+    if (records::storePathTooLong(fsPath(path))) {
+        m_prompter.inform(window(), kTitle, kPathTooLong, Prompter::Icon::Information);
+        return;
+    }
     switch (openForUse(path)) {
     case OpenResult::Failed:
         m_prompter.inform(window(), kTitle,

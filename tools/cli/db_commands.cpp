@@ -4,6 +4,7 @@
 #include "records/exam_store.h"
 #include "records/sample_examinations.h"
 #include "records/save_examination.h"
+#include "records/store_path_limits.h"
 
 #include <charconv>
 #include <chrono>
@@ -45,6 +46,10 @@ template <class Number> std::optional<Number> parseNumber(std::string_view text)
 // Opens the store or says why not, naming the file that is missing (exit code 1).
 bool openStore(ExamStore& store, const std::string& file)
 {
+    if (storePathTooLong(file)) {
+        std::fprintf(stderr, "hcultws-cli: cannot open %s: the file name or path is too long\n", file.c_str());
+        return false;
+    }
     const OpenStatus status = store.open(file);
     if (status == OpenStatus::Ok)
         return true;
@@ -80,6 +85,10 @@ std::string typeText(const FieldInfo& f)
 
 int create(const std::string& file)
 {
+    if (storePathTooLong(file)) {
+        std::fprintf(stderr, "hcultws-cli: cannot create %s: the file name or path is too long\n", file.c_str());
+        return 1;
+    }
     if (!ExamStore::create(file)) {
         // An existing pair is replaced, unless somebody holds it.
         ExamStore probe;
@@ -181,6 +190,10 @@ int seed(const std::string& file, const Args& options)
     if (!count)
         return usage();
     std::error_code ec;
+    if (storePathTooLong(file)) {
+        std::fprintf(stderr, "hcultws-cli: cannot use %s: the file name or path is too long\n", file.c_str());
+        return 1;
+    }
     if (!fs::exists(file, ec) && !ExamStore::create(file)) {
         std::fprintf(stderr, "hcultws-cli: cannot create %s\n", file.c_str());
         return 1;

@@ -1,0 +1,403 @@
+// Each operation the physician waits for beside the plain operation it is
+// built on, measured in the same run on the same database: X and
+// X_reference. scripts/bench seeds the database, runs this with repetitions
+// and prints the medians side by side with their ratio.
+//
+// HC_BENCH_DB names the seeded database (the .edb); HC_BENCH_SCRATCH a folder
+// for the copies and scratch files (default: beside the database).
+
+#include "app/program_session.h"
+#include "app/settings.h"
+#include "platform/imaging.h"
+#include "records/exam_store.h"
+#include "records/save_examination.h"
+#include "ui/main_window.h"
+#include "ui/message_box_prompter.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hc::records;
+
+fs::path benchDatabase()
+{
+    const char* path = std::getenv("HC_BENCH_DB");
+    return path ? fs::path(path) : fs::path();
+}
+
+fs::path scratchFolder()
+{
+    const char* path = std::getenv("HC_BENCH_SCRATCH");
+    fs::path folder = path ? fs::path(path) : benchDatabase().parent_path() / "scratch";
+    fs::create_directories(folder);
+    return folder;
+}
+
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+bool haveDatabase(benchmark::State& state)
+{
+    if (benchDatabase().empty() || !fs::exists(benchDatabase())) {
+        state.SkipWithError("HC_BENCH_DB names no database (run scripts/bench)");
+        return false;
+    }
+    return true;
+}
+
+// A report picture the size a real save makes: two 720 × 576 frames side by
+// side scaled into 1477 × 576, speckled like an ultrasound image, quality 75.
+const std::vector<std::uint8_t>& savedPicture()
+{
+    static const std::vector<std::uint8_t> bytes = [] {
+        hc::platform::RgbImage image(1477, 576);
+        std::mt19937 random(5);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                std::uint8_t* p = image.row(y) + x * 3;
+                const int fan = (x % 738 - 369) * (x % 738 - 369) + (y - 40) * (y - 40) < 500 * 500 ? 90 : 0;
+                const auto v = static_cast<std::uint8_t>(fan + static_cast<int>(random() % 80));
+                p[0] = p[1] = p[2] = v;
+            }
+        return hc::platform::encodeJpeg(image, 75);
+    }();
+    return bytes;
+}
+
+// ---- log in: open and read the tree vs one SELECT of the tree columns on a fresh connection
+
+void Login(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    for (auto _ : state) {
+        ExamStore store;
+        if (store.open(benchDatabase()) != OpenStatus::Ok) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        benchmark::DoNotOptimize(store.needsUpgrade());
+        const auto rows = store.treeRows();
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+void Login_reference(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(benchDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db,
+                "SELECT \"项目索引\", \"父项索引\", \"图片索引\", \"选中图片索引\", \"项目名称\" FROM \"超声库\"", -1,
+                &s, nullptr)
+            != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            sqlite3_close(db);
+            return;
+        }
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int(s, 0) + sqlite3_column_int(s, 1)
+                + sqlite3_column_int(s, 2) + sqlite3_column_int(s, 3));
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 4));
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+}
+
+// ---- click: the record with its picture read and decoded vs decoding the JPEG alone
+
+struct Clicks {
+    ExamStore store;
+    std::vector<int> examinations;
+    std::vector<std::uint8_t> picture;
+
+    bool load()
+    {
+        if (store.open(benchDatabase()) != OpenStatus::Ok)
+            return false;
+        for (const TreeRow& row : store.treeRows())
+            if (row.imageIndex < kImageFolderClosed)
+                examinations.push_back(row.itemIndex);
+        return !examinations.empty();
+    }
+};
+
+void Click(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    Clicks clicks;
+    if (!clicks.load()) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    std::mt19937 random(9);
+    for (auto _ : state) {
+        const int index = clicks.examinations[random() % clicks.examinations.size()];
+        const auto located = clicks.store.recordByItem(index, WithPicture::Yes);
+        const QImage picture = hc::platform::decodeJpegToQImage(located->record.picture);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+void Click_reference(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    std::vector<std::vector<std::uint8_t>> pictures;
+    {
+        Clicks clicks;
+        if (!clicks.load()) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        std::mt19937 random(9);
+        for (int i = 0; i < 64; ++i)
+            pictures.push_back(clicks.store.recordByItem(clicks.examinations[random() % clicks.examinations.size()],
+                WithPicture::Yes)->record.picture);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const QImage picture = hc::platform::decodeJpegToQImage(pictures[next++ % pictures.size()]);
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+
+// ---- save with picture (durable commit included) vs a bare INSERT of the same bytes with fsync
+
+fs::path saveCopy()
+{
+    // Saves go into a small database of their own, so the seeded one keeps its size.
+    const fs::path edb = scratchFolder() / "保存.edb";
+    ExamStore probe;
+    if (probe.open(edb) != OpenStatus::Ok) {
+        for (const char* name : { "保存.edb", "保存.edt" })
+            fs::remove(scratchFolder() / name);
+        ExamStore::create(edb);
+    }
+    return edb;
+}
+
+void SaveWithPicture(benchmark::State& state)
+{
+    ExamStore store;
+    if (store.open(saveCopy()) != OpenStatus::Ok) {
+        state.SkipWithError("cannot make the save database");
+        return;
+    }
+    Examination exam;
+    exam.name = "张三";
+    exam.sexText = "男";
+    exam.age = "45";
+    exam.ageUnitText = "岁";
+    exam.addressCaption = "住院号";
+    exam.address = "123456";
+    exam.department = "内科";
+    exam.findings = std::string(600, 'a');
+    exam.impression = std::string(200, 'b');
+    exam.time = { 2025, 3, 4, 9, 0, 0 };
+    exam.jpeg = savedPicture();
+    for (auto _ : state) {
+        if (!saveExamination(store, exam)) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    state.counters["picture_kB"] = static_cast<double>(savedPicture().size()) / 1024.0;
+}
+
+void SaveWithPicture_reference(benchmark::State& state)
+{
+    const fs::path file = scratchFolder() / "bare-insert.db";
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db,
+        "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+        "CREATE TABLE t (a TEXT, b TEXT, c BLOB)",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?1, ?2, ?3)", -1, &s, nullptr);
+    const std::string text(800, 'a');
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, "张三", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, text.c_str(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(s, 3, savedPicture().data(), static_cast<int>(savedPicture().size()), SQLITE_STATIC);
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+// ---- year deletion vs an UPDATE over the same rows, each on a fresh copy
+
+struct YearCopy {
+    fs::path edb;
+    int first = -1;
+    int last = -1;
+    int examinations = 0;
+};
+
+YearCopy copyForDeletion()
+{
+    YearCopy copy;
+    copy.edb = scratchFolder() / "删除.edb";
+    const fs::path edt = ExamStore::companionPath(copy.edb);
+    fs::copy_file(benchDatabase(), copy.edb, fs::copy_options::overwrite_existing);
+    fs::copy_file(ExamStore::companionPath(benchDatabase()), edt, fs::copy_options::overwrite_existing);
+    ExamStore store;
+    if (store.open(copy.edb) != OpenStatus::Ok)
+        return copy;
+    const auto rows = store.treeRows();
+    // The first year: from the first record to the record before the next year.
+    copy.first = 0;
+    std::size_t end = 1;
+    while (end < rows.size() && rows[end].parentIndex != -1)
+        ++end;
+    copy.last = static_cast<int>(end) - 1;
+    for (std::size_t i = 0; i < end; ++i)
+        copy.examinations += rows[i].imageIndex < kImageFolderClosed;
+    return copy;
+}
+
+void YearDeletion(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    int examinations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const YearCopy copy = copyForDeletion();
+        examinations = copy.examinations;
+        ExamStore store;
+        if (copy.first < 0 || store.open(copy.edb) != OpenStatus::Ok) {
+            state.SkipWithError("cannot copy the database");
+            return;
+        }
+        state.ResumeTiming();
+        if (!store.deleteRange(copy.first, copy.last)) {
+            state.SkipWithError("the deletion failed");
+            return;
+        }
+    }
+    state.counters["examinations"] = examinations;
+}
+
+void YearDeletion_reference(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const YearCopy copy = copyForDeletion();
+        sqlite3* db = nullptr;
+        sqlite3_open(copy.edb.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        const std::string update = "UPDATE \"超声库\" SET \"展开项目\" = 1 - \"展开项目\" WHERE \"项目索引\" BETWEEN "
+            + std::to_string(copy.first) + " AND " + std::to_string(copy.last);
+        state.ResumeTiming();
+        if (sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+    }
+}
+
+// ---- resident memory with the database open and the tree read vs without
+
+void Memory(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    long without = 0, with = 0;
+    for (auto _ : state) {
+        without = residentKilobytes();
+        ExamStore store;
+        store.open(benchDatabase());
+        const auto rows = store.treeRows();
+        with = residentKilobytes();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["resident_open_MB"] = static_cast<double>(with) / 1024.0;
+    state.counters["resident_closed_MB"] = static_cast<double>(without) / 1024.0;
+}
+
+// ---- start to window shown vs a minimal Qt window
+
+void WindowShown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        hc::app::Settings settings { fs::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
+        settings.load();
+        ExamStore store;
+        hc::app::ProgramSession session { settings, store };
+        hc::ui::MessageBoxPrompter prompter; // nothing is asked while the window opens
+        hc::ui::MainWindow window(hc::ui::LayoutKind::Large, session, prompter);
+        window.show();
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+}
+
+void WindowShown_reference(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1280, 960);
+        window.show();
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+}
+
+} // namespace
+
+BENCHMARK(Login)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Login_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Click)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Click_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveWithPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveWithPicture_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(YearDeletion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(YearDeletion_reference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(WindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WindowShown_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
