@@ -1,5 +1,7 @@
 #include "ui/form_widgets.h"
 
+#include "ui/report_text_lines.h"
+
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 
@@ -15,6 +17,7 @@ void setUpReportBox(QPlainTextEdit* box)
 {
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setTabChangesFocus(true);
+    keepWholeLines(box);
 }
 
 void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edit, QWidget* departmentLabel,

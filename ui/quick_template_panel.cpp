@@ -41,6 +41,8 @@ constexpr std::array kSmallRows { 12, 46, 79, 112 };
 constexpr QSize kSmallBox { 48, 24 };
 constexpr int kSmallColumnPitch = 63;
 constexpr int kSmallCaptionPixels = 11;
+constexpr int kSmallestCaptionPixels = 8;
+constexpr int kNarrowestCaptionStretch = 70;
 constexpr QRect kPageButton { 362, 118, 18, 18 };
 constexpr QPoint kSmallButtons { 14, 18 };
 
@@ -198,14 +200,23 @@ void QuickTemplatePanel::fitSmallCaption(QCheckBox* check)
 {
     QFont font = check->font();
     font.setPixelSize(kSmallCaptionPixels);
-    check->setFont(font);
     check->setStyle(m_tightStyle);
     const QStyle* style = check->style();
-    const int needed = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check)
-        + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check)
-        + QFontMetrics(font).horizontalAdvance(check->text());
+    const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check)
+        + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
+    // The last column ends at the page's edge: a caption that cannot widen enough there
+    // is drawn narrower instead, at the same height (腹腔积液 in the right-hand column of
+    // page 2), and only if that is not enough, smaller.
+    const int room = std::min(kSmallColumnPitch - 2, kSmallTabs.width() - check->x());
+    const auto fits = [&] { return indicator + QFontMetrics(font).horizontalAdvance(check->text()) <= room; };
+    while (!fits() && font.stretch() > kNarrowestCaptionStretch)
+        font.setStretch(std::max(kNarrowestCaptionStretch, (font.stretch() > 0 ? font.stretch() : 100) - 5));
+    while (!fits() && font.pixelSize() > kSmallestCaptionPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    check->setFont(font);
+    const int needed = indicator + QFontMetrics(font).horizontalAdvance(check->text());
     if (needed > check->width())
-        check->resize(std::min(needed, kSmallColumnPitch - 2), check->height());
+        check->resize(std::min(needed, room), check->height());
 }
 
 QCheckBox* QuickTemplatePanel::makeBox(QWidget* page, int box, QRect rect)
