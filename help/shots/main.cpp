@@ -4,6 +4,7 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
+#include "help/help_file.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 #include "ui/main_window.h"
@@ -129,5 +130,10 @@ int main(int argc, char** argv)
 
     window.pages()->setCurrentIndex(hc::ui::MainWindow::RecordTab);
     ok = save(window, out, QStringLiteral("record.png")) && ok;
+
+    // The knowledge tab reads the help file beside the program; here, a scratch copy.
+    window.helpFile().setPath(work.filePath(QStringLiteral("help.chm")));
+    window.pages()->setCurrentIndex(hc::ui::MainWindow::KnowledgeTab);
+    ok = save(window, out, QStringLiteral("knowledge.png")) && ok;
     return ok ? 0 : 1;
 }
