@@ -174,6 +174,9 @@ public:
     bool begin();
     bool commit();
     void rollback();
+    // Why the last write since the outermost begin() failed, in the user's words
+    // (UTF-8: disk full, file read-only, database gone …); empty when none did.
+    std::string errorText() const;
 
     // Groups writes into one transaction; rolls back unless committed.
     class Transaction {

@@ -12,6 +12,20 @@
 
 namespace hc::records::sql {
 
+// The last failing step or prepare on this thread, so that the words for why a
+// write failed survive the rollback that follows it.
+struct Failure {
+    sqlite3* db = nullptr;
+    int rc = SQLITE_OK;
+    int systemErrno = 0;
+};
+inline thread_local Failure lastFailure;
+
+inline void noteFailure(sqlite3* db, int rc)
+{
+    lastFailure = { db, rc, db ? sqlite3_system_errno(db) : 0 };
+}
+
 class Statement {
 public:
     Statement() = default;
@@ -20,6 +34,7 @@ public:
         m_rc = sqlite3_prepare_v3(
             db, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
         if (m_rc != SQLITE_OK) {
+            noteFailure(db, m_rc);
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
         }
@@ -59,7 +74,13 @@ public:
             sqlite3_bind_blob(m_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
 
-    int step() { return sqlite3_step(m_stmt); }
+    int step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            noteFailure(sqlite3_db_handle(m_stmt), rc);
+        return rc;
+    }
     // Ready for another use, bindings cleared.
     void reset()
     {

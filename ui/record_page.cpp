@@ -3,6 +3,7 @@
 #include "app/program_session.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
+#include "records/tree_state.h"
 #include "ui/control_factory.h"
 #include "ui/layout_metrics.h"
 #include "ui/record_area.h"
@@ -57,6 +58,9 @@ RecordPage::RecordPage(const ControlFactory& f, app::ProgramSession& session, QW
     connect(m_tree, &RecordTreeView::collapsed, this, &RecordPage::onCollapsed);
     connect(m_tree, &RecordTreeView::itemClicked, this, &RecordPage::showExaminationAt);
     connect(m_tree, &RecordTreeView::itemMenuRequested, this, &RecordPage::onItemMenuRequested);
+    // Many items expanded at once: their states are written together afterwards.
+    connect(m_tree, &RecordTreeView::batchStarted, this, &RecordPage::beginTreeBatch);
+    connect(m_tree, &RecordTreeView::batchFinished, this, &RecordPage::endTreeBatch);
 }
 
 void RecordPage::fillTree()
@@ -120,21 +124,37 @@ void RecordPage::addSavedItems(const records::SavedExamination& saved)
     m_tree->selectItem(item);
 }
 
-void RecordPage::writeTreeState(int treeIndex, bool expanded, int fromImage, int toImage)
+void RecordPage::writeTreeState(int treeIndex, bool expanded)
 {
-    const std::optional<int> position = m_store.isOpen() ? m_store.findItem(treeIndex) : std::nullopt;
-    if (!position)
+    if (m_batching) {
+        m_pendingStates.push_back({ treeIndex, expanded });
         return;
-    records::ExamStore::Transaction transaction(m_store);
-    m_store.writeField(*position, records::Field::Expanded, expanded);
-    const bool swapImages = m_model->row(treeIndex).imageIndex == fromImage;
-    if (swapImages) {
-        m_store.writeField(*position, records::Field::ImageIndex, toImage);
-        m_store.writeField(*position, records::Field::SelectedImageIndex, toImage + 1);
     }
-    transaction.commit();
-    if (swapImages)
-        m_model->setImages(treeIndex, toImage, toImage + 1);
+    const records::TreeStateChange change[] = { { treeIndex, expanded } };
+    writeTreeStates(change);
+}
+
+void RecordPage::writeTreeStates(std::span<const records::TreeStateChange> changes)
+{
+    if (!m_store.isOpen() || changes.empty())
+        return;
+    const records::TreeStateOutcome outcome = records::writeTreeStates(m_store, changes);
+    for (const records::TreeImages& images : outcome.changedImages)
+        m_model->setImages(images.itemIndex, images.image, images.selectedImage);
+}
+
+void RecordPage::beginTreeBatch()
+{
+    m_batching = true;
+    m_pendingStates.clear();
+}
+
+void RecordPage::endTreeBatch()
+{
+    m_batching = false;
+    const std::vector<records::TreeStateChange> changes = std::move(m_pendingStates);
+    m_pendingStates.clear();
+    writeTreeStates(changes);
 }
 
 void RecordPage::onExpanded(const QModelIndex& index)
@@ -143,7 +163,7 @@ void RecordPage::onExpanded(const QModelIndex& index)
         return;
     const int item = m_model->itemOf(index);
     if (item >= 0)
-        writeTreeState(item, true, records::kImageFolderClosed, records::kImageFolderOpen);
+        writeTreeState(item, true);
 }
 
 void RecordPage::onCollapsed(const QModelIndex& index)
@@ -153,7 +173,7 @@ void RecordPage::onCollapsed(const QModelIndex& index)
     const int item = m_model->itemOf(index);
     if (item < 0)
         return;
-    writeTreeState(item, false, records::kImageFolderOpen, records::kImageFolderClosed);
+    writeTreeState(item, false);
 
     // When the selection lies inside the collapsed item, the item itself is shown
     // and becomes the selection (the selected descendant is no longer visible).

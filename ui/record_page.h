@@ -1,6 +1,11 @@
 #pragma once
 
+#include "records/tree_state.h"
+
 #include <QWidget>
+
+#include <span>
+#include <vector>
 
 class QGroupBox;
 class QMenu;
@@ -66,7 +71,12 @@ private:
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
     void onItemMenuRequested(int item, const QPoint& globalPos);
-    void writeTreeState(int treeIndex, bool expanded, int fromImage, int toImage);
+    // Writes the expansion state of an item (and its folder images), or keeps it
+    // for the end of the batch while many items change at once.
+    void writeTreeState(int treeIndex, bool expanded);
+    void writeTreeStates(std::span<const records::TreeStateChange> changes);
+    void beginTreeBatch();
+    void endTreeBatch();
 
     records::ExamStore& m_store;
     RecordTreeModel* m_model;
@@ -76,6 +86,8 @@ private:
     QMenu* m_menu;
     TreeMenuActions m_actions;
     bool m_filling = false;
+    bool m_batching = false;
+    std::vector<records::TreeStateChange> m_pendingStates;
 };
 
 } // namespace hc::ui

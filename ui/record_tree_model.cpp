@@ -1,5 +1,6 @@
 #include "ui/record_tree_model.h"
 
+#include "records/record_tree.h"
 #include "ui/app_images.h"
 #include "ui/layout_metrics.h"
 
@@ -23,26 +24,14 @@ void RecordTreeModel::fill(std::vector<records::TreeRow> rows)
     m_children.resize(n);
     m_roots.clear();
 
-    // The path from the root to the last item; its indices increase upwards.
-    std::vector<int> path;
+    // The tree parents found by the walk of the table with its path stack.
+    const std::vector<records::TreeLink> links = records::linkTree(m_rows);
     for (std::size_t i = 0; i < n; ++i) {
-        const int p = m_rows[i].parentIndex;
-        int parent = -1;
-        if (p == -1) {
-            path.clear();
-        } else {
-            std::size_t keep = 0;
-            while (keep < path.size() && path[keep] < p)
-                ++keep;
-            if (keep < path.size() && path[keep] == p)
-                parent = path[keep++];
-            path.resize(keep);
-        }
+        const int parent = links[i].parent;
         std::vector<int>& siblings = parent < 0 ? m_roots : m_children[static_cast<std::size_t>(parent)];
         m_treeParent[i] = parent;
         m_rowInParent[i] = static_cast<int>(siblings.size());
         siblings.push_back(static_cast<int>(i));
-        path.push_back(static_cast<int>(i));
     }
     endResetModel();
 }

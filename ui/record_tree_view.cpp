@@ -3,6 +3,7 @@
 #include "ui/layout_metrics.h"
 #include "ui/record_tree_model.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace hc::ui {
@@ -72,6 +73,31 @@ void RecordTreeView::mousePressEvent(QMouseEvent* event)
     const int after = currentItem();
     if (event->button() == Qt::LeftButton && after >= 0 && after != before)
         emit itemClicked(after);
+}
+
+void RecordTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->key() != Qt::Key_Asterisk || !m_model || !current.isValid()) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    // Only items with children expand (an examination item has none); the
+    // states are written once, after the whole subtree is open.
+    emit batchStarted();
+    std::vector<QModelIndex> pending { current };
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        const int children = m_model->rowCount(index);
+        if (children == 0)
+            continue;
+        expand(index);
+        for (int row = children - 1; row >= 0; --row)
+            pending.push_back(m_model->index(row, 0, index));
+    }
+    emit batchFinished();
+    event->accept();
 }
 
 bool RecordTreeView::onIconOrLabel(const QModelIndex& index, const QPoint& pos) const

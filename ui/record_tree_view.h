@@ -10,7 +10,8 @@ class RecordTreeModel;
 // a left click that selects another item is reported by itemClicked; keyboard and
 // program selections are not reported. A left press below the items changes nothing.
 // A right press on an item's icon or label makes it the selection and asks for the
-// item's menu; a press beside the items does nothing.
+// item's menu; a press beside the items does nothing. The "*" key expands the
+// current item and every item below it that has children, as one batch.
 class RecordTreeView : public QTreeView {
     Q_OBJECT
 public:
@@ -26,10 +27,15 @@ public:
 
 signals:
     void itemClicked(int item);
+    // Around the expansion of a whole subtree by the "*" key: the expanded()
+    // signals of its items come between the two.
+    void batchStarted();
+    void batchFinished();
     void itemMenuRequested(int item, const QPoint& globalPos);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool onIconOrLabel(const QModelIndex& index, const QPoint& pos) const;

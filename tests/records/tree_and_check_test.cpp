@@ -1,6 +1,7 @@
 #include "records/exam_check.h"
 #include "records/exam_store.h"
-#include "records/record_subtree.h"
+#include "records/tree_deletion.h"
+#include "records/tree_statistics.h"
 #include "records/record_tree.h"
 #include "tests/records/test_support.h"
 
@@ -138,6 +139,29 @@ TEST(Subtree, CountsDaysMonthsAndYears)
     EXPECT_EQ(countMonth(s.store, 1), 4);
     EXPECT_EQ(countMonth(s.store, 6), 1);
     EXPECT_EQ(countYear(s.store, 0), 5);
+    EXPECT_EQ(subtreeEnd(s.store, 42), -1);
+}
+
+TEST(Subtree, CountMessagesNameTheKindOfItem)
+{
+    Saved s;
+    const struct {
+        int item;
+        const char* message;
+    } cases[] = {
+        { 2, "此日人数为：1" }, // the 1st of May; the 1st of June is another month
+        { 3, "此日人数为：2" },
+        { 5, "此日人数为：1" },
+        { 7, "此日人数为：1" },
+        { 1, "此月人数为：4" },
+        { 6, "此月人数为：1" },
+        { 0, "此年人数为：5" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_EQ(countMessage(s.store, c.item), std::optional<std::string>(c.message));
+    }
+    EXPECT_FALSE(countMessage(s.store, 8));
 }
 
 TEST(Subtree, DeletesAndChoosesTheNextSelection)
@@ -165,12 +189,15 @@ TEST(Subtree, DeletesAndChoosesTheNextSelection)
         SCOPED_TRACE(c.what);
         Saved s;
         const auto deleted = deleteSubtree(s.store, c.a);
-        ASSERT_TRUE(deleted);
-        EXPECT_EQ(deleted->first, c.a);
-        EXPECT_EQ(deleted->last, c.last);
-        EXPECT_EQ(deleted->selection, c.selection);
+        ASSERT_TRUE(deleted.ok) << deleted.error;
+        EXPECT_EQ(deleted.first, c.a);
+        EXPECT_EQ(deleted.last, c.last);
+        EXPECT_EQ(deleted.newSelection, c.selection);
         EXPECT_EQ(test::shapeOf(s.store), c.expected);
         EXPECT_TRUE(checkStore(s.store).empty());
+        // A fill from the table rebuilds the same tree: every parent on the path.
+        for (const TreeLink& link : linkTree(s.store.treeRows()))
+            EXPECT_FALSE(link.orphan);
     }
 }
 
@@ -198,11 +225,11 @@ TEST(Subtree, DeletingAYearRenumbersTheNextYear)
 
     // The open folder of the parent is closed (the year has none: -1).
     const auto deleted = deleteSubtree(store, 0);
-    ASSERT_TRUE(deleted);
-    EXPECT_EQ(deleted->last, 43);
+    ASSERT_TRUE(deleted.ok) << deleted.error;
+    EXPECT_EQ(deleted.last, 43);
     EXPECT_EQ(test::shapeOf(store), next);
     EXPECT_TRUE(checkStore(store).empty());
-    EXPECT_EQ(deleted->selection, 0) << "the next year follows as a root sibling";
+    EXPECT_EQ(deleted.newSelection, 0) << "the next year follows as a root sibling";
 }
 
 TEST(Subtree, TheParentFolderClosesAfterADeletion)
@@ -211,7 +238,7 @@ TEST(Subtree, TheParentFolderClosesAfterADeletion)
     ASSERT_TRUE(s.store.writeField(6, Field::ImageIndex, std::int32_t { 6 }));
     ASSERT_TRUE(s.store.writeField(6, Field::SelectedImageIndex, std::int32_t { 7 }));
     ASSERT_TRUE(s.store.writeField(6, Field::Expanded, true));
-    ASSERT_TRUE(deleteSubtree(s.store, 7));
+    ASSERT_TRUE(deleteSubtree(s.store, 7).ok);
     const auto month = s.store.recordAt(6);
     EXPECT_EQ(month->imageIndex, 4);
     EXPECT_EQ(month->selectedImageIndex, 5);

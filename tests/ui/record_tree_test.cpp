@@ -68,6 +68,8 @@ private slots:
     void fillFromTable();
     void expandAndCollapseWrite_data();
     void expandAndCollapseWrite();
+    void asteriskExpandsASubtreeAsOneBatch_data() { layouts_data(); }
+    void asteriskExpandsASubtreeAsOneBatch();
     void collapseAncestorOfSelection_data() { layouts_data(); }
     void collapseAncestorOfSelection();
     void clickVersusKeys_data() { layouts_data(); }
@@ -232,6 +234,37 @@ void RecordTreeTest::expandAndCollapseWrite()
     QCOMPARE(std::get<bool>(ws.store.readField(Dec, Field::Expanded)), true);
     QCOMPARE(std::get<bool>(ws.store.readField(Nov, Field::Expanded)), false);
     QCOMPARE(std::get<std::int32_t>(ws.store.readField(Nov, Field::ImageIndex)), 4);
+}
+
+void RecordTreeTest::asteriskExpandsASubtreeAsOneBatch()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    MainWindow& w = openRecords(ws);
+    RecordTreeView* tree = w.recordPage()->tree();
+    RecordTreeModel* model = w.recordPage()->treeModel();
+    tree->setFocus();
+    tree->selectItem(Year2023);
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+
+    // The year and both its months are open, on screen and in the table; the
+    // examinations (no children) are not touched; the next year stays closed.
+    for (int item : { Year2023, Nov, Dec }) {
+        QVERIFY2(tree->isExpanded(model->indexOfItem(item)), qPrintable(QString::number(item)));
+        QCOMPARE(std::get<bool>(ws.store.readField(item, Field::Expanded)), true);
+        QCOMPARE(std::get<std::int32_t>(ws.store.readField(item, Field::ImageIndex)), 6);
+        QCOMPARE(model->row(item).imageIndex, 6);
+    }
+    for (int item : { Zhang, Li, Wang, Year2024, Jan })
+        QCOMPARE(std::get<bool>(ws.store.readField(item, Field::Expanded)), false);
+    QCOMPARE(model->row(Year2024).imageIndex, 4);
+
+    // Collapsing the year closes its own folder; the months keep the state they have.
+    tree->collapse(model->indexOfItem(Year2023));
+    QCOMPARE(std::get<std::int32_t>(ws.store.readField(Year2023, Field::ImageIndex)), 4);
+    QCOMPARE(model->row(Year2023).imageIndex, 4);
+    QCOMPARE(model->row(Nov).imageIndex, 6);
+    QVERIFY(tree->isExpanded(model->indexOfItem(Nov)));
 }
 
 void RecordTreeTest::collapseAncestorOfSelection()

@@ -1,0 +1,443 @@
+// Files and locking: creating the pair of files, opening them exclusively,
+// the field list, and the connection helpers of Impl.
+
+#include "records/exam_store_impl.h"
+
+#include <set>
+#include <system_error>
+
+namespace hc::records {
+
+namespace fs = std::filesystem;
+using namespace detail;
+using sql::sqlName;
+using sql::Statement;
+using sql::Use;
+
+namespace detail {
+
+OpenStatus statusOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return OpenStatus::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return OpenStatus::ReadOnly;
+    default:
+        return OpenStatus::NotAStore;
+    }
+}
+
+void removeQuietly(const fs::path& p)
+{
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix)
+{
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// Removes a pair of store files with any rollback journals they left.
+void removePair(const fs::path& edb)
+{
+    const fs::path edt = ExamStore::companionPath(edb);
+    for (const fs::path& p : { edb, edt }) {
+        removeQuietly(p);
+        removeQuietly(withSuffix(p, "-journal"));
+    }
+}
+
+int execute(sqlite3* db, std::string_view text)
+{
+    return sqlite3_exec(db, std::string(text).c_str(), nullptr, nullptr, nullptr);
+}
+
+int attach(sqlite3* db, const fs::path& file, std::string_view schema)
+{
+    Statement s(db, "ATTACH DATABASE ?1 AS " + std::string(schema));
+    if (!s.ok())
+        return s.prepareResult();
+    s.bind(1, std::string_view(file.string()));
+    const int rc = s.step();
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::optional<std::int64_t> pragmaInt(sqlite3* db, std::string_view text)
+{
+    Statement s(db, text);
+    if (!s.ok() || s.step() != SQLITE_ROW)
+        return std::nullopt;
+    return s.columnInt64(0);
+}
+
+bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out)
+{
+    out.clear();
+    Statement s(db,
+        "SELECT \"名称\", \"类型\", \"宽度\" FROM " + std::string(schema) + "." + std::string(kCatalogue)
+            + " ORDER BY \"序号\"");
+    if (!s.ok())
+        return false;
+    std::set<std::string> seen;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        const auto type = typeOfToken(s.columnText(1));
+        std::string name(s.columnText(0));
+        if (!type || name.empty() || !seen.insert(name).second)
+            return false;
+        out.push_back({ { std::move(name), *type, s.columnInt(2) }, groupOf(*type) });
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    // The tables must hold what the list says.
+    std::string main = "SELECT " + std::string(kKey);
+    std::string memo = "SELECT " + std::string(kKey);
+    std::string picture = "SELECT " + std::string(kKey);
+    for (const Column& c : out) {
+        std::string& target = c.group == Group::Main ? main : c.group == Group::Memo ? memo : picture;
+        target += ", " + sqlName(c.info.name);
+    }
+    main += " FROM " + std::string(schema) + "." + std::string(kTable) + " LIMIT 0";
+    memo += " FROM " + std::string(companion) + "." + std::string(kMemoTable) + " LIMIT 0";
+    picture += " FROM " + std::string(companion) + "." + std::string(kPictureTable) + " LIMIT 0";
+    return Statement(db, main).ok() && Statement(db, memo).ok() && Statement(db, picture).ok();
+}
+
+} // namespace detail
+
+std::string_view describe(OpenStatus status)
+{
+    switch (status) {
+    case OpenStatus::Ok:
+        return "open";
+    case OpenStatus::Missing:
+        return "the database file or its .edt companion does not exist";
+    case OpenStatus::Locked:
+        return "the database is open in another program";
+    case OpenStatus::NotAStore:
+        return "not an examination database, or damaged";
+    case OpenStatus::ReadOnly:
+        return "the database cannot be written";
+    case OpenStatus::TooNew:
+        return "the database was written by a newer version";
+    }
+    return "unknown";
+}
+
+// ---------------------------------------------------------------- Impl: the connection
+
+ExamStore::Impl::~Impl()
+{
+    cache.clear();
+    if (db)
+        sqlite3_close_v2(db);
+}
+
+int ExamStore::Impl::exec(std::string_view text) const
+{
+    const int rc = execute(db, text);
+    if (rc != SQLITE_OK)
+        noteFailure(db, rc);
+    return rc;
+}
+
+ExamStore::Impl::Statement* ExamStore::Impl::prepared(const std::string& text)
+{
+    auto it = cache.find(text);
+    if (it == cache.end()) {
+        auto s = std::make_unique<Statement>(db, text);
+        if (!s->ok()) {
+            noteFailure(db, s->prepareResult());
+            return nullptr;
+        }
+        it = cache.emplace(text, std::move(s)).first;
+    }
+    return it->second.get();
+}
+
+const ExamStore::Impl::Column* ExamStore::Impl::column(std::string_view name) const
+{
+    for (const Column& c : columns) {
+        if (c.info.name == name)
+            return &c;
+    }
+    return nullptr;
+}
+
+std::string ExamStore::Impl::expr(Field f) const
+{
+    if (const Column* c = column(f))
+        return expr(*c);
+    return str(blankOf(definitionOf(f).type));
+}
+
+std::string ExamStore::Impl::expr(const Column& c)
+{
+    return str(aliasOf(c.group)) + "." + sqlName(c.info.name);
+}
+
+bool ExamStore::Impl::needsJoin(Field f, Group g) const
+{
+    const Column* c = column(f);
+    return c && c->group == g;
+}
+
+std::string ExamStore::Impl::fromClause(bool memo, bool picture)
+{
+    std::string from = "main." + str(kTable) + " AS s";
+    if (memo)
+        from += " LEFT JOIN " + str(kCompanion) + "." + str(kMemoTable) + " AS m ON m." + str(kKey) + " = s."
+            + str(kKey);
+    if (picture)
+        from += " LEFT JOIN " + str(kCompanion) + "." + str(kPictureTable) + " AS p ON p." + str(kKey)
+            + " = s." + str(kKey);
+    return from;
+}
+
+bool ExamStore::Impl::hasGroup(Group g) const
+{
+    return std::any_of(columns.begin(), columns.end(), [g](const Column& c) { return c.group == g; });
+}
+
+std::optional<std::int64_t> ExamStore::Impl::scalar(const std::string& text, std::optional<std::int64_t> arg)
+{
+    Use s(prepared(text));
+    if (!s)
+        return std::nullopt;
+    if (arg)
+        s->bind(1, *arg);
+    if (s->step() != SQLITE_ROW || s->isNull(0))
+        return std::nullopt;
+    return s->columnInt64(0);
+}
+
+// ---------------------------------------------------------------- ExamStore: files
+
+ExamStore::ExamStore() = default;
+ExamStore::~ExamStore() = default;
+
+fs::path ExamStore::companionPath(const fs::path& edb)
+{
+    return fs::path(edb).replace_extension(".edt");
+}
+
+bool ExamStore::create(const fs::path& edb)
+{
+    return create(edb, kExamSchema);
+}
+
+bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, int version)
+{
+    // A sound field list: names present and distinct, none of our own columns.
+    std::set<std::string_view> names;
+    for (const FieldDef& f : fields) {
+        if (f.name.empty() || f.name == "记录号" || f.name == "键" || !names.insert(f.name).second)
+            return false;
+    }
+    std::error_code ec;
+    if (fs::exists(edb, ec)) {
+        // Never replace a pair another program holds open.
+        ExamStore probe;
+        if (probe.open(edb) == OpenStatus::Locked)
+            return false;
+    }
+    removePair(edb);
+
+    sqlite3* db = nullptr;
+    const int rc
+        = sqlite3_open_v2(edb.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto closeDb = [&db] {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    };
+    if (rc != SQLITE_OK) {
+        closeDb();
+        removePair(edb);
+        return false;
+    }
+    bool ok = attach(db, companionPath(edb), kCompanion) == SQLITE_OK;
+    std::string main
+        = "CREATE TABLE main." + std::string(kTable) + " (" + std::string(kKey) + " INTEGER PRIMARY KEY";
+    std::string memo = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kMemoTable) + " ("
+        + std::string(kKey) + " INTEGER PRIMARY KEY";
+    std::string picture = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
+        + std::string(kKey) + " INTEGER PRIMARY KEY";
+    for (const FieldDef& f : fields) {
+        std::string& target = groupOf(f.type) == Group::Main ? main
+            : groupOf(f.type) == Group::Memo                 ? memo
+                                                             : picture;
+        target += ", " + sqlName(f.name) + " " + std::string(declarationOf(f.type));
+    }
+    main += ")";
+    memo += ")";
+    picture += ")";
+    ok = ok && execute(db, "PRAGMA main.journal_mode=DELETE") == SQLITE_OK
+        && execute(db, "PRAGMA " + std::string(kCompanion) + ".journal_mode=DELETE") == SQLITE_OK
+        && execute(db, "BEGIN IMMEDIATE") == SQLITE_OK;
+    ok = ok
+        && execute(db,
+               "CREATE TABLE main." + std::string(kCatalogue)
+                   + " (\"序号\" INTEGER PRIMARY KEY, \"名称\" TEXT NOT NULL UNIQUE, \"类型\" TEXT NOT NULL, "
+                     "\"宽度\" INTEGER NOT NULL DEFAULT 0)")
+            == SQLITE_OK
+        && execute(db, main) == SQLITE_OK && execute(db, memo) == SQLITE_OK
+        && execute(db, picture) == SQLITE_OK;
+    if (ok) {
+        Statement s(db,
+            "INSERT INTO main." + std::string(kCatalogue)
+                + " (\"序号\", \"名称\", \"类型\", \"宽度\") VALUES (?1, ?2, ?3, ?4)");
+        ok = s.ok();
+        int number = 0;
+        for (const FieldDef& f : fields) {
+            if (!ok)
+                break;
+            s.bind(1, ++number);
+            s.bind(2, f.name);
+            s.bind(3, tokenOf(f.type));
+            s.bind(4, f.width);
+            ok = s.step() == SQLITE_DONE;
+            s.reset();
+        }
+    }
+    // The lookups of the tree, the save and the deletion.
+    auto indexOn = [&](std::string_view indexName, std::initializer_list<Field> on) {
+        std::string cols;
+        for (Field f : on) {
+            if (!names.count(nameOf(f)) || groupOf(definitionOf(f).type) != Group::Main)
+                return true;
+            cols += (cols.empty() ? "" : ", ") + sqlName(nameOf(f));
+        }
+        return execute(db,
+                   "CREATE INDEX main." + sqlName(indexName) + " ON " + std::string(kTable) + " (" + cols
+                       + ")")
+            == SQLITE_OK;
+    };
+    ok = ok && indexOn("超声库_项目索引", { Field::ItemIndex })
+        && indexOn("超声库_父项索引", { Field::ParentIndex, Field::ItemIndex })
+        && indexOn("超声库_项目编号", { Field::ItemNumber });
+    ok = ok && execute(db, "PRAGMA main.application_id = " + std::to_string(kApplicationId)) == SQLITE_OK
+        && execute(db,
+               "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
+            == SQLITE_OK
+        && execute(db, "PRAGMA main.user_version = " + std::to_string(version)) == SQLITE_OK;
+    ok = ok && execute(db, "COMMIT") == SQLITE_OK;
+    closeDb();
+    if (!ok)
+        removePair(edb);
+    return ok;
+}
+
+OpenStatus ExamStore::open(const fs::path& edb)
+{
+    close();
+    std::error_code ec;
+    const fs::path edt = companionPath(edb);
+    if (!fs::is_regular_file(edb, ec) || !fs::is_regular_file(edt, ec))
+        return OpenStatus::Missing;
+
+    auto impl = std::make_unique<Impl>();
+    int rc = sqlite3_open_v2(edb.string().c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        return rc == SQLITE_CANTOPEN ? OpenStatus::ReadOnly : statusOf(rc);
+    sqlite3_extended_result_codes(impl->db, 1);
+    sqlite3_busy_timeout(impl->db, 0);
+
+    // Exclusive for the whole time it is open: the first write transaction
+    // takes the lock of both files, and exclusive mode never gives it back.
+    if ((rc = impl->exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK)
+        return statusOf(rc);
+    if ((rc = attach(impl->db, edt, kCompanion)) != SQLITE_OK)
+        return statusOf(rc);
+    // Both files must be ours before anything below may write: a write
+    // transaction turns an empty file into an empty database, and the journal
+    // mode is kept in the file. Reading takes a shared lock, so a file another
+    // process holds shows up here as locked.
+    for (std::string_view schema : { std::string_view("main"), kCompanion }) {
+        Statement s(impl->db, "PRAGMA " + std::string(schema) + ".application_id");
+        if (!s.ok())
+            return statusOf(s.prepareResult());
+        if ((rc = s.step()) != SQLITE_ROW)
+            return statusOf(rc);
+        if (s.columnInt64(0) != kApplicationId)
+            return OpenStatus::NotAStore;
+    }
+    for (std::string_view pragma : { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL" }) {
+        if ((rc = impl->exec(pragma)) != SQLITE_OK)
+            return statusOf(rc);
+    }
+    for (std::string_view pragma : { ".journal_mode=DELETE", ".synchronous=FULL" }) {
+        if ((rc = impl->exec("PRAGMA " + std::string(kCompanion) + std::string(pragma))) != SQLITE_OK)
+            return statusOf(rc);
+    }
+    if ((rc = impl->exec("BEGIN EXCLUSIVE")) != SQLITE_OK)
+        return statusOf(rc);
+    if ((rc = impl->exec("COMMIT")) != SQLITE_OK)
+        return statusOf(rc);
+    if (sqlite3_db_readonly(impl->db, "main") == 1 || sqlite3_db_readonly(impl->db, "附属") == 1)
+        return OpenStatus::ReadOnly;
+
+    const auto version = pragmaInt(impl->db, "PRAGMA main.user_version");
+    if (!version)
+        return OpenStatus::NotAStore;
+    if (*version > kStoreVersion)
+        return OpenStatus::TooNew;
+    impl->version = static_cast<int>(*version);
+    if (!readCatalogue(impl->db, "main", kCompanion, impl->columns))
+        return OpenStatus::NotAStore;
+
+    // The order of the records and the tree rows in one pass; reading every
+    // key also reads every page of the table, so damage shows now rather than later.
+    std::vector<TreeRow> rows;
+    if (!impl->scanTree(rows) || !impl->loadKeyFloor())
+        return OpenStatus::NotAStore;
+    impl->openingRows = std::move(rows);
+
+    impl->path = edb;
+    m_impl = std::move(impl);
+    return OpenStatus::Ok;
+}
+
+void ExamStore::close()
+{
+    m_impl.reset();
+}
+
+bool ExamStore::isOpen() const
+{
+    return m_impl != nullptr;
+}
+
+const fs::path& ExamStore::path() const
+{
+    static const fs::path none;
+    return m_impl ? m_impl->path : none;
+}
+// ---- fields
+
+std::vector<FieldInfo> ExamStore::fields() const
+{
+    std::vector<FieldInfo> out;
+    if (m_impl) {
+        for (const Column& c : m_impl->columns)
+            out.push_back(c.info);
+    }
+    return out;
+}
+
+bool ExamStore::fieldExists(std::string_view name) const
+{
+    return m_impl && m_impl->column(name);
+}
+
+int ExamStore::version() const
+{
+    return m_impl ? m_impl->version : 0;
+}
+
+} // namespace hc::records

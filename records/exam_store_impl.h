@@ -1,0 +1,174 @@
+#pragma once
+
+// The inside of ExamStore, shared by the files that implement it (one file per
+// concern: files and locking, values, conditions, record I/O, transactions,
+// tree rows, renumbering, upgrade, whole-table copies, scratch tables).
+// Not for use outside records/exam_store_*.cpp.
+//
+// File layout
+//   x.edb  字段表 (序号, 名称, 类型, 宽度): the field list in order
+//          超声库 (键 INTEGER PRIMARY KEY, <short fields>)
+//            键 gives the physical order and ties a record to its companion rows.
+//            It never changes: deleting leaves gaps, and the position of a
+//            record is its rank, kept in memory as the ordered list of keys
+//            (the store is exclusive, so nobody else changes it).
+//          待清除 (起, 止): key ranges of deleted records whose companion rows
+//            are still to be freed (created on the first deletion)
+//   x.edt  长字段 (键, <memo fields>), 图象数据 (键, <binary fields>)
+// Both files carry application_id kApplicationId; x.edb carries the format
+// version in user_version.
+
+#include "records/exam_store.h"
+#include "records/sqlite_statement.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hc::records::detail {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kApplicationId = 0x48435553; // "HCUS"
+inline constexpr std::string_view kCompanion = "\"附属\"";
+inline constexpr std::string_view kCatalogue = "\"字段表\"";
+inline constexpr std::string_view kTable = "\"超声库\"";
+inline constexpr std::string_view kMemoTable = "\"长字段\"";
+inline constexpr std::string_view kPictureTable = "\"图象数据\"";
+inline constexpr std::string_view kPendingTable = "\"待清除\"";
+inline constexpr std::string_view kKey = "\"键\"";
+
+inline std::string str(std::string_view text)
+{
+    return std::string(text);
+}
+
+// Where a field's values live: the main table, the memo table or the picture table.
+enum class Group { Main, Memo, Binary };
+
+// ---- values (exam_store_values.cpp)
+Group groupOf(FieldType type);
+std::string_view aliasOf(Group group);
+std::string_view tokenOf(FieldType type);
+std::optional<FieldType> typeOfToken(std::string_view token);
+std::string_view declarationOf(FieldType type);
+std::string_view blankOf(FieldType type);
+void bindMember(sql::Statement& s, int i, const ExamRecord& r, Field f);
+void readMember(ExamRecord& r, Field f, const sql::Statement& s, int col);
+Value columnValue(const sql::Statement& s, int col, FieldType type);
+void bindValue(sql::Statement& s, int i, const Value& v, FieldType type);
+
+// ---- files (exam_store_files.cpp)
+OpenStatus statusOf(int rc);
+void removeQuietly(const fs::path& p);
+fs::path withSuffix(const fs::path& p, std::string_view suffix);
+void removePair(const fs::path& edb); // both files and any journals they left
+int execute(sqlite3* db, std::string_view text);
+int attach(sqlite3* db, const fs::path& file, std::string_view schema);
+std::optional<std::int64_t> pragmaInt(sqlite3* db, std::string_view text);
+
+struct Column {
+    FieldInfo info;
+    Group group = Group::Main;
+};
+
+// Reads the field list of the store attached under `schema` with its companion
+// under `companion` (both quoted names), and checks the tables hold those fields.
+bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out);
+
+// ---- failures (exam_store_transactions.cpp)
+using sql::noteFailure;
+// The user's words for a failure (UTF-8); empty for none.
+std::string failureText(int rc, int systemErrno);
+
+} // namespace hc::records::detail
+
+namespace hc::records {
+
+struct ExamStore::Impl {
+    using Column = detail::Column;
+    using Group = detail::Group;
+    using Statement = sql::Statement;
+
+    sqlite3* db = nullptr;
+    std::filesystem::path path;
+    std::vector<Column> columns;
+    int version = 0;
+    int depth = 0;
+    bool failed = false;
+    // The keys in physical order: position i is keys[i]. Reloaded after
+    // anything that may have changed them wholesale (deletion, rollback).
+    std::vector<std::int64_t> keys;
+    bool keysValid = false;
+    // Keys at or above this are free in all three tables: companion rows of
+    // deleted records waiting to be freed keep theirs until then.
+    std::int64_t keyFloor = 0;
+    // The tree rows read by the scan at open, handed out by the first treeRows().
+    std::optional<std::vector<TreeRow>> openingRows;
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> cache;
+
+    ~Impl();
+
+    int exec(std::string_view text) const;
+
+    // A prepared statement kept for the life of the open store (or until the
+    // field list changes); nullptr when the text does not prepare.
+    Statement* prepared(const std::string& text);
+
+    const Column* column(std::string_view name) const;
+    const Column* column(Field f) const { return column(nameOf(f)); }
+
+    // The expression that reads a field in the joined FROM below; the blank
+    // literal of the field's type when the file lacks it.
+    std::string expr(Field f) const;
+    static std::string expr(const Column& c);
+    bool needsJoin(Field f, Group g) const;
+    static std::string fromClause(bool memo, bool picture);
+    bool hasGroup(Group g) const;
+
+    std::optional<std::int64_t> scalar(const std::string& text, std::optional<std::int64_t> arg = std::nullopt);
+
+    // ---- keys and positions (exam_store_records.cpp)
+    bool loadKeys();
+    bool ensureKeys() { return keysValid || loadKeys(); }
+    int count() { return ensureKeys() ? static_cast<int>(keys.size()) : 0; }
+    std::int64_t nextKey();
+    std::optional<std::int64_t> keyAt(int position);
+    std::optional<int> positionOf(std::int64_t key);
+    // Reads the greatest key of the companion tables into keyFloor.
+    bool loadKeyFloor();
+
+    // ---- conditions (exam_store_conditions.cpp)
+    struct Where {
+        std::string text;
+        std::vector<std::pair<const Value*, FieldType>> binds;
+        bool memo = false;
+        bool picture = false;
+    };
+    Where where(std::span<const Clause> condition) const;
+    static int bindWhere(Statement& s, const Where& w, int first);
+    std::optional<Extreme> extreme(Field field, std::span<const Clause> condition, bool greatest);
+
+    // ---- record I/O (exam_store_records.cpp)
+    // SELECT list of the 25 schema fields (the picture only when asked for).
+    std::string recordSelect(bool withPicture) const;
+    static ExamRecord readRecord(const Statement& s);
+    // Writes one field of the record at this position.
+    bool write(int position, const Column& c, const Value& value);
+
+    // ---- tree rows (exam_store_tree.cpp)
+    // One pass over the tree columns in physical order that also reloads the keys.
+    bool scanTree(std::vector<TreeRow>& rows);
+
+    // ---- deferred freeing (exam_store_renumbering.cpp)
+    bool hasPendingTable() const;
+};
+
+} // namespace hc::records

@@ -1,0 +1,58 @@
+// The tree rows: one pass over the five tree columns in physical order. The
+// open makes that pass (it reads every page of the table, so damage shows at
+// once) and keeps the rows for the login's tree fill, so a login scans once.
+
+#include "records/exam_store_impl.h"
+
+namespace hc::records {
+
+using namespace detail;
+using sql::Use;
+
+bool ExamStore::Impl::scanTree(std::vector<TreeRow>& rows)
+{
+    rows.clear();
+    Use s(prepared("SELECT " + expr(Field::ItemIndex) + ", " + expr(Field::ParentIndex) + ", "
+        + expr(Field::ImageIndex) + ", " + expr(Field::SelectedImageIndex) + ", " + expr(Field::ItemName)
+        + ", s." + str(kKey) + " FROM main." + str(kTable) + " AS s ORDER BY s." + str(kKey)));
+    keysValid = false;
+    if (!s)
+        return false;
+    // The same pass refreshes the key list.
+    const std::size_t expected = keys.size();
+    rows.reserve(expected);
+    keys.clear();
+    keys.reserve(expected);
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        TreeRow& row = rows.emplace_back();
+        row.itemIndex = s->columnInt(0);
+        row.parentIndex = s->columnInt(1);
+        row.imageIndex = s->columnInt(2);
+        row.selectedImageIndex = s->columnInt(3);
+        row.itemName = s->columnText(4);
+        keys.push_back(s->columnInt64(5));
+    }
+    keysValid = rc == SQLITE_DONE;
+    if (!keysValid) {
+        keys.clear();
+        rows.clear();
+    }
+    return keysValid;
+}
+
+std::vector<TreeRow> ExamStore::treeRows() const
+{
+    std::vector<TreeRow> rows;
+    if (!m_impl)
+        return rows;
+    if (m_impl->openingRows) {
+        rows = std::move(*m_impl->openingRows);
+        m_impl->openingRows.reset();
+        return rows;
+    }
+    m_impl->scanTree(rows);
+    return rows;
+}
+
+} // namespace hc::records

@@ -1,0 +1,100 @@
+// Bringing files of older versions to the examination schema.
+
+#include "records/exam_store_impl.h"
+
+
+namespace hc::records {
+
+namespace fs = std::filesystem;
+using namespace detail;
+using sql::sqlName;
+using sql::Statement;
+using sql::Use;
+
+bool ExamStore::renameField(std::string_view from, std::string_view to)
+{
+    if (!m_impl || to.empty() || to == "记录号" || to == "键")
+        return false;
+    const Column* c = m_impl->column(from);
+    if (!c || m_impl->column(to))
+        return false;
+    const std::string table = c->group == Group::Main ? "main." + std::string(kTable)
+        : c->group == Group::Memo ? std::string(kCompanion) + "." + std::string(kMemoTable)
+                                  : std::string(kCompanion) + "." + std::string(kPictureTable);
+    // Statements naming the old column die with it.
+    m_impl->cache.clear();
+    Transaction t(*this);
+    if (!t.ok())
+        return false;
+    if (m_impl->exec("ALTER TABLE " + table + " RENAME COLUMN " + sqlName(from) + " TO " + sqlName(to))
+        != SQLITE_OK)
+        return false;
+    Statement s(
+        m_impl->db, "UPDATE main." + std::string(kCatalogue) + " SET \"名称\" = ?1 WHERE \"名称\" = ?2");
+    if (!s.ok())
+        return false;
+    s.bind(1, to);
+    s.bind(2, from);
+    if (s.step() != SQLITE_DONE)
+        return false;
+    s.reset();
+    if (!t.commit())
+        return false;
+    for (Column& col : m_impl->columns) {
+        if (col.info.name == from)
+            col.info.name = std::string(to);
+    }
+    return true;
+}
+
+bool ExamStore::needsUpgrade() const
+{
+    return isOpen()
+        && (fieldExists("科别") || fieldExists("住址") || !fieldExists(nameOf(Field::AddressKind)));
+}
+
+UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
+{
+    if (!isOpen())
+        return UpgradeStatus::Failed;
+    if (!needsUpgrade())
+        return UpgradeStatus::NotNeeded;
+    const fs::path database = m_impl->path;
+
+    // 1, 2: renames, together.
+    {
+        Transaction t(*this);
+        if (!t.ok())
+            return UpgradeStatus::Failed;
+        if (fieldExists("科别") && !renameField("科别", nameOf(Field::Department)))
+            return UpgradeStatus::Failed;
+        if (fieldExists("住址") && !renameField("住址", nameOf(Field::Address)))
+            return UpgradeStatus::Failed;
+        if (fieldExists(nameOf(Field::AddressKind))
+            && m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
+            return UpgradeStatus::Failed;
+        if (!t.commit()) {
+            // The renames were undone: the field list in memory must follow.
+            close();
+            open(database);
+            return UpgradeStatus::Failed;
+        }
+        if (fieldExists(nameOf(Field::AddressKind))) {
+            m_impl->version = kStoreVersion;
+            return UpgradeStatus::Done;
+        }
+    }
+
+    // 3: 地址标识 is missing: every record goes through the sort table, which
+    // then replaces the file.
+    const fs::path sortTable = sortTablePath(scratchFolder);
+    bool ok = create(sortTable);
+    close();
+    if (ok) {
+        ExamStore sort;
+        ok = sort.open(sortTable) == OpenStatus::Ok && sort.appendAllFrom(database) && sort.copyTo(database);
+    }
+    return open(database) == OpenStatus::Ok && ok ? UpgradeStatus::Done : UpgradeStatus::Failed;
+}
+
+} // namespace hc::records
