@@ -156,8 +156,16 @@ public:
     // the physical order moves up, and every later record with 项目索引 in
     // last+1..m (m the greatest 项目索引 before) gets 项目索引 − n, and 父项索引 − n
     // when its 父项索引 is greater than the 父项索引 p of the record first
-    // (n = last − first + 1). Pictures and texts of the deleted records go too.
+    // (n = last − first + 1). The texts and pictures of the deleted records are
+    // no longer reachable at once, and are freed by freeDeletedContent().
     bool deleteRange(int first, int last);
+
+    // Deleted records whose texts and pictures still occupy the companion file.
+    bool hasDeletedContent() const;
+    // Frees (and overwrites) the texts and pictures of up to maxRecords deleted
+    // records in one short transaction; call at idle time until
+    // hasDeletedContent() is false. Safe to stop at any moment.
+    bool freeDeletedContent(int maxRecords = 16);
 
     // Appends every record of another store file (which must not be open),
     // matching fields by name; fields the source lacks take their blank value.

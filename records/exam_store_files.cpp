@@ -6,6 +6,8 @@
 #include <set>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace hc::records {
 
 namespace fs = std::filesystem;
@@ -205,6 +207,19 @@ bool ExamStore::Impl::hasGroup(Group g) const
     return std::any_of(columns.begin(), columns.end(), [g](const Column& c) { return c.group == g; });
 }
 
+std::optional<std::pair<std::uint64_t, std::uint64_t>> ExamStore::Impl::fileId(const fs::path& p)
+{
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::make_pair(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+}
+
+bool ExamStore::Impl::filesInPlace() const
+{
+    return fileId(path) == mainFile && fileId(ExamStore::companionPath(path)) == companionFile;
+}
+
 std::optional<std::int64_t> ExamStore::Impl::scalar(const std::string& text, std::optional<std::int64_t> arg)
 {
     Use s(prepared(text));
@@ -367,11 +382,14 @@ OpenStatus ExamStore::open(const fs::path& edb)
         if (s.columnInt64(0) != kApplicationId)
             return OpenStatus::NotAStore;
     }
-    for (std::string_view pragma : { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL" }) {
+    // Freed pages are overwritten, whatever the SQLite build's default: deleted
+    // examinations must not stay readable in the files.
+    for (std::string_view pragma :
+        { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL", "PRAGMA main.secure_delete=ON" }) {
         if ((rc = impl->exec(pragma)) != SQLITE_OK)
             return statusOf(rc);
     }
-    for (std::string_view pragma : { ".journal_mode=DELETE", ".synchronous=FULL" }) {
+    for (std::string_view pragma : { ".journal_mode=DELETE", ".synchronous=FULL", ".secure_delete=ON" }) {
         if ((rc = impl->exec("PRAGMA " + std::string(kCompanion) + std::string(pragma))) != SQLITE_OK)
             return statusOf(rc);
     }
@@ -399,6 +417,12 @@ OpenStatus ExamStore::open(const fs::path& edb)
     impl->openingRows = std::move(rows);
 
     impl->path = edb;
+    const auto mainId = Impl::fileId(edb);
+    const auto companionId = Impl::fileId(edt);
+    if (!mainId || !companionId)
+        return OpenStatus::Missing;
+    impl->mainFile = *mainId;
+    impl->companionFile = *companionId;
     m_impl = std::move(impl);
     return OpenStatus::Ok;
 }

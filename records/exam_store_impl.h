@@ -110,6 +110,9 @@ struct ExamStore::Impl {
     // Keys at or above this are free in all three tables: companion rows of
     // deleted records waiting to be freed keep theirs until then.
     std::int64_t keyFloor = 0;
+    // The files as opened (device, inode): a write begins only while both are
+    // still there, since writes into a file removed under us would be lost.
+    std::pair<std::uint64_t, std::uint64_t> mainFile {}, companionFile {};
     // The tree rows read by the scan at open, handed out by the first treeRows().
     std::optional<std::vector<TreeRow>> openingRows;
     std::map<std::string, std::unique_ptr<Statement>, std::less<>> cache;
@@ -132,6 +135,10 @@ struct ExamStore::Impl {
     bool needsJoin(Field f, Group g) const;
     static std::string fromClause(bool memo, bool picture);
     bool hasGroup(Group g) const;
+
+    // The device and inode of a file; nullopt when it is not there.
+    static std::optional<std::pair<std::uint64_t, std::uint64_t>> fileId(const std::filesystem::path& p);
+    bool filesInPlace() const;
 
     std::optional<std::int64_t> scalar(const std::string& text, std::optional<std::int64_t> arg = std::nullopt);
 

@@ -44,6 +44,10 @@ bool ExamStore::begin()
         sql::lastFailure = {};
         // Rows read at open no longer stand once anything is written.
         m_impl->openingRows.reset();
+        if (!m_impl->filesInPlace()) {
+            sql::lastFailure = { m_impl->db, SQLITE_READONLY_DBMOVED, ENOENT };
+            return false;
+        }
         if (m_impl->exec("BEGIN IMMEDIATE") != SQLITE_OK)
             return false;
         m_impl->failed = false;
@@ -58,6 +62,10 @@ bool ExamStore::commit()
         return false;
     if (--m_impl->depth > 0)
         return !m_impl->failed;
+    if (!m_impl->failed && !m_impl->filesInPlace()) {
+        sql::lastFailure = { m_impl->db, SQLITE_READONLY_DBMOVED, ENOENT };
+        m_impl->failed = true;
+    }
     // A failed statement may have ended the transaction already (autocommit on).
     if (m_impl->failed || sqlite3_get_autocommit(m_impl->db) || m_impl->exec("COMMIT") != SQLITE_OK) {
         // The rollback must not hide why the commit failed.

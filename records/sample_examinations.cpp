@@ -1,7 +1,12 @@
 #include "records/sample_examinations.h"
 
 #include "platform/imaging.h"
+#include "templates/findings_composer.h"
+#include "templates/organ_table.h"
+#include "templates/quick_template.h"
+#include "texttools/conclusion_composer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -124,30 +129,85 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-// A small grey ultrasound-like picture: a fan of speckle on black.
-std::vector<std::uint8_t> samplePicture(std::mt19937_64& random, int variant)
+// One ultrasound-like frame of the video size: a sector of speckle on black
+// with a brighter organ outline, drawn into `image` at column `left`.
+void drawFrame(platform::RgbImage& image, int left, std::mt19937_64& random, int variant)
 {
-    constexpr int kWidth = 236;
-    constexpr int kHeight = 92;
-    platform::RgbImage image(kWidth, kHeight);
+    constexpr int kWidth = 720;
+    constexpr int kHeight = 576;
     const double cx = kWidth / 2.0;
-    const double depth = kHeight - 4;
+    const double depth = kHeight - 40;
+    const double organRadius = 120 + variant * 17;
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+        std::uint8_t* p = image.row(y) + left * 3;
+        for (int x = 0; x < kWidth; ++x, p += 3) {
             const double dx = x - cx;
-            const double r = std::sqrt(dx * dx + double(y) * y);
-            const double angle = std::atan2(dx, double(y) + 1);
+            const double dy = y + 20.0;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            const double angle = std::atan2(dx, dy);
             int value = 0;
-            if (r < depth && std::abs(angle) < 0.75) {
-                const double organ = std::exp(-std::pow((r - 40 - variant * 4) / 14.0, 2)) * 90;
-                value = static_cast<int>(50 + organ + (random() % 60) - r * 0.3);
+            if (r > 30 && r < depth && std::abs(angle) < 0.7) {
+                const double organ = std::exp(-std::pow((r - organRadius) / 18.0, 2)) * 110;
+                const double cyst = std::hypot(dx + 60 - variant * 9, dy - 300) < 45 ? -70 : 0;
+                value = static_cast<int>(40 + organ + cyst + static_cast<int>(random() % 70) - r * 0.05);
             }
             value = value < 0 ? 0 : value > 255 ? 255 : value;
-            std::uint8_t* p = image.row(y) + x * 3;
             p[0] = p[1] = p[2] = static_cast<std::uint8_t>(value);
         }
     }
+}
+
+// The report picture of a save: one frame, or two side by side with a small gap,
+// at JPEG quality 75.
+std::vector<std::uint8_t> samplePicture(std::mt19937_64& random, int variant, bool twoFrames)
+{
+    constexpr int kGap = 37;
+    platform::RgbImage image(twoFrames ? 720 * 2 + kGap : 720, 576);
+    drawFrame(image, 0, random, variant);
+    if (twoFrames)
+        drawFrame(image, 720 + kGap, random, variant + 3);
     return platform::encodeJpeg(image, 75);
+}
+
+std::size_t codePoints(std::string_view utf8)
+{
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Findings and impression as the quick templates compose them: organs ticked
+// and diseases checked until the findings run to 300-800 characters.
+std::pair<std::string, std::string> composedTexts(std::mt19937_64& random)
+{
+    namespace tpl = hc::templates;
+    std::vector<const tpl::OrganRow*> organs;
+    for (const tpl::OrganRow& row : tpl::organTable()) {
+        if (row.listSize > 0 && tpl::isOrganNumber(row.box))
+            organs.push_back(&row);
+    }
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        tpl::QuickState state;
+        std::vector<int> chosen;
+        std::string findings;
+        while (codePoints(findings) < 300 && chosen.size() < organs.size()) {
+            const tpl::OrganRow* organ = organs[static_cast<std::size_t>(random() % organs.size())];
+            if (std::find(chosen.begin(), chosen.end(), organ->box) != chosen.end())
+                continue;
+            chosen.push_back(organ->box);
+            const int checks = static_cast<int>(random() % 3);
+            if (checks == 0 || !tpl::openDiseaseList(state, organ->box)) {
+                tpl::leftClick(state, organ->box);
+            } else {
+                for (int i = 0; i < checks; ++i)
+                    tpl::setItemChecked(state, static_cast<int>(random() % static_cast<unsigned>(organ->listSize)), true);
+                tpl::confirmList(state);
+            }
+            findings = tpl::composeFindings(state, true);
+        }
+        if (codePoints(findings) >= 300 && codePoints(findings) <= 800)
+            return { findings, hc::texttools::composeConclusion(state) };
+    }
+    return { std::string(300, 'x'), "x" };
 }
 
 } // namespace
@@ -160,7 +220,7 @@ SampleExaminations::SampleExaminations(int count, std::uint64_t seed, DateTime f
     , m_random(seed)
 {
     for (int i = 0; i < 6; ++i)
-        m_pictures.push_back(samplePicture(m_random, i));
+        m_pictures.push_back(samplePicture(m_random, i, i % 2 == 1));
 }
 
 int SampleExaminations::random(int below)
@@ -224,8 +284,9 @@ Examination SampleExaminations::next()
     e.referringDoctor = std::string(kSurnames[static_cast<std::size_t>(random(kSurnames.size()))]) + "医生";
     e.examiningDoctor
         = std::string(kExaminingDoctors[static_cast<std::size_t>(random(kExaminingDoctors.size()))]);
-    e.findings = std::string(f.findings);
-    e.impression = std::string(f.impression);
+    auto [findings, impression] = composedTexts(m_random);
+    e.findings = std::move(findings);
+    e.impression = std::move(impression);
     e.notes = std::string(kNotes[static_cast<std::size_t>(random(kNotes.size()))]);
     e.jpeg = m_pictures[static_cast<std::size_t>(random(static_cast<int>(m_pictures.size())))];
     return e;

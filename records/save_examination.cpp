@@ -1,17 +1,11 @@
 #include "records/save_examination.h"
 
-#include "platform/gbk_text.h"
 #include "records/exam_store.h"
 
-#include <algorithm>
 
 namespace hc::records {
 
 namespace {
-
-using platform::removeAllSpaces;
-
-constexpr std::string_view kDash = "—";
 
 std::string nameAt(const ExamStore& store, int position)
 {
@@ -87,31 +81,10 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
         out.monthName = monthText;
     }
 
-    const bool male = exam.sexText == "男";
-    ExamRecord r;
+    ExamRecord r = examinationRecord(exam);
     r.itemNumber = nextItemNumber(store);
     r.itemIndex = store.count();
     r.parentIndex = *month;
-    r.itemName = examItemName(exam.time, exam.name);
-    r.imageIndex = male ? kImageMale : kImageOther;
-    r.selectedImageIndex = r.imageIndex + 1;
-    r.sex = male ? kSexMale : kSexOther;
-    r.name = removeAllSpaces(exam.name);
-    r.age = removeAllSpaces(exam.age);
-    r.ageUnit = exam.ageUnitText == kAgeUnitCaptions[0] ? 0 : exam.ageUnitText == kAgeUnitCaptions[1] ? 1 : 2;
-    // Any other caption writes nothing: the field keeps its blank value.
-    const auto caption = std::find(kAddressCaptions.begin(), kAddressCaptions.end(), exam.addressCaption);
-    if (caption != kAddressCaptions.end())
-        r.addressKind = static_cast<std::int32_t>(caption - kAddressCaptions.begin());
-    r.address = removeAllSpaces(exam.address);
-    r.findings = exam.findings;
-    r.impression = exam.impression;
-    r.notes = exam.notes;
-    r.time = exam.time;
-    r.referringDoctor = removeAllSpaces(exam.referringDoctor);
-    r.examiningDoctor = removeAllSpaces(exam.examiningDoctor);
-    r.department = removeAllSpaces(exam.department);
-    r.picture = exam.jpeg;
     if (!store.append(r))
         return std::nullopt;
     out.examIndex = r.itemIndex;
@@ -122,21 +95,6 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
 }
 
 } // namespace
-
-std::string yearItemName(const DateTime& time)
-{
-    return std::to_string(time.year) + "年";
-}
-
-std::string monthItemName(const DateTime& time)
-{
-    return std::to_string(time.month) + "月";
-}
-
-std::string examItemName(const DateTime& time, std::string_view name)
-{
-    return std::to_string(time.day) + std::string(kDash) + removeAllSpaces(name);
-}
 
 std::optional<SavedExamination> saveExamination(ExamStore& store, const Examination& exam)
 {

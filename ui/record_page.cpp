@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QMenu>
+#include <QTimer>
 
 namespace hc::ui {
 
@@ -60,6 +61,12 @@ RecordPage::RecordPage(const ControlFactory& f, app::ProgramSession& session, QW
     connect(m_tree, &RecordTreeView::itemMenuRequested, this, &RecordPage::onItemMenuRequested);
     // Many items expanded at once: their states are written together afterwards.
     connect(m_tree, &RecordTreeView::batchStarted, this, &RecordPage::beginTreeBatch);
+    // A slice frees a few examinations' pictures (some milliseconds); the pause
+    // between slices keeps the window answering at once.
+    m_freeing = new QTimer(this);
+    m_freeing->setSingleShot(true);
+    m_freeing->setInterval(20);
+    connect(m_freeing, &QTimer::timeout, this, &RecordPage::freeOneSlice);
     connect(m_tree, &RecordTreeView::batchFinished, this, &RecordPage::endTreeBatch);
 }
 
@@ -70,6 +77,20 @@ void RecordPage::fillTree()
     m_model->fill(m_store.isOpen() ? m_store.treeRows() : std::vector<records::TreeRow> {});
     m_tree->setUpdatesEnabled(true);
     m_filling = false;
+    freeDeletedContentWhenIdle();
+}
+
+void RecordPage::freeDeletedContentWhenIdle()
+{
+    if (m_store.isOpen() && m_store.hasDeletedContent())
+        m_freeing->start();
+}
+
+void RecordPage::freeOneSlice()
+{
+    // A failed slice is tried again at the next login or deletion.
+    if (m_store.isOpen() && m_store.freeDeletedContent() && m_store.hasDeletedContent())
+        m_freeing->start();
 }
 
 void RecordPage::clearTree()

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QGroupBox;
+class QTimer;
 class QMenu;
 class QAction;
 
@@ -65,6 +66,9 @@ public:
     void showLastRecord();
     // Appends the tree items of a save and selects the new examination item.
     void addSavedItems(const records::SavedExamination& saved);
+    // Frees the texts and pictures of deleted examinations in short slices while
+    // the window is idle (after a login and after each deletion).
+    void freeDeletedContentWhenIdle();
 
 private:
     void showLocated(int position, bool found);
@@ -75,6 +79,7 @@ private:
     // for the end of the batch while many items change at once.
     void writeTreeState(int treeIndex, bool expanded);
     void writeTreeStates(std::span<const records::TreeStateChange> changes);
+    void freeOneSlice();
     void beginTreeBatch();
     void endTreeBatch();
 
@@ -87,6 +92,7 @@ private:
     TreeMenuActions m_actions;
     bool m_filling = false;
     bool m_batching = false;
+    QTimer* m_freeing;
     std::vector<records::TreeStateChange> m_pendingStates;
 };
 

@@ -282,6 +282,10 @@ const ComposeCase kFindingsCases[] = {
      "肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声均匀，肝叶实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强，肝脏管状结构无扩张，门静脉主干内径mm，肝外胆管内径mm。"},
     {"LiverFattyWithCyst", {"肝脏:2,5"},
      "肝脏形态大小正常，左叶前后径mm，右叶最大斜径mm，被膜光滑连续，实质回声细密增强，深部肝组织回声衰减，肝叶实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强，CDFI囊肿内无彩色血流信号，肝脏管状结构无扩张/不欠清晰，门静脉主干内径mm，肝外胆管内径mm。"},
+    // An empty item list opens the list and confirms it with nothing checked.
+    {"GallbladderListConfirmedEmpty", {"胆囊:"}, ""},
+    {"LiverThenGallbladderListConfirmedEmpty", {"肝脏", "胆囊:"},
+     "肝脏形态大小正常，被膜光滑连续，实质回声均匀，肝脏管状结构无扩张。CDFI：上述脏器未探及异常血流信号。"},
     {"GallbladderAfterMealNotShown", {"胆囊:14,6"},
      "餐后胆囊未显示。CDFI：上述脏器未探及异常血流信号。"},
     {"SpleenNotShownKeepsSummary", {"脾脏:12,4"},

@@ -867,4 +867,257 @@ TEST(CliDb, OldShapesAreUpgradedKeepingOrderAndValues)
     }
 }
 
+
+// ---- db add / dump / count / delete
+
+std::string base64(const std::vector<std::uint8_t>& bytes)
+{
+    static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const unsigned n = (bytes[i] << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0)
+            | (i + 2 < bytes.size() ? bytes[i + 2] : 0);
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> smallJpeg(std::uint8_t shade)
+{
+    hc::platform::RgbImage image(32, 16);
+    std::fill(image.pixels.begin(), image.pixels.end(), shade);
+    return hc::platform::encodeJpeg(image, 75);
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+TEST(CliDb, AddSavesEachGoodLineAndRefusesBadOnes)
+{
+    TempDir dir;
+    const fs::path edb = dir / "add.edb";
+    ASSERT_EQ(runCli({ "create", edb.string() }).exitCode, 0);
+    const std::vector<std::uint8_t> picture = smallJpeg(90);
+    const std::string good = R"({"姓名":"王 小 明","性别":"男","年龄":"4 5","年龄单位":"岁","地址标识":"住院号",)"
+                             R"("地址":"12 34","送检科室":"内 科","描述":"肝脏  正常\r\n","诊断":"未见异常",)"
+                             R"("备注":"","送检医师":"李 医生","检查医师":"赵 丽","时间":"2024-05-01 09:30:00",)"
+                             R"("图象":")"
+        + base64(picture) + "\"}";
+    const std::string jsonl = good + "\n"
+        + "{\"姓名\":\"坏\",\n" // 2: not JSON
+        + "\n" // 3: blank, skipped
+        + R"({"姓名":"李梅","性别":"","年龄单位":"月","地址标识":"门诊号","时间":"2024-05-10 10:00:00"})" + "\n"
+        + R"({"姓名":"甲","年龄单位":"年","时间":"2024-05-10 10:00:00"})" + "\n" // 5: unit
+        + R"({"姓名":"乙","时间":"2024-05-10 10:00:00","图象":"AAAA"})" + "\n" // 6: not a JPEG
+        + R"({"姓名":"丙","时间":"2024-02-30 10:00:00"})" + "\n" // 7: no such day
+        + R"({"姓名":"丁"})" + "\n" // 8: no time
+        + R"({"姓名":"戊","时间":"2024-05-11 08:00:00","住址":"x"})" + "\n" // 9: unknown field
+        + R"({"姓名":"己","年龄":45,"时间":"2024-05-11 08:00:00"})" + "\n" // 10: not a text
+        + R"({"姓名":"庚","时间":"2025-01-02 08:00:00"})"; // 11: no newline at the end
+    writeFile(dir / "in.jsonl", jsonl);
+
+    const CliRun run = runCli({ "add", edb.string(), "--jsonl", (dir / "in.jsonl").string() });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.out, "saved 1 2\nsaved 4 3\nsaved 11 6\n") << run;
+    for (int refused : { 2, 5, 6, 7, 8, 9, 10 })
+        EXPECT_NE(run.err.find("line " + std::to_string(refused) + " "), std::string::npos) << refused << run;
+    EXPECT_EQ(run.err.find("line 3 "), std::string::npos) << run;
+    EXPECT_EQ(runCli({ "check", edb.string() }).exitCode, 0);
+
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    ASSERT_EQ(store.count(), 7); // 2024年 5月 1—王小明 10—李梅 2025年 1月 2—庚
+    const auto wang = store.recordAt(2, WithPicture::Yes);
+    EXPECT_EQ(wang->itemName, "1—王小明");
+    EXPECT_EQ(wang->name, "王小明");
+    EXPECT_EQ(wang->age, "45");
+    EXPECT_EQ(wang->address, "1234");
+    EXPECT_EQ(wang->department, "内科");
+    EXPECT_EQ(wang->referringDoctor, "李医生");
+    EXPECT_EQ(wang->examiningDoctor, "赵丽");
+    EXPECT_EQ(wang->findings, "肝脏  正常\r\n") << "long texts are stored as typed";
+    EXPECT_EQ(wang->sex, 1);
+    EXPECT_EQ(wang->imageIndex, 0);
+    EXPECT_EQ(wang->addressKind, 1);
+    EXPECT_EQ(wang->ageUnit, 0);
+    EXPECT_EQ(wang->picture, picture);
+    const auto li = store.recordAt(3, WithPicture::Yes);
+    EXPECT_EQ(li->sex, 2);
+    EXPECT_EQ(li->imageIndex, 2);
+    EXPECT_EQ(li->ageUnit, 1);
+    EXPECT_EQ(li->addressKind, 2);
+    EXPECT_TRUE(li->picture.empty());
+    // Absent labels read as the form's designed captions.
+    const auto geng = store.recordAt(6);
+    EXPECT_EQ(geng->ageUnit, 0);
+    EXPECT_EQ(geng->addressKind, 0);
+}
+
+TEST(CliDb, AddOfAMissingDatabaseOrFileFailsClearly)
+{
+    TempDir dir;
+    writeFile(dir / "in.jsonl", R"({"姓名":"甲","时间":"2024-05-10 10:00:00"})");
+    CliRun run = runCli({ "add", (dir / "none.edb").string(), "--jsonl", (dir / "in.jsonl").string() });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_NE(run.err.find("none.edb"), std::string::npos) << run;
+    ASSERT_EQ(runCli({ "create", (dir / "a.edb").string() }).exitCode, 0);
+    run = runCli({ "add", (dir / "a.edb").string(), "--jsonl", (dir / "none.jsonl").string() });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_NE(run.err.find("none.jsonl"), std::string::npos) << run;
+    EXPECT_EQ(runCli({ "add", (dir / "a.edb").string(), "--json", "x" }).exitCode, 2);
+}
+
+TEST(CliDb, DumpWritesEveryFieldOfEveryRecordInTableOrder)
+{
+    TempDir dir;
+    const fs::path edb = dir / "dump.edb";
+    ASSERT_TRUE(ExamStore::create(edb));
+    const std::vector<std::uint8_t> picture { 1, 2, 3 };
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+        Examination e;
+        e.name = "张三";
+        e.sexText = "男";
+        e.age = "45";
+        e.ageUnitText = "岁";
+        e.addressCaption = "床号";
+        e.address = "3床";
+        e.findings = "第一行\r\n\"引号\"\\";
+        e.time = { 2024, 3, 5, 9, 7, 0 };
+        e.jpeg = picture;
+        ASSERT_TRUE(saveExamination(store, e));
+    }
+    const CliRun run = runCli({ "dump", edb.string() });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 3u) << run;
+    EXPECT_EQ(lines[0],
+        R"({"项目编号":1,"项目索引":0,"父项索引":-1,"图片索引":4,"选中图片索引":5,"展开项目":false,)"
+        R"("剪切项目":false,"临时操作":false,"复制索引":"","复制父项":"","项目名称":"2024年","姓名":"",)"
+        R"("性别":0,"年龄单位":0,"年龄":"","地址标识":0,"地址":"","送检科室":"","描述":"","诊断":"",)"
+        R"("备注":"","送检医师":"","检查医师":"","时间":null,"图象":""})");
+    EXPECT_EQ(lines[2],
+        R"({"项目编号":3,"项目索引":2,"父项索引":1,"图片索引":0,"选中图片索引":1,"展开项目":false,)"
+        R"("剪切项目":false,"临时操作":false,"复制索引":"","复制父项":"","项目名称":"5—张三","姓名":"张三",)"
+        R"("性别":1,"年龄单位":0,"年龄":"45","地址标识":3,"地址":"3床","送检科室":"",)"
+        R"("描述":"第一行\r\n\"引号\"\\","诊断":"","备注":"","送检医师":"","检查医师":"",)"
+        R"("时间":"2024-03-05 09:07:00","图象":"md5:5289df737df57326fcdd22597afb1fac"})");
+}
+
+// 0 2024年  1 5月  2 1—甲  3 10—乙  4 10—丙  5 12—丁  6 6月  7 1—戊  8 2025年  9 1月  10 3—己
+fs::path twoYears(const TempDir& dir)
+{
+    const fs::path edb = dir / "years.edb";
+    EXPECT_TRUE(ExamStore::create(edb));
+    ExamStore store;
+    EXPECT_EQ(store.open(edb), OpenStatus::Ok);
+    const std::pair<const char*, DateTime> exams[] = {
+        { "甲", { 2024, 5, 1, 9, 0, 0 } },
+        { "乙", { 2024, 5, 10, 9, 0, 0 } },
+        { "丙", { 2024, 5, 10, 10, 0, 0 } },
+        { "丁", { 2024, 5, 12, 9, 0, 0 } },
+        { "戊", { 2024, 6, 1, 9, 0, 0 } },
+        { "己", { 2025, 1, 3, 9, 0, 0 } },
+    };
+    std::uint8_t marker = 0xA0;
+    for (const auto& [name, when] : exams) {
+        Examination e;
+        e.name = name;
+        e.sexText = "男";
+        e.time = when;
+        // A picture that can be recognised in the raw file.
+        e.jpeg = { 0xFF, 0xD8, 0xFF };
+        e.jpeg.resize(9000, ++marker);
+        EXPECT_TRUE(saveExamination(store, e));
+    }
+    return edb;
+}
+
+// The names of the table, in order, as "项目名称/父项索引".
+std::string shapeOf(const fs::path& edb)
+{
+    ExamStore store;
+    EXPECT_EQ(store.open(edb), OpenStatus::Ok);
+    std::string out;
+    for (const TreeRow& row : store.treeRows())
+        out += (out.empty() ? "" : " ") + row.itemName + "/" + std::to_string(row.parentIndex);
+    return out;
+}
+
+TEST(CliDb, CountPrintsTheTreeMenuMessage)
+{
+    TempDir dir;
+    const fs::path edb = twoYears(dir);
+    const std::pair<int, const char*> cases[] = {
+        { 2, "此日人数为：1" }, // the 1st of May, not the 1st of June
+        { 3, "此日人数为：2" },
+        { 7, "此日人数为：1" },
+        { 1, "此月人数为：4" },
+        { 9, "此月人数为：1" },
+        { 0, "此年人数为：5" },
+        { 8, "此年人数为：1" },
+    };
+    for (const auto& [index, message] : cases) {
+        const CliRun run = runCli({ "count", edb.string(), "--index", std::to_string(index) });
+        EXPECT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(run.out, std::string(message) + "\n") << index;
+    }
+    CliRun run = runCli({ "count", edb.string(), "--index", "11" });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_NE(run.err.find("11"), std::string::npos) << run;
+    EXPECT_EQ(runCli({ "count", edb.string(), "--index", "x" }).exitCode, 2);
+    EXPECT_EQ(runCli({ "count", edb.string() }).exitCode, 2);
+}
+
+TEST(CliDb, DeleteRemovesTheSubtreeRenumbersAndLeavesNothingReadable)
+{
+    const struct {
+        const char* what;
+        int index;
+        std::string shape;
+        std::vector<std::uint8_t> gone; // picture markers of the deleted examinations
+    } cases[] = {
+        { "an examination in the middle", 3,
+            "2024年/-1 5月/0 1—甲/1 10—丙/1 12—丁/1 6月/0 1—戊/5 2025年/-1 1月/7 3—己/8", { 0xA2 } },
+        { "the only examination of a month", 7,
+            "2024年/-1 5月/0 1—甲/1 10—乙/1 10—丙/1 12—丁/1 6月/0 2025年/-1 1月/7 3—己/8", { 0xA5 } },
+        { "a month", 1, "2024年/-1 6月/0 1—戊/1 2025年/-1 1月/3 3—己/4", { 0xA1, 0xA2, 0xA3, 0xA4 } },
+        { "a year", 0, "2025年/-1 1月/0 3—己/1", { 0xA1, 0xA2, 0xA3, 0xA4, 0xA5 } },
+        { "the last item", 10,
+            "2024年/-1 5月/0 1—甲/1 10—乙/1 10—丙/1 12—丁/1 6月/0 1—戊/6 2025年/-1 1月/8", { 0xA6 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path edb = twoYears(dir);
+        const CliRun run = runCli({ "delete", edb.string(), "--index", std::to_string(c.index) });
+        ASSERT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(shapeOf(edb), c.shape);
+        EXPECT_EQ(runCli({ "check", edb.string() }).exitCode, 0);
+        // The deleted pictures are overwritten in the files; the kept ones are there.
+        const std::string edt = readFile(companionOf(edb));
+        for (std::uint8_t marker = 0xA1; marker <= 0xA6; ++marker) {
+            const bool deleted = std::find(c.gone.begin(), c.gone.end(), marker) != c.gone.end();
+            EXPECT_EQ(edt.find(std::string(1000, static_cast<char>(marker))) == std::string::npos, deleted)
+                << int(marker);
+        }
+    }
+    TempDir dir;
+    const fs::path edb = twoYears(dir);
+    const std::string before = shapeOf(edb);
+    const CliRun run = runCli({ "delete", edb.string(), "--index", "42" });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(shapeOf(edb), before);
+}
+
 } // namespace

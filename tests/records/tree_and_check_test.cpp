@@ -245,5 +245,50 @@ TEST(Subtree, TheParentFolderClosesAfterADeletion)
     EXPECT_FALSE(month->expanded);
 }
 
+// The texts and pictures of deleted examinations are freed later, in slices;
+// until then no other record may ever show them.
+TEST(Subtree, DeletedContentStaysHiddenUntilFreedAndIsFreedInSlices)
+{
+    Saved s;
+    for (int i = 0; i < 5; ++i) {
+        Examination e = exam("末" + std::to_string(i), at(2024, 7, 1));
+        e.jpeg = { 0xFF, 0xD8, 0xFF, static_cast<std::uint8_t>(i) };
+        e.findings = "旧的描述";
+        ASSERT_TRUE(saveExamination(s.store, e));
+    }
+    const int julyMonth = 8;
+    ASSERT_TRUE(deleteSubtree(s.store, julyMonth).ok);
+    EXPECT_TRUE(s.store.hasDeletedContent());
+
+    // The same positions are taken again at once: the new records show nothing old.
+    Examination bare = exam("新", at(2024, 7, 2));
+    bare.jpeg.clear();
+    ASSERT_TRUE(saveExamination(s.store, bare));
+    auto check = [&](ExamStore& store) {
+        for (int position = 0; position < store.count(); ++position) {
+            const auto r = store.recordAt(position, WithPicture::Yes);
+            EXPECT_NE(r->findings, "旧的描述") << position;
+            EXPECT_TRUE(r->picture.size() != 4 || r->picture[0] != 0xFF) << position;
+        }
+    };
+    check(s.store);
+    s.store.close();
+    ASSERT_EQ(s.store.open(s.dir / "s.edb"), OpenStatus::Ok);
+    check(s.store);
+    ASSERT_TRUE(saveExamination(s.store, bare));
+    check(s.store);
+
+    // Two records a slice: three slices free the five, one more clears the list.
+    int slices = 0;
+    while (s.store.hasDeletedContent() && slices < 10) {
+        ASSERT_TRUE(s.store.freeDeletedContent(2));
+        ++slices;
+    }
+    EXPECT_EQ(slices, 4);
+    check(s.store);
+    EXPECT_TRUE(checkStore(s.store).empty());
+    EXPECT_EQ(s.store.recordAt(s.store.count() - 1, WithPicture::Yes)->name, "新");
+}
+
 } // namespace
 } // namespace hc::records

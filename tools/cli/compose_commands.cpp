@@ -29,10 +29,13 @@ void fail(const std::string& message)
     std::fprintf(stderr, "hcultws-cli compose: %s\n", message.c_str());
 }
 
-// "2,5" -> {2, 5}; nullopt when an entry is not a positive decimal number.
+// "2,5" -> {2, 5}; "" -> {} (the list confirmed with nothing checked); nullopt
+// when an entry is not a positive decimal number.
 std::optional<std::vector<int>> parseItems(std::string_view text)
 {
     std::vector<int> items;
+    if (text.empty())
+        return items;
     while (true) {
         const std::size_t comma = text.find(',');
         const std::string_view entry = text.substr(0, comma);

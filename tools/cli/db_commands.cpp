@@ -1,4 +1,5 @@
 #include "tools/cli/commands.h"
+#include "tools/cli/db_exam_commands.h"
 
 #include "records/exam_check.h"
 #include "records/exam_store.h"
@@ -26,7 +27,11 @@ constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
                                       "       hcultws-cli db info FILE\n"
                                       "       hcultws-cli db upgrade FILE\n"
                                       "       hcultws-cli db check FILE\n"
-                                      "       hcultws-cli db seed FILE --count N [--seed S]\n";
+                                      "       hcultws-cli db seed FILE --count N [--seed S]\n"
+                                      "       hcultws-cli db add DB --jsonl FILE\n"
+                                      "       hcultws-cli db dump DB\n"
+                                      "       hcultws-cli db count DB --index N\n"
+                                      "       hcultws-cli db delete DB --index N\n";
 
 int usage()
 {
@@ -243,6 +248,12 @@ int runDb(const Args& args)
     const Args rest(args.begin() + 2, args.end());
     if (command == "seed")
         return seed(file, rest);
+    if (command == "add")
+        return dbAdd(file, rest);
+    if (command == "count")
+        return dbCount(file, rest);
+    if (command == "delete")
+        return dbDelete(file, rest);
     if (!rest.empty())
         return usage();
     if (command == "create")
@@ -253,6 +264,8 @@ int runDb(const Args& args)
         return upgrade(file);
     if (command == "check")
         return check(file);
+    if (command == "dump")
+        return dbDump(file);
     return usage();
 }
 

@@ -1,0 +1,59 @@
+#include "records/examination_input.h"
+
+#include "platform/gbk_text.h"
+
+#include <algorithm>
+
+namespace hc::records {
+
+namespace {
+
+using platform::removeAllSpaces;
+
+constexpr std::string_view kDash = "—";
+
+} // namespace
+
+std::string yearItemName(const DateTime& time)
+{
+    return std::to_string(time.year) + "年";
+}
+
+std::string monthItemName(const DateTime& time)
+{
+    return std::to_string(time.month) + "月";
+}
+
+std::string examItemName(const DateTime& time, std::string_view name)
+{
+    return std::to_string(time.day) + std::string(kDash) + removeAllSpaces(name);
+}
+
+ExamRecord examinationRecord(const Examination& typed)
+{
+    const bool male = typed.sexText == "男";
+    ExamRecord r;
+    r.itemName = examItemName(typed.time, typed.name);
+    r.imageIndex = male ? kImageMale : kImageOther;
+    r.selectedImageIndex = r.imageIndex + 1;
+    r.sex = male ? kSexMale : kSexOther;
+    r.name = removeAllSpaces(typed.name);
+    r.age = removeAllSpaces(typed.age);
+    r.ageUnit = typed.ageUnitText == kAgeUnitCaptions[0] ? 0 : typed.ageUnitText == kAgeUnitCaptions[1] ? 1 : 2;
+    // Any other caption writes nothing: the field keeps its blank value.
+    const auto caption = std::find(kAddressCaptions.begin(), kAddressCaptions.end(), typed.addressCaption);
+    if (caption != kAddressCaptions.end())
+        r.addressKind = static_cast<std::int32_t>(caption - kAddressCaptions.begin());
+    r.address = removeAllSpaces(typed.address);
+    r.findings = typed.findings;
+    r.impression = typed.impression;
+    r.notes = typed.notes;
+    r.time = typed.time;
+    r.referringDoctor = removeAllSpaces(typed.referringDoctor);
+    r.examiningDoctor = removeAllSpaces(typed.examiningDoctor);
+    r.department = removeAllSpaces(typed.department);
+    r.picture = typed.jpeg;
+    return r;
+}
+
+} // namespace hc::records

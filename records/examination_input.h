@@ -1,0 +1,44 @@
+#pragma once
+
+// The particulars of an examination as the entry form (or a script) holds them,
+// and the one conversion of them into the record that is stored: names with
+// all spaces removed, the sex, age-unit and address-label codes, the tree item
+// name and images. The entry form and hcultws-cli db add both use it.
+
+#include "records/exam_record.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hc::records {
+
+// As typed: texts exactly as the controls hold them.
+struct Examination {
+    std::string name; // 姓名编辑框
+    std::string sexText; // 性别编辑框: "男" → 1, anything else → 2
+    std::string age; // 年龄编辑框
+    std::string ageUnitText; // 岁标签: "岁" 0, "月" 1, anything else 2
+    std::string addressCaption; // 地址标签: "地址" 0 … "部位" 4; any other writes nothing
+    std::string address; // 地址编辑框
+    std::string department; // 送检科室组合框
+    std::string findings; // 超声所见编辑框, as typed
+    std::string impression; // 超声提示编辑框, as typed
+    std::string notes; // 备注编辑框, as typed
+    DateTime time; // 检查日期框
+    std::string referringDoctor; // 送检医师组合框
+    std::string examiningDoctor; // 检查医师组合框
+    std::vector<std::uint8_t> jpeg; // the report picture, JPEG quality 75
+};
+
+// 项目名称 of the year, month and examination records for this date and name.
+std::string yearItemName(const DateTime& time);
+std::string monthItemName(const DateTime& time);
+std::string examItemName(const DateTime& time, std::string_view name);
+
+// The examination record of these particulars: every field but 项目编号,
+// 项目索引 and 父项索引, which the save gives it.
+ExamRecord examinationRecord(const Examination& typed);
+
+} // namespace hc::records

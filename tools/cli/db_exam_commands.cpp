@@ -1,0 +1,370 @@
+#include "tools/cli/db_exam_commands.h"
+
+#include "platform/imaging.h"
+#include "records/exam_store.h"
+#include "records/examination_input.h"
+#include "records/save_examination.h"
+#include "records/tree_deletion.h"
+#include "records/tree_statistics.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string_view>
+
+namespace hc::cli {
+
+namespace {
+
+using namespace hc::records;
+
+int usage(const char* text)
+{
+    std::fprintf(stderr, "usage: hcultws-cli %s\n", text);
+    return 2;
+}
+
+bool openForWork(ExamStore& store, const std::string& file)
+{
+    const OpenStatus status = store.open(file);
+    if (status != OpenStatus::Ok) {
+        std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(),
+            status == OpenStatus::Missing ? "the database file or its .edt companion does not exist"
+                                          : std::string(describe(status)).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The value after `name` in options, which must be the only option.
+std::optional<std::string> onlyOption(const Args& options, std::string_view name)
+{
+    if (options.size() != 2 || options[0] != name)
+        return std::nullopt;
+    return options[1];
+}
+
+std::optional<int> parseIndex(const std::string& text)
+{
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// ---- db add: one JSON object per line, the form's values as typed
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+constexpr std::array<std::string_view, 14> kInputNames { "姓名", "性别", "年龄", "年龄单位", "地址标识", "地址",
+    "送检科室", "描述", "诊断", "备注", "送检医师", "检查医师", "时间", "图象" };
+
+// The examination of one line, or why the line is refused.
+struct Parsed {
+    std::optional<Examination> exam;
+    std::string error;
+};
+
+Parsed refuse(std::string why)
+{
+    return { std::nullopt, std::move(why) };
+}
+
+Parsed parseLine(const std::string& line)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(line), &error);
+    if (error.error != QJsonParseError::NoError)
+        return refuse("not valid JSON (" + error.errorString().toStdString() + ")");
+    if (!document.isObject())
+        return refuse("not a JSON object");
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string key = it.key().toStdString();
+        if (std::find(kInputNames.begin(), kInputNames.end(), key) == kInputNames.end())
+            return refuse("unknown field \"" + key + "\"");
+        if (!it.value().isString())
+            return refuse("\"" + key + "\" is not a text");
+    }
+    auto text = [&](std::string_view key) {
+        return object.value(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())))
+            .toString()
+            .toStdString();
+    };
+    auto has = [&](std::string_view key) {
+        return object.contains(QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())));
+    };
+
+    Examination e;
+    e.name = text("姓名");
+    e.sexText = text("性别");
+    e.age = text("年龄");
+    // An absent label reads as the form shows it before any choice.
+    e.ageUnitText = has("年龄单位") ? text("年龄单位") : std::string(kAgeUnitCaptions[0]);
+    if (std::find(kAgeUnitCaptions.begin(), kAgeUnitCaptions.end(), e.ageUnitText) == kAgeUnitCaptions.end())
+        return refuse("\"年龄单位\" must be \"岁\", \"月\" or \"天\"");
+    e.addressCaption = has("地址标识") ? text("地址标识") : std::string(kAddressCaptions[0]);
+    if (std::find(kAddressCaptions.begin(), kAddressCaptions.end(), e.addressCaption) == kAddressCaptions.end())
+        return refuse("\"地址标识\" must be \"地址\", \"住院号\", \"门诊号\", \"床号\" or \"部位\"");
+    e.address = text("地址");
+    e.department = text("送检科室");
+    e.findings = text("描述");
+    e.impression = text("诊断");
+    e.notes = text("备注");
+    e.referringDoctor = text("送检医师");
+    e.examiningDoctor = text("检查医师");
+    if (!has("时间"))
+        return refuse("\"时间\" is missing");
+    const std::string time = text("时间");
+    const auto when = DateTime::fromText(time);
+    if (!when || time[10] != ' ' || when->day > daysInMonth(when->year, when->month))
+        return refuse("\"时间\" is not a date and time \"YYYY-MM-DD HH:MM:SS\": \"" + time + "\"");
+    e.time = *when;
+    const std::string picture = text("图象");
+    if (!picture.empty()) {
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray::fromStdString(picture), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            return refuse("\"图象\" is not base64");
+        e.jpeg.assign(decoded.decoded.begin(), decoded.decoded.end());
+        if (!platform::decodeJpeg(e.jpeg))
+            return refuse("\"图象\" is not a JPEG picture");
+    }
+    return { std::move(e), {} };
+}
+
+bool blank(const std::string& line)
+{
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// ---- db dump: JSON written by hand to keep the fields in table order
+
+void appendJsonText(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                out += escape;
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+std::string jsonLine(const ExamRecord& r)
+{
+    std::string out = "{";
+    auto key = [&](Field f) {
+        if (out.size() > 1)
+            out += ',';
+        appendJsonText(out, nameOf(f));
+        out += ':';
+    };
+    auto number = [&](Field f, std::int32_t v) {
+        key(f);
+        out += std::to_string(v);
+    };
+    auto boolean = [&](Field f, bool v) {
+        key(f);
+        out += v ? "true" : "false";
+    };
+    auto text = [&](Field f, const std::string& v) {
+        key(f);
+        appendJsonText(out, v);
+    };
+    number(Field::ItemNumber, r.itemNumber);
+    number(Field::ItemIndex, r.itemIndex);
+    number(Field::ParentIndex, r.parentIndex);
+    number(Field::ImageIndex, r.imageIndex);
+    number(Field::SelectedImageIndex, r.selectedImageIndex);
+    boolean(Field::Expanded, r.expanded);
+    boolean(Field::Cut, r.cut);
+    boolean(Field::Scratch, r.scratch);
+    text(Field::CopyIndex, r.copyIndex);
+    text(Field::CopyParent, r.copyParent);
+    text(Field::ItemName, r.itemName);
+    text(Field::Name, r.name);
+    number(Field::Sex, r.sex);
+    number(Field::AgeUnit, r.ageUnit);
+    text(Field::Age, r.age);
+    number(Field::AddressKind, r.addressKind);
+    text(Field::Address, r.address);
+    text(Field::Department, r.department);
+    text(Field::Findings, r.findings);
+    text(Field::Impression, r.impression);
+    text(Field::Notes, r.notes);
+    text(Field::ReferringDoctor, r.referringDoctor);
+    text(Field::ExaminingDoctor, r.examiningDoctor);
+    key(Field::Time);
+    if (r.time)
+        appendJsonText(out, r.time->toText());
+    else
+        out += "null";
+    key(Field::Picture);
+    if (r.picture.empty()) {
+        out += "\"\"";
+    } else {
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArrayView(r.picture.data(), static_cast<qsizetype>(r.picture.size())), QCryptographicHash::Md5);
+        appendJsonText(out, "md5:" + digest.toHex().toStdString());
+    }
+    out += "}\n";
+    return out;
+}
+
+} // namespace
+
+int dbAdd(const std::string& file, const Args& options)
+{
+    const auto jsonl = onlyOption(options, "--jsonl");
+    if (!jsonl)
+        return usage("db add DB --jsonl FILE");
+    std::ifstream in(*jsonl, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "hcultws-cli: cannot read %s\n", jsonl->c_str());
+        return 1;
+    }
+    ExamStore store;
+    if (!openForWork(store, file))
+        return 1;
+    if (store.needsUpgrade()) {
+        std::fprintf(stderr,
+            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
+            file.c_str());
+        return 1;
+    }
+    int refused = 0;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (blank(line))
+            continue;
+        const Parsed parsed = parseLine(line);
+        if (!parsed.exam) {
+            std::fprintf(stderr, "hcultws-cli: line %d refused, nothing of it stored: %s\n", number,
+                parsed.error.c_str());
+            ++refused;
+            continue;
+        }
+        // Each examination is its own transaction, reported as soon as it is committed.
+        const auto saved = saveExamination(store, *parsed.exam);
+        if (!saved) {
+            const std::string why = store.errorText();
+            std::fprintf(stderr, "hcultws-cli: line %d not stored: %s; stopped, the lines after it were not read\n",
+                number, why.empty() ? "the database refused the write" : why.c_str());
+            return 1;
+        }
+        std::printf("saved %d %d\n", number, saved->examIndex);
+        std::fflush(stdout);
+    }
+    if (refused > 0) {
+        std::fprintf(stderr, "hcultws-cli: %d line%s refused\n", refused, refused == 1 ? "" : "s");
+        return 1;
+    }
+    return 0;
+}
+
+int dbDump(const std::string& file)
+{
+    ExamStore store;
+    if (!openForWork(store, file))
+        return 1;
+    const int count = store.count();
+    for (int position = 0; position < count; ++position) {
+        const auto record = store.recordAt(position, WithPicture::Yes);
+        if (!record) {
+            std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
+            return 1;
+        }
+        const std::string line = jsonLine(*record);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int dbCount(const std::string& file, const Args& options)
+{
+    const auto text = onlyOption(options, "--index");
+    const auto index = text ? parseIndex(*text) : std::nullopt;
+    if (!index)
+        return usage("db count DB --index N");
+    ExamStore store;
+    if (!openForWork(store, file))
+        return 1;
+    const auto message = countMessage(store, *index);
+    if (!message) {
+        std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
+        return 1;
+    }
+    std::printf("%s\n", message->c_str());
+    return 0;
+}
+
+int dbDelete(const std::string& file, const Args& options)
+{
+    const auto text = onlyOption(options, "--index");
+    const auto index = text ? parseIndex(*text) : std::nullopt;
+    if (!index)
+        return usage("db delete DB --index N");
+    ExamStore store;
+    if (!openForWork(store, file))
+        return 1;
+    if (!store.findItem(*index)) {
+        std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
+        return 1;
+    }
+    const DeletionOutcome outcome = deleteSubtree(store, *index);
+    if (!outcome.ok) {
+        std::fprintf(stderr, "hcultws-cli: nothing deleted: %s\n", outcome.error.c_str());
+        return 1;
+    }
+    // The deleted examinations' texts and pictures are freed before the tool ends.
+    while (store.hasDeletedContent()) {
+        if (!store.freeDeletedContent()) {
+            std::fprintf(stderr, "hcultws-cli: deleted, but freeing their pictures failed: %s\n",
+                store.errorText().c_str());
+            return 1;
+        }
+    }
+    std::printf("deleted items %d to %d (%d records); %d records remain\n", outcome.first, outcome.last,
+        outcome.last - outcome.first + 1, store.count());
+    return 0;
+}
+
+} // namespace hc::cli
