@@ -1,21 +1,34 @@
-// The examination store at 100,000 examinations: the tree read at login
-// against one bare SQLite query over the same five columns, and showing one
-// examination (its record with the picture, decoded).
+// The examination store on realistic data: 100,000 examinations whose report
+// pictures are composed like a real save (one or two 720 x 576 frames, JPEG
+// quality 75, 100-200 KB) and whose texts come from the quick templates.
+// Every operation is set against its plain reference measured in the same run:
+//   login (open + tree rows + tree model)  vs  the bare SELECT of the tree columns
+//   click (record with picture + decode)   vs  the bare decode of the picture
+//   save with picture, durable             vs  a bare INSERT of the bytes with fsync
+// plus counting, deleting a year (what the physician waits for, then freeing the
+// pictures slice by slice) and writing the tree state of a whole year.
+// "first_ms" is the first iteration in this process; the mean is over all.
 //
-// The database is made once in the temporary folder (hcultws-bench/) and kept
-// for later runs; delete that folder to make it again.
+// The databases are made once in the temporary folder (hcultws-bench/, about
+// 16 GB) and kept for later runs; delete that folder to make them again.
+// Run by hand: build/bench/store_bench [--benchmark_filter=...]
 
 #include "platform/imaging.h"
 #include "records/exam_store.h"
 #include "records/sample_examinations.h"
 #include "records/save_examination.h"
+#include "records/tree_deletion.h"
+#include "records/tree_state.h"
+#include "records/tree_statistics.h"
+#include "ui/record_tree_model.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -23,163 +36,355 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace hc::records;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kExaminations = 100000;
+constexpr int kExaminations = 100'000;
 
-// A report picture at the large layout's full size, as saving would store it.
-std::vector<std::uint8_t> fullSizePicture()
+fs::path benchFolder()
 {
-    hc::platform::RgbImage image(592, 231);
-    std::mt19937 random(5);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            std::uint8_t* p = image.row(y) + x * 3;
-            const int speckle = static_cast<int>(random() % 50);
-            p[0] = static_cast<std::uint8_t>((x * 200 / image.width + speckle) & 0xFF);
-            p[1] = static_cast<std::uint8_t>((y * 200 / image.height + speckle) & 0xFF);
-            p[2] = static_cast<std::uint8_t>(60 + speckle);
-        }
-    }
-    return hc::platform::encodeJpeg(image, 75);
+    const fs::path folder = fs::temp_directory_path() / "hcultws-bench";
+    fs::create_directories(folder);
+    return folder;
 }
 
-const fs::path& database()
+// A store of `count` sample examinations over 2015-2024 (about 10,000 a year
+// at 100,000), made once.
+fs::path makeDatabase(const std::string& name, int count)
 {
-    static const fs::path path = [] {
-        const fs::path folder = fs::temp_directory_path() / "hcultws-bench";
-        fs::create_directories(folder);
-        const fs::path edb = folder / "store-100k.edb";
+    const fs::path edb = benchFolder() / name;
+    {
         ExamStore store;
-        if (store.open(edb) == OpenStatus::Ok && store.count() > kExaminations)
+        if (store.open(edb) == OpenStatus::Ok && store.count() > count)
             return edb;
-        store.close();
-        std::fprintf(stderr, "making %s ...\n", edb.c_str());
-        ExamStore::create(edb);
-        store.open(edb);
-        SampleExaminations samples(kExaminations, 42);
-        std::vector<Examination> batch;
-        while (samples.remaining() > 0) {
-            batch.clear();
-            while (samples.remaining() > 0 && batch.size() < 5000)
-                batch.push_back(samples.next());
-            saveExaminations(store, batch);
+    }
+    std::fprintf(stderr, "making %s (%d examinations) ...\n", edb.c_str(), count);
+    ExamStore::create(edb);
+    ExamStore store;
+    store.open(edb);
+    SampleExaminations samples(count, 42, { 2015, 1, 2, 8, 0, 0 }, { 2024, 12, 30, 18, 0, 0 });
+    std::vector<Examination> batch;
+    while (samples.remaining() > 0) {
+        batch.clear();
+        while (samples.remaining() > 0 && batch.size() < 2000)
+            batch.push_back(samples.next());
+        if (!saveExaminations(store, batch)) {
+            std::fprintf(stderr, "cannot fill %s: %s\n", edb.c_str(), store.errorText().c_str());
+            std::exit(1);
         }
-        Examination last = samples.remaining() ? samples.next() : SampleExaminations(1, 7).next();
-        last.time = { 2024, 12, 31, 17, 0, 0 };
-        last.jpeg = fullSizePicture();
-        saveExamination(store, last);
-        return edb;
-    }();
+    }
+    return edb;
+}
+
+const fs::path& bigDatabase()
+{
+    static const fs::path path = makeDatabase("real-100k.edb", kExaminations);
     return path;
 }
 
-long residentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+// The first iteration of each benchmark in this process.
+class FirstRun {
+public:
+    explicit FirstRun(const std::string& name)
+        : m_name(name)
+    {
     }
-    return 0;
+    template <class F> void time(benchmark::State& state, F&& body)
+    {
+        auto& first = firsts()[m_name];
+        if (first < 0) {
+            const auto start = Clock::now();
+            body();
+            first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        } else {
+            body();
+        }
+        state.counters["first_ms"] = first;
+    }
+
+private:
+    static std::map<std::string, double>& firsts()
+    {
+        static std::map<std::string, double> map;
+        return map;
+    }
+    std::string m_name;
+};
+
+template <class F> void timed(benchmark::State& state, const char* name, F&& body)
+{
+    FirstRun first(name);
+    bool once = false;
+    for (auto _ : state) {
+        if (!once) {
+            first.time(state, body);
+            once = true;
+        } else {
+            body();
+        }
+    }
 }
 
-// The baseline: one query reading the five tree columns of every record.
-void BM_BareTreeQuery(benchmark::State& state)
+// ---- login
+
+// Reference: a fresh connection and the plain SELECT of the five tree columns.
+void BM_Login_Reference_PlainSelect(benchmark::State& state)
 {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
-        || sqlite3_prepare_v2(db,
-               "SELECT 项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称 FROM 超声库 ORDER BY 键", -1,
-               &stmt, nullptr)
-            != SQLITE_OK) {
-        state.SkipWithError("cannot query the database");
-        sqlite3_close(db);
-        return;
-    }
-    for (auto _ : state) {
+    const std::string path = bigDatabase().string();
+    timed(state, "plain select", [&] {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(db, "SELECT 项目索引, 父项索引, 图片索引, 选中图片索引, 项目名称 FROM 超声库 ORDER BY 键",
+            -1, &stmt, nullptr);
         std::int64_t sum = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            sum += sqlite3_column_int(stmt, 0) + sqlite3_column_int(stmt, 1) + sqlite3_column_int(stmt, 2)
-                + sqlite3_column_int(stmt, 3) + sqlite3_column_bytes(stmt, 4);
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, 4));
-        }
-        sqlite3_reset(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            sum += sqlite3_column_int(stmt, 0) + sqlite3_column_bytes(stmt, 4);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
         benchmark::DoNotOptimize(sum);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
+    });
 }
-BENCHMARK(BM_BareTreeQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Login_Reference_PlainSelect)->Unit(benchmark::kMillisecond);
 
-// What the login reads for the tree: every record's five tree columns as rows.
-void BM_TreeRows(benchmark::State& state)
+// The login's side of the store and the tree: open exclusively, check the
+// schema, read the tree rows and link the tree model.
+void BM_Login_OpenToFilledTree(benchmark::State& state)
 {
-    ExamStore store;
-    if (store.open(database()) != OpenStatus::Ok) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        const auto tree = store.treeRows();
-        rows = tree.size();
-        benchmark::DoNotOptimize(tree.data());
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-}
-BENCHMARK(BM_TreeRows)->Unit(benchmark::kMillisecond);
-
-// The store's side of a login: open exclusively, check the schema, read the tree.
-void BM_OpenAndTreeRows(benchmark::State& state)
-{
-    const long before = residentKilobytes();
-    long after = before;
-    for (auto _ : state) {
+    const fs::path path = bigDatabase();
+    hc::ui::RecordTreeModel model;
+    timed(state, "login", [&] {
         ExamStore store;
-        if (store.open(database()) != OpenStatus::Ok) {
-            state.SkipWithError("cannot open the database");
-            return;
-        }
+        if (store.open(path) != OpenStatus::Ok)
+            std::abort();
         benchmark::DoNotOptimize(store.needsUpgrade());
-        const auto tree = store.treeRows();
-        benchmark::DoNotOptimize(tree.data());
-        after = std::max(after, residentKilobytes());
-    }
-    state.counters["resident_MB"] = static_cast<double>(after) / 1024.0;
-    state.counters["growth_MB"] = static_cast<double>(after - before) / 1024.0;
+        model.fill(store.treeRows());
+    });
+    state.counters["items"] = model.itemCount();
 }
-BENCHMARK(BM_OpenAndTreeRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Login_OpenToFilledTree)->Unit(benchmark::kMillisecond);
 
-// A click on an examination: find it by tree index, read it with its picture,
-// decode the JPEG to an image ready for display.
-void BM_ShowExamination(benchmark::State& state)
+// ---- click
+
+std::vector<int> examinationItems(ExamStore& store)
 {
-    ExamStore store;
-    if (store.open(database()) != OpenStatus::Ok) {
-        state.SkipWithError("cannot open the database");
-        return;
-    }
-    const bool fullSize = state.range(0) == 1;
-    std::vector<int> examinations;
+    std::vector<int> out;
     for (const TreeRow& row : store.treeRows()) {
         if (row.imageIndex < kImageFolderClosed)
-            examinations.push_back(row.itemIndex);
+            out.push_back(row.itemIndex);
     }
-    std::mt19937 random(9);
-    const int last = store.count() - 1;
-    std::size_t pictureBytes = 0;
-    for (auto _ : state) {
-        const int index = fullSize ? last : examinations[random() % examinations.size()];
-        const auto located = store.recordByItem(index, WithPicture::Yes);
-        const QImage picture = hc::platform::decodeJpegToQImage(located->record.picture);
-        pictureBytes = located->record.picture.size();
-        benchmark::DoNotOptimize(picture.constBits());
-    }
-    state.counters["picture_bytes"] = static_cast<double>(pictureBytes);
+    return out;
 }
-BENCHMARK(BM_ShowExamination)->Arg(0)->Arg(1)->ArgNames({ "full_size" })->Unit(benchmark::kMicrosecond);
+
+// Reference: the bare decode of stored pictures (fresh buffers each time).
+void BM_Click_Reference_BareDecode(benchmark::State& state)
+{
+    ExamStore store;
+    store.open(bigDatabase());
+    const auto items = examinationItems(store);
+    std::vector<std::vector<std::uint8_t>> pictures;
+    for (int i = 0; i < 8; ++i)
+        pictures.push_back(store.recordByItem(items[i * 997 % items.size()], WithPicture::Yes)->record.picture);
+    std::size_t n = 0;
+    timed(state, "bare decode", [&] {
+        const auto image = hc::platform::decodeJpeg(pictures[n++ % pictures.size()]);
+        benchmark::DoNotOptimize(image->pixels.data());
+    });
+}
+BENCHMARK(BM_Click_Reference_BareDecode)->Unit(benchmark::kMillisecond);
+
+// A click on an examination: find it by tree index, read it with its picture,
+// decode the picture into the record area's reused image.
+void BM_Click_ShowExamination(benchmark::State& state)
+{
+    ExamStore store;
+    store.open(bigDatabase());
+    const auto items = examinationItems(store);
+    std::mt19937 random(9);
+    QImage shown;
+    std::size_t bytes = 0;
+    timed(state, "click", [&] {
+        const auto located = store.recordByItem(items[random() % items.size()], WithPicture::Yes);
+        hc::platform::decodeJpegInto(located->record.picture, shown);
+        bytes = located->record.picture.size();
+        benchmark::DoNotOptimize(shown.constBits());
+    });
+    state.counters["picture_KB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_Click_ShowExamination)->Unit(benchmark::kMillisecond);
+
+// ---- count
+
+void BM_Count(benchmark::State& state)
+{
+    ExamStore store;
+    store.open(bigDatabase());
+    // A day, a month and a year in the middle of the table.
+    const auto rows = store.treeRows();
+    const int middle = static_cast<int>(rows.size() / 2);
+    int item = middle;
+    const int kind = static_cast<int>(state.range(0));
+    while (item > 0
+        && !(kind == 0 ? rows[item].imageIndex < kImageFolderClosed
+                : kind == 1 ? rows[item].imageIndex >= kImageFolderClosed && rows[item].parentIndex >= 0
+                            : rows[item].parentIndex < 0))
+        --item;
+    std::string message;
+    timed(state, kind == 0 ? "count day" : kind == 1 ? "count month" : "count year",
+        [&] { message = *countMessage(store, item); });
+    state.SetLabel(message);
+}
+BENCHMARK(BM_Count)->Arg(0)->Arg(1)->Arg(2)->ArgNames({ "day_month_year" })->Unit(benchmark::kMillisecond);
+
+// ---- save
+
+// Reference: a fresh two-table file; each iteration inserts the same bytes in
+// one durable transaction (rollback journal, synchronous FULL).
+void BM_Save_Reference_InsertWithFsync(benchmark::State& state)
+{
+    const fs::path path = benchFolder() / "plain-insert.db";
+    fs::remove(path);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE t (k INTEGER PRIMARY KEY, b BLOB)",
+        nullptr, nullptr, nullptr);
+    SampleExaminations sample(1, 3);
+    const auto picture = sample.next().jpeg;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO t (b) VALUES (?1)", -1, &stmt, nullptr);
+    timed(state, "plain insert", [&] {
+        sqlite3_bind_blob(stmt, 1, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    });
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    fs::remove(path);
+}
+BENCHMARK(BM_Save_Reference_InsertWithFsync)->Unit(benchmark::kMillisecond);
+
+// 记录备案 of one examination with its report picture, durable commit included,
+// into the 100,000-examination table (the saves stay; they go under 2024年12月).
+void BM_Save_WithPicture(benchmark::State& state)
+{
+    ExamStore store;
+    store.open(bigDatabase());
+    SampleExaminations samples(64, 5, { 2024, 12, 31, 8, 0, 0 }, { 2024, 12, 31, 18, 0, 0 });
+    std::vector<Examination> exams;
+    while (samples.remaining() > 0)
+        exams.push_back(samples.next());
+    std::size_t n = 0;
+    timed(state, "save", [&] {
+        if (!saveExamination(store, exams[n++ % exams.size()]))
+            std::abort();
+    });
+    state.counters["picture_KB"] = static_cast<double>(exams[0].jpeg.size()) / 1024.0;
+}
+BENCHMARK(BM_Save_WithPicture)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// ---- delete a year, tree state: on a copy of the main file with an empty
+// companion (the deletion does not touch the companion; freeing is measured
+// on its own below).
+
+fs::path copyOfMainFile()
+{
+    const fs::path edb = benchFolder() / "copy.edb";
+    ExamStore::create(edb);
+    fs::copy_file(bigDatabase(), edb, fs::copy_options::overwrite_existing);
+    return edb;
+}
+
+int firstYearItem(ExamStore& store, int nth)
+{
+    int seen = 0;
+    for (const TreeRow& row : store.treeRows()) {
+        if (row.parentIndex == -1 && seen++ == nth)
+            return row.itemIndex;
+    }
+    return -1;
+}
+
+void BM_DeleteYear(benchmark::State& state)
+{
+    int examinations = 0;
+    FirstRun first("delete year");
+    for (auto _ : state) {
+        state.PauseTiming();
+        ExamStore store;
+        store.open(copyOfMainFile());
+        const int year = firstYearItem(store, 0);
+        examinations = countYear(store, year);
+        state.ResumeTiming();
+        first.time(state, [&] {
+            if (!deleteSubtree(store, year).ok)
+                std::abort();
+        });
+        state.PauseTiming();
+        store.close();
+        state.ResumeTiming();
+    }
+    state.counters["examinations"] = examinations;
+}
+BENCHMARK(BM_DeleteYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One idle slice freeing the texts and pictures of 16 deleted examinations,
+// on a small realistic store whose months are deleted one after another.
+void BM_DeleteYear_FreeingSlice(benchmark::State& state)
+{
+    const fs::path edb = makeDatabase("real-2k.edb", 2000);
+    ExamStore store;
+    store.open(edb);
+    FirstRun first("freeing slice");
+    int slices = 0;
+    for (auto _ : state) {
+        if (!store.hasDeletedContent()) {
+            state.PauseTiming();
+            const auto rows = store.treeRows();
+            int month = -1;
+            for (const TreeRow& row : rows) {
+                if (row.parentIndex >= 0 && row.imageIndex >= kImageFolderClosed && countMonth(store, row.itemIndex) > 0) {
+                    month = row.itemIndex;
+                    break;
+                }
+            }
+            if (month < 0) {
+                state.SkipWithError("the store ran out of examinations; delete real-2k.edb");
+                break;
+            }
+            deleteSubtree(store, month);
+            state.ResumeTiming();
+        }
+        first.time(state, [&] { store.freeDeletedContent(16); });
+        ++slices;
+    }
+    state.counters["slices"] = slices;
+}
+BENCHMARK(BM_DeleteYear_FreeingSlice)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// "*" on a year: the state of its folders (Arg 0), or of every item of the year
+// (Arg 1, the worst a batch can hold), in one transaction.
+void BM_TreeStateOfAYear(benchmark::State& state)
+{
+    ExamStore store;
+    store.open(copyOfMainFile());
+    const int year = firstYearItem(store, 1);
+    const int end = subtreeEnd(store, year);
+    const auto rows = store.treeRows();
+    std::vector<TreeStateChange> changes;
+    for (int item = year; item <= end; ++item) {
+        if (state.range(0) == 1 || rows[item].imageIndex >= kImageFolderClosed)
+            changes.push_back({ item, true });
+    }
+    bool expanded = true;
+    timed(state, state.range(0) ? "state every item" : "state folders", [&] {
+        for (auto& c : changes)
+            c.expanded = expanded;
+        expanded = !expanded;
+        if (!writeTreeStates(store, changes).ok)
+            std::abort();
+    });
+    state.counters["items"] = static_cast<double>(changes.size());
+}
+BENCHMARK(BM_TreeStateOfAYear)->Arg(0)->Arg(1)->ArgNames({ "every_item" })->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -213,4 +213,68 @@ QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes)
     return image ? toQImage(*image) : QImage();
 }
 
+bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target)
+{
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    const auto scanline = std::make_unique<std::vector<std::uint8_t>>();
+    jpeg_decompress_struct info;
+    ErrorManager err;
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.output_message = onMessage;
+    jpeg_create_decompress(&info);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
+        || static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    const int components = info.output_components;
+    if (width <= 0 || height <= 0 || (components != 3 && components != 4)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // The caller's buffer is reused when nobody else holds it and it has the size.
+    if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB888
+        || !target.isDetached())
+        target = QImage(width, height, QImage::Format_RGB888);
+    if (target.isNull()) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    scanline->resize(static_cast<std::size_t>(width) * 4);
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = components == 3 ? target.scanLine(y) : scanline->data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
+        if (components == 4) {
+            std::uint8_t* out = target.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = &(*scanline)[static_cast<std::size_t>(x) * 4];
+                const int k = inverted ? p[3] : 255 - p[3];
+                for (int c = 0; c < 3; ++c)
+                    out[x * 3 + c] = static_cast<std::uint8_t>((inverted ? p[c] : 255 - p[c]) * k / 255);
+            }
+        }
+    }
+    // Rows the data did not reach (a truncated file) stay black rather than old.
+    for (int y = static_cast<int>(info.output_scanline); y < height; ++y)
+        std::memset(target.scanLine(y), 0, static_cast<std::size_t>(width) * 3);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
 } // namespace hc::platform

@@ -65,5 +65,10 @@ QImage toQImage(const RgbImage& image);
 RgbImage fromQImage(const QImage& image);
 // A null QImage when the bytes are not a JPEG.
 QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes);
+// Decodes into `target` (RGB888), reusing its buffer when it has the size and
+// nobody else shares it, so that showing one stored picture after another does
+// not take fresh megabytes each time. False (target unspecified) when the bytes
+// are not a JPEG.
+bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target);
 
 } // namespace hc::platform

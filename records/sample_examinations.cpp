@@ -149,7 +149,7 @@ void drawFrame(platform::RgbImage& image, int left, std::mt19937_64& random, int
             if (r > 30 && r < depth && std::abs(angle) < 0.7) {
                 const double organ = std::exp(-std::pow((r - organRadius) / 18.0, 2)) * 110;
                 const double cyst = std::hypot(dx + 60 - variant * 9, dy - 300) < 45 ? -70 : 0;
-                value = static_cast<int>(40 + organ + cyst + static_cast<int>(random() % 70) - r * 0.05);
+                value = static_cast<int>(30 + organ + cyst + static_cast<int>(random() % 120) - r * 0.05);
             }
             value = value < 0 ? 0 : value > 255 ? 255 : value;
             p[0] = p[1] = p[2] = static_cast<std::uint8_t>(value);

@@ -58,6 +58,8 @@ void RecordArea::showExamination(int position, const records::ExamRecord& r)
 {
     m_form->show(r);
     applyAddressKind(r.addressKind);
+    // The canvas lets go of the last picture first, so that its buffer is reused.
+    m_picture->clearPicture();
     m_picture->setPicture(decodeStoredPicture(r.picture));
     m_session.setShownRecord(r.itemIndex, position, r);
 }

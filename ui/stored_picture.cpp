@@ -6,7 +6,14 @@ namespace hc::ui {
 
 QImage decodeStoredPicture(const std::vector<std::uint8_t>& jpeg)
 {
-    return platform::decodeJpegToQImage(jpeg);
+    // One buffer for the pictures shown one after another; it is reused while
+    // the previous picture is no longer held (the canvas lets go before a click).
+    static QImage buffer;
+    if (!platform::decodeJpegInto(jpeg, buffer)) {
+        buffer = QImage();
+        return {};
+    }
+    return buffer;
 }
 
 } // namespace hc::ui

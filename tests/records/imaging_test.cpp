@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include <jpeglib.h>
@@ -141,7 +142,37 @@ TEST(Jpeg, WhatIsNotAJpegDecodesToNothing)
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(decodeJpeg(c.bytes));
         EXPECT_TRUE(decodeJpegToQImage(c.bytes).isNull());
+        QImage target;
+        EXPECT_FALSE(decodeJpegInto(c.bytes, target));
     }
+}
+
+TEST(Jpeg, DecodingIntoAnImageReusesItsBufferOnlyWhenFree)
+{
+    const RgbImage source = gradient(64, 48);
+    const auto jpeg = encodeJpeg(source, 90);
+    const RgbImage decoded = *decodeJpeg(jpeg);
+    QImage target;
+    ASSERT_TRUE(decodeJpegInto(jpeg, target));
+    ASSERT_EQ(target.format(), QImage::Format_RGB888);
+    ASSERT_EQ(target.size(), QSize(64, 48));
+    for (int y = 0; y < 48; ++y)
+        ASSERT_EQ(std::memcmp(target.constScanLine(y), decoded.row(y), 64 * 3), 0) << y;
+
+    const uchar* buffer = target.constBits();
+    ASSERT_TRUE(decodeJpegInto(jpeg, target));
+    EXPECT_EQ(target.constBits(), buffer) << "a free buffer of the same size is reused";
+
+    // A picture still shown elsewhere is never overwritten.
+    const QImage shown = target;
+    const auto other = encodeJpeg(RgbImage(64, 48), 90);
+    ASSERT_TRUE(decodeJpegInto(other, target));
+    EXPECT_NE(target.constBits(), shown.constBits());
+    EXPECT_EQ(std::memcmp(shown.constScanLine(10), decoded.row(10), 64 * 3), 0);
+
+    // Another size takes another buffer.
+    ASSERT_TRUE(decodeJpegInto(encodeJpeg(gradient(30, 20), 90), target));
+    EXPECT_EQ(target.size(), QSize(30, 20));
 }
 
 // Data that ends early or is damaged inside still gives a whole picture (the
