@@ -298,12 +298,13 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
 void ExaminationEntry::reportFailure()
 {
     m_saveButton->setText(failedCaption());
-    const QString why = m_session.store().isOpen()
-        ? QStringLiteral("数据库文件无法写入（磁盘已满、文件只读或数据库文件已不在）。")
-        : QStringLiteral("没有打开的数据库。");
+    const records::ExamStore& store = m_session.store();
+    QString why = QString::fromStdString(store.errorText());
+    if (why.isEmpty())
+        why = store.isOpen() ? QStringLiteral("数据库写入失败") : QStringLiteral("没有打开的数据库");
     m_prompter.inform(m_page.window(), QStringLiteral("提示"),
         QStringLiteral("记录失败！本次检查没有存入数据库，页面上填写的内容都还在。\r\n原因：") + why
-            + QStringLiteral("\r\n排除原因后可再次点击<记录备案>。"),
+            + QStringLiteral("。\r\n排除原因后可再次点击<记录备案>。"),
         Prompter::Icon::Warning);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/hover_hint_filter.h"
 #include "ui/quick_template_panel.h"
 #include "ui/record_page.h"
+#include "ui/record_tree_actions.h"
 #include "ui/record_tree_view.h"
 
 #include <QComboBox>
@@ -109,6 +110,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     connect(m_quickPanel, &QuickTemplatePanel::notesComposed, this,
         [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
 
+    m_treeActions = new RecordTreeActions(*m_recordPage, session, prompter, this);
     m_entry = new ExaminationEntry(f, *m_diagnosisPage, session, prompter,
         [this](const QString& text) { showHint(text); }, this);
     // A new examination starts from an empty quick template.

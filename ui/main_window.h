@@ -26,6 +26,7 @@ class HintLabel;
 class Prompter;
 class QuickTemplatePanel;
 class RecordPage;
+class RecordTreeActions;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
 // life; both are built by the same code from the layout's metrics. The program's
@@ -99,6 +100,7 @@ private:
     HelpTabPage* m_knowledgePage;
     HelpTabPage* m_helpPage;
     ExaminationEntry* m_entry;
+    RecordTreeActions* m_treeActions;
     bool m_activated = false;
 };
 

@@ -235,4 +235,24 @@ void RecordPage::onItemMenuRequested(int item, const QPoint& globalPos)
     m_menu->popup(QPoint(globalPos.x(), y));
 }
 
+void RecordPage::removeItems(int first, int last)
+{
+    // Items are numbered by table position, so every later item moves down; the tree
+    // is rebuilt from the table and the open folders are opened again under their new
+    // numbers, without writing their states (they did not change).
+    const int removed = last - first + 1;
+    std::vector<int> open;
+    for (int item = 0; item < m_model->itemCount(); ++item) {
+        if (m_model->row(item).imageIndex < records::kImageFolderClosed || (item >= first && item <= last))
+            continue;
+        if (m_tree->isExpanded(m_model->indexOfItem(item)))
+            open.push_back(item > last ? item - removed : item);
+    }
+    fillTree();
+    m_filling = true;
+    for (int item : open)
+        m_tree->expand(m_model->indexOfItem(item));
+    m_filling = false;
+}
+
 } // namespace hc::ui

@@ -69,6 +69,9 @@ public:
     // Frees the texts and pictures of deleted examinations in short slices while
     // the window is idle (after a login and after each deletion).
     void freeDeletedContentWhenIdle();
+    // The items first..last were deleted from the table (with the later records
+    // renumbered): the tree follows, and the folders left open stay open.
+    void removeItems(int first, int last);
 
 private:
     void showLocated(int position, bool found);

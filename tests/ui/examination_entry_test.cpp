@@ -345,6 +345,7 @@ void ExaminationEntryTest::failedSaveKeepsFormAndStoresNothing()
     QCOMPARE(ws.prompter.messages.size(), std::size_t(1));
     QCOMPARE(ws.prompter.messages[0].title, QStringLiteral("提示"));
     QVERIFY(ws.prompter.messages[0].text.startsWith(QStringLiteral("记录失败！")));
+    QVERIFY2(ws.prompter.messages[0].text.contains(QStringLiteral("磁盘空间不足")), qPrintable(ws.prompter.messages[0].text));
     QCOMPARE(tableRows(ws.store), before);
     QCOMPARE(shape(*w.recordPage()->treeModel()), treeBefore);
     QVERIFY(!ws.settings->hasDepartment("急诊科"));
