@@ -36,6 +36,14 @@ QWidget* tabControlOfPage(QWidget* widget)
     return qobject_cast<QTabWidget*>(stack->parentWidget());
 }
 
+void writeHint(QLabel* label, const QString& text)
+{
+    if (auto* hint = qobject_cast<HintLabel*>(label))
+        hint->showHint(text);
+    else if (label->text() != text)
+        label->setText(text);
+}
+
 bool isPersonalPane(const QString& stem)
 {
     return (stem.startsWith(QStringLiteral("个人模板")) || stem.startsWith(QStringLiteral("个人备注")))
@@ -44,7 +52,7 @@ bool isPersonalPane(const QString& stem)
 
 } // namespace
 
-HoverHintFilter::HoverHintFilter(QWidget* window, HintView view, HintLabel* label, const app::Settings* settings,
+HoverHintFilter::HoverHintFilter(QWidget* window, HintView view, QLabel* label, const app::Settings* settings,
                                  QObject* parent)
     : QObject(parent)
     , m_window(window)
@@ -66,6 +74,8 @@ bool HoverHintFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && m_window) {
         auto* widget = static_cast<QWidget*>(watched);
+        if (m_view != kWindow && widget->window() != m_window)
+            adoptTemplateWindow(widget->window());
         if (widget->window() == m_window) {
             // A move a control ignores travels on to its parents; the control is the
             // one under the mouse, whichever of them the filter sees it at.
@@ -75,6 +85,23 @@ bool HoverHintFilter::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+void HoverHintFilter::adoptTemplateWindow(QWidget* window)
+{
+    // The personal template window (controls "窗" + stem) shows the hints of its own
+    // controls in its own hint line; it is watched from the first move over it on.
+    if (!window || m_adopted.contains(window) || !window->findChild<QWidget*>(QStringLiteral("窗个人模板树型框")))
+        return;
+    QLabel* label = window->findChild<QLabel*>(QStringLiteral("窗提示标签"));
+    if (!label)
+        label = window->findChild<QLabel*>(QStringLiteral("提示标签"));
+    if (!label)
+        return;
+    m_adopted.insert(window);
+    connect(window, &QObject::destroyed, this, [this, window] { m_adopted.remove(window); });
+    // Owned by the window; it sees the moves from the next one on.
+    new HoverHintFilter(window, kWindow, label, nullptr, window);
 }
 
 template <class W>
@@ -123,11 +150,11 @@ HintState HoverHintFilter::readState(const QString& stem, QWidget* control, cons
     return s;
 }
 
-HintLabel* HoverHintFilter::labelFor(const QString& stem) const
+QLabel* HoverHintFilter::labelFor(const QString& stem) const
 {
     // The large layout's personal template and note tabs have a hint area of their own.
     if (m_view == kLarge && isPersonalPane(stem))
-        if (auto* paneLabel = named<HintLabel>(QStringLiteral("模板夹提示透明标签")))
+        if (auto* paneLabel = named<QLabel>(QStringLiteral("模板夹提示透明标签")))
             return paneLabel;
     return m_label;
 }
@@ -158,12 +185,13 @@ void HoverHintFilter::hover(QWidget* under, const QPointF& globalPos)
     const HoverHintRow* row = control ? findHoverHint(m_view, stem) : nullptr;
     // Fixed hints need no look at the window: mouse moves stay cheap.
     const HintState state = readState(stem, control, globalPos, row && row->rule != HintRule::Fixed);
-    labelFor(stem)->showHint(row ? hoverHintText(*row, m_view, state) : QString());
+    if (QLabel* label = labelFor(stem))
+        writeHint(label, row ? hoverHintText(*row, m_view, state) : QString());
     if (m_view == kLarge && stem == QStringLiteral("主高级选择夹")) {
         auto* tabs = named<QTabWidget>(QStringLiteral("主高级选择夹"));
-        auto* paneLabel = named<HintLabel>(QStringLiteral("模板夹提示透明标签"));
+        auto* paneLabel = named<QLabel>(QStringLiteral("模板夹提示透明标签"));
         if (tabs && paneLabel && tabs->currentIndex() == 1)
-            paneLabel->clearHint();
+            writeHint(paneLabel, QString());
     }
     updateTemplateButton(stem, state);
 }
