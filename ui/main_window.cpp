@@ -13,6 +13,7 @@
 #include "ui/quick_template_panel.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_view.h"
+#include "ui/report_sheet_controller.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -125,6 +126,9 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_hint->setGeometry(f.metrics().rect(QStringLiteral("提示透明标签")));
     m_hint->raise();
     new HoverHintFilter(this, layout == LayoutKind::Small ? kSmall : kLarge, m_hint, &settings, this);
+
+    m_reportSheet = new ReportSheetController(f, session, *m_diagnosisPage, *m_recordPage,
+        [this](const QString& text) { showHint(text); }, this);
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.

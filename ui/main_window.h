@@ -26,6 +26,7 @@ class HintLabel;
 class Prompter;
 class QuickTemplatePanel;
 class RecordPage;
+class ReportSheetController;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
 // life; both are built by the same code from the layout's metrics. The program's
@@ -51,6 +52,8 @@ public:
     ExaminationEntry* examinationEntry() const { return m_entry; }
     app::ProgramSession& session() { return m_session; }
     templates::QuickState& quickState();
+    // The print buttons, their menu, printing and the export of the report sheet.
+    ReportSheetController* reportSheet() const { return m_reportSheet; }
     HelpTabPage* knowledgePage() const { return m_knowledgePage; }
     HelpTabPage* helpPage() const { return m_helpPage; }
     // The help file in the run directory, checked whenever 知识 or 帮助 is shown.
@@ -99,6 +102,7 @@ private:
     HelpTabPage* m_knowledgePage;
     HelpTabPage* m_helpPage;
     ExaminationEntry* m_entry;
+    ReportSheetController* m_reportSheet = nullptr;
     bool m_activated = false;
 };
 
