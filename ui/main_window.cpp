@@ -13,6 +13,7 @@
 #include "ui/quick_template_panel.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_view.h"
+#include "ui/logo_setting.h"
 #include "ui/report_sheet_controller.h"
 
 #include <QComboBox>
@@ -129,6 +130,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
 
     m_reportSheet = new ReportSheetController(f, session, *m_diagnosisPage, *m_recordPage,
         [this](const QString& text) { showHint(text); }, this);
+    m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.

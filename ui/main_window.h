@@ -27,6 +27,7 @@ class Prompter;
 class QuickTemplatePanel;
 class RecordPage;
 class ReportSheetController;
+class LogoSetting;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
 // life; both are built by the same code from the layout's metrics. The program's
@@ -54,6 +55,8 @@ public:
     templates::QuickState& quickState();
     // The print buttons, their menu, printing and the export of the report sheet.
     ReportSheetController* reportSheet() const { return m_reportSheet; }
+    // The logo check box of the 设置 page and its logo window.
+    LogoSetting* logoSetting() const { return m_logoSetting; }
     HelpTabPage* knowledgePage() const { return m_knowledgePage; }
     HelpTabPage* helpPage() const { return m_helpPage; }
     // The help file in the run directory, checked whenever 知识 or 帮助 is shown.
@@ -103,6 +106,7 @@ private:
     HelpTabPage* m_helpPage;
     ExaminationEntry* m_entry;
     ReportSheetController* m_reportSheet = nullptr;
+    LogoSetting* m_logoSetting = nullptr;
     bool m_activated = false;
 };
 
