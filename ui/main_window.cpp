@@ -14,6 +14,8 @@
 #include "ui/record_page.h"
 #include "ui/record_tree_actions.h"
 #include "ui/record_tree_view.h"
+#include "ui/logo_setting.h"
+#include "ui/report_sheet_controller.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -127,6 +129,10 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_hint->setGeometry(f.metrics().rect(QStringLiteral("提示透明标签")));
     m_hint->raise();
     new HoverHintFilter(this, layout == LayoutKind::Small ? kSmall : kLarge, m_hint, &settings, this);
+
+    m_reportSheet = new ReportSheetController(f, session, *m_diagnosisPage, *m_recordPage,
+        [this](const QString& text) { showHint(text); }, this);
+    m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.

@@ -27,6 +27,8 @@ class Prompter;
 class QuickTemplatePanel;
 class RecordPage;
 class RecordTreeActions;
+class ReportSheetController;
+class LogoSetting;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
 // life; both are built by the same code from the layout's metrics. The program's
@@ -52,6 +54,10 @@ public:
     ExaminationEntry* examinationEntry() const { return m_entry; }
     app::ProgramSession& session() { return m_session; }
     templates::QuickState& quickState();
+    // The print buttons, their menu, printing and the export of the report sheet.
+    ReportSheetController* reportSheet() const { return m_reportSheet; }
+    // The logo check box of the 设置 page and its logo window.
+    LogoSetting* logoSetting() const { return m_logoSetting; }
     HelpTabPage* knowledgePage() const { return m_knowledgePage; }
     HelpTabPage* helpPage() const { return m_helpPage; }
     // The help file in the run directory, checked whenever 知识 or 帮助 is shown.
@@ -101,6 +107,8 @@ private:
     HelpTabPage* m_helpPage;
     ExaminationEntry* m_entry;
     RecordTreeActions* m_treeActions;
+    ReportSheetController* m_reportSheet = nullptr;
+    LogoSetting* m_logoSetting = nullptr;
     bool m_activated = false;
 };
 

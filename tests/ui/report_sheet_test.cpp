@@ -1,0 +1,249 @@
+// The report sheet from the window: both print buttons and their menu 打印右键, the
+// paper choice, printing from a snapshot on a worker thread one job after the other,
+// failures told in the hint label, and the export of the 诊断 page to the desktop.
+
+#include "ui_test_support.h"
+
+#include "platform/imaging.h"
+#include "report/page_layout.h"
+#include "ui/hint_label.h"
+#include "ui/record_page.h"
+#include "ui/report_print_queue.h"
+#include "ui/report_sheet_controller.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMutex>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QThread>
+
+#include <atomic>
+#include <fstream>
+
+using namespace hc::ui;
+using namespace hc::ui::test;
+using hc::report::PageForm;
+using hc::report::ReportSheet;
+
+class ReportSheetTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menuOfEachPrintButton_data() { layouts(); }
+    void menuOfEachPrintButton();
+    void paperChoiceIsStoredShownAndPrinted_data() { layouts(); }
+    void paperChoiceIsStoredShownAndPrinted();
+    void printsSnapshotsOneAfterTheOther_data() { layouts(); }
+    void printsSnapshotsOneAfterTheOther();
+    void recordPagePrintsTheShownExamination_data() { layouts(); }
+    void recordPagePrintsTheShownExamination();
+    void exportNumbersFilesOnTheDesktop_data() { layouts(); }
+    void exportNumbersFilesOnTheDesktop();
+
+private:
+    static void layouts()
+    {
+        QTest::addColumn<LayoutKind>("kind");
+        QTest::newRow("small") << LayoutKind::Small;
+        QTest::newRow("large") << LayoutKind::Large;
+    }
+    static QStringList visibleItems(QMenu* menu)
+    {
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return items;
+    }
+    static void rightClick(QWidget* w)
+    {
+        QTest::mousePress(w, Qt::RightButton);
+        QTest::mouseRelease(w, Qt::RightButton);
+    }
+    // Logged in on an empty database, on the 诊断 page.
+    static void openOnDiagnosis(Workstation& ws)
+    {
+        ws.makeDatabase({});
+        ws.open();
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+        QVERIFY(ws.window->isLoggedIn());
+        ws.window->pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+    }
+    static QString hint(Workstation& ws) { return ws.find<HintLabel>(QStringLiteral("提示透明标签"))->text(); }
+};
+
+void ReportSheetTest::menuOfEachPrintButton()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    ws.open();
+    auto* diagnosis = ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮"));
+    auto* record = ws.find<QPushButton>(QStringLiteral("打印记录报告按钮"));
+    QVERIFY(diagnosis && record);
+    QCOMPARE(diagnosis->text(), QStringLiteral("打印报告"));
+    QCOMPARE(record->text(), QStringLiteral("打印报告"));
+    auto* menu = ws.window->findChild<QMenu*>(controlName(kind, QStringLiteral("打印右键")));
+    QVERIFY(menu);
+
+    const QStringList extras { QStringLiteral("-"), QStringLiteral("打印预览"), QStringLiteral("导出PDF") };
+    ws.window->pages()->setCurrentIndex(MainWindow::RecordTab);
+    rightClick(record);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(visibleItems(menu),
+        QStringList({ QStringLiteral("-"), QStringLiteral("用16开纸打印"), QStringLiteral("用A4纸打印") }) + extras);
+    menu->hide();
+    ws.window->pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+    rightClick(diagnosis);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(visibleItems(menu),
+        QStringList({ QStringLiteral("导出报告到桌面"), QStringLiteral("-"), QStringLiteral("用16开纸打印"),
+            QStringLiteral("用A4纸打印") })
+            + extras);
+    menu->hide();
+}
+
+void ReportSheetTest::paperChoiceIsStoredShownAndPrinted()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    openOnDiagnosis(ws);
+    ReportSheetController* sheet = ws.window->reportSheet();
+    QList<PageForm> forms;
+    sheet->setPrintFunction([&forms](const ReportSheet&, PageForm form) {
+        forms << form; // the queue runs one job at a time
+        return QString();
+    });
+
+    sheet->paperA4Action()->trigger();
+    QCOMPARE(hint(ws),
+        QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    hc::app::Settings reread(fsPath(ws.path(QStringLiteral("set.dll"))));
+    reread.load();
+    QVERIFY(reread.paperA4());
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮")), Qt::LeftButton);
+    QVERIFY(sheet->printQueue().waitForIdle(10000));
+
+    sheet->paper16kAction()->trigger();
+    QCOMPARE(hint(ws),
+        QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    QVERIFY(!ws.settings->paperA4());
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮")), Qt::LeftButton);
+    QVERIFY(sheet->printQueue().waitForIdle(10000));
+    QCOMPARE(forms, QList<PageForm>({ PageForm::PaperA4, PageForm::Paper16k }));
+}
+
+void ReportSheetTest::printsSnapshotsOneAfterTheOther()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    openOnDiagnosis(ws);
+    ReportSheetController* sheet = ws.window->reportSheet();
+    std::atomic<int> running { 0 };
+    std::atomic<int> mostAtOnce { 0 };
+    std::atomic<bool> onUiThread { false };
+    QMutex mutex;
+    QStringList printed;
+    QThread* ui = QThread::currentThread();
+    sheet->setPrintFunction([&](const ReportSheet& s, PageForm) {
+        const int now = ++running;
+        mostAtOnce = std::max(mostAtOnce.load(), now);
+        onUiThread = onUiThread || QThread::currentThread() == ui;
+        QThread::msleep(60); // long enough for the next click to arrive meanwhile
+        {
+            QMutexLocker lock(&mutex);
+            printed << QString::fromStdString(s.sources.name);
+        }
+        --running;
+        return s.sources.name == "丙" ? QStringLiteral("报告未能打印：没有找到默认打印机。") : QString();
+    });
+
+    auto* name = ws.find<QLineEdit>(QStringLiteral("姓名编辑框"));
+    auto* button = ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮"));
+    for (const char* patient : { "甲", "乙", "丙" }) {
+        name->setText(QString::fromUtf8(patient));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    name->setText(QStringLiteral("丁")); // typed after the clicks: no print shows it
+    QVERIFY(sheet->printQueue().waitForIdle(10000));
+    QCOMPARE(printed, QStringList({ QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙") }));
+    QCOMPARE(mostAtOnce.load(), 1);
+    QVERIFY(!onUiThread);
+    QTRY_COMPARE(hint(ws), QStringLiteral("报告未能打印：没有找到默认打印机。"));
+}
+
+void ReportSheetTest::recordPagePrintsTheShownExamination()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    auto exam = examination("王五", "男", { 2024, 4, 9, 8, 0, 0 });
+    exam.addressCaption = "住院号";
+    exam.address = "8 床";
+    ws.makeDatabase({ exam });
+    MainWindow& w = ws.open();
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    QVERIFY(w.isLoggedIn());
+    w.pages()->setCurrentIndex(MainWindow::RecordTab);
+    w.recordPage()->showExaminationAt(2);
+
+    std::optional<ReportSheet> captured;
+    std::optional<PageForm> form;
+    w.reportSheet()->setPrintFunction([&](const ReportSheet& s, PageForm f) {
+        captured = s;
+        form = f;
+        return QString();
+    });
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印记录报告按钮")), Qt::LeftButton);
+    QVERIFY(w.reportSheet()->printQueue().waitForIdle(10000));
+    QVERIFY(captured);
+    QCOMPARE(*form, PageForm::Paper16k);
+    const auto& s = captured->sources;
+    QCOMPARE(s.origin, hc::report::PageOrigin::Record);
+    QCOMPARE(s.name, std::string("王五"));
+    QCOMPARE(s.addressCaption, std::string("住院号"));
+    QCOMPARE(s.date, std::string("2024年4月9日"));
+    QCOMPARE(s.title, std::string("XX医院超声影像报告单"));
+    QCOMPARE(captured->images.picture.size(), QSize(96, 40)); // the stored picture
+    QCOMPARE(captured->images.logo.size(), QSize(106, 106)); // the built-in emblem
+    const auto ops = hc::report::layoutPage(s, *form);
+    QVERIFY(std::find(ops.begin(), ops.end(), hc::report::DrawOp(hc::report::TextOp { 10814, 1880, 13, false, "8床" }))
+        != ops.end());
+}
+
+void ReportSheetTest::exportNumbersFilesOnTheDesktop()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    openOnDiagnosis(ws);
+    ReportSheetController* sheet = ws.window->reportSheet();
+    const auto desktop = fsPath(ws.path(QStringLiteral("桌面")));
+    std::filesystem::create_directories(desktop);
+    sheet->setDesktopFolder(desktop);
+    ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("张 三"));
+    ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->setPlainText(QStringLiteral("肝脏大小形态正常。"));
+
+    sheet->exportAction()->trigger();
+    sheet->exportAction()->trigger();
+    for (const char* name : { "张三1.jpg", "张三2.jpg" }) {
+        std::ifstream in(desktop / name, std::ios::binary);
+        QVERIFY2(in, name);
+        const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        const auto picture = hc::platform::decodeJpeg(bytes);
+        QVERIFY(picture);
+        QCOMPARE(picture->width, 570);
+        QCOMPARE(picture->height, 770);
+    }
+
+    // A desktop that cannot be written: no file, and the hint says so.
+    ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("../李四"));
+    sheet->setDesktopFolder(desktop / "不存在");
+    QVERIFY(sheet->exportToDesktop().empty());
+    QVERIFY(hint(ws).startsWith(QStringLiteral("报告未能导出")));
+    sheet->setDesktopFolder(desktop);
+    QCOMPARE(sheet->exportToDesktop(), desktop / "李四1.jpg"); // the name cannot leave the folder
+}
+
+QTEST_MAIN(ReportSheetTest)
+#include "report_sheet_test.moc"
