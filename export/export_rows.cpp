@@ -105,4 +105,10 @@ std::string tooManyForXls(int examinations)
         + std::to_string(kXlsMaxRows) + "条，请改存为.xlsx格式。";
 }
 
+std::string tooManyForXlsQuestion(int examinations)
+{
+    return "符合条件的记录有" + std::to_string(examinations) + "条，超过了.xls工作表能容纳的"
+        + std::to_string(kXlsMaxRows) + "条。是否改存为.xlsx格式？";
+}
+
 } // namespace hc::exporting

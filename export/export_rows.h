@@ -78,7 +78,9 @@ inline constexpr std::string_view kNothingToExport = "数据库中没有找到�
 inline constexpr std::string_view kCannotWrite
     = "无法写入所选的文件，请检查文件夹是否可以写入、文件是否正被其他程序打开。";
 inline constexpr std::string_view kCannotRead = "数据库读取出错，不能导出。";
-// More rows than one .xls sheet holds.
+// More rows than one .xls sheet holds: the refusal, and the question that
+// offers .xlsx instead.
 std::string tooManyForXls(int examinations);
+std::string tooManyForXlsQuestion(int examinations);
 
 } // namespace hc::exporting
