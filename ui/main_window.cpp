@@ -131,6 +131,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         m_recordPage->addSavedItems(saved);
         m_recordPage->showLastRecord();
     });
+    // A department learned from a save joins the export bar's list too.
+    connect(m_entry, &ExaminationEntry::departmentLearned, m_exportBar, &ExportBar::addDepartment);
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);
