@@ -134,6 +134,14 @@ public:
     std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture = WithPicture::No) const;
     std::optional<int> findItem(int itemIndex) const; // its position
     std::vector<std::uint8_t> pictureAt(int position) const;
+    // The records at positions first..last (clipped to the table), without
+    // pictures, read in one pass: in physical order, or from last down to
+    // first. Long scans (search, export) read the table in such slices.
+    // nullopt when the file could not be read (damage shows here, not as a
+    // shorter list).
+    enum class ScanOrder { Forward, Backward };
+    std::optional<std::vector<ExamRecord>> recordsIn(
+        int first, int last, ScanOrder order = ScanOrder::Forward) const;
 
     // The first record at or after fromPosition satisfying every clause.
     std::optional<int> findFirst(std::span<const Clause> condition, int fromPosition = 0) const;

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev
   libsqlite3-dev libjpeg62-turbo-dev libgif-dev libsodium-dev libchm-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxlsxwriter-dev python3-xlrd python3-openpyxl
   libx11-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
 )

@@ -6,16 +6,20 @@
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
+#include "ui/entry_form.h"
+#include "ui/export_bar.h"
 #include "ui/help_tab_page.h"
 #include "ui/examination_entry.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
 #include "ui/quick_template_panel.h"
+#include "ui/record_area.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_actions.h"
 #include "ui/record_tree_view.h"
 #include "ui/logo_setting.h"
 #include "ui/report_sheet_controller.h"
+#include "ui/search_panel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -92,6 +96,15 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_diagnosisPage->setObjectName(f.name(QStringLiteral("诊断页")));
     m_recordPage = new RecordPage(f, session);
     m_recordPage->setObjectName(f.name(QStringLiteral("记录页")));
+    // The search and the export bar live in the record page's search group.
+    m_searchPanel = new SearchPanel(f, m_recordPage->searchGroup(), session.store(), prompter, this);
+    connect(m_searchPanel, &SearchPanel::resultOpened, m_recordPage, &RecordPage::openSearchResult);
+    RecordArea* recordArea = m_recordPage->recordArea();
+    m_exportBar = new ExportBar(f, m_recordPage->searchGroup(), session.store(), prompter, [recordArea] {
+        const EntryForm& form = recordArea->form();
+        return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
+            EntryForm::text(form.control(records::Field::Sex)) };
+    });
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));
@@ -122,6 +135,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         m_recordPage->addSavedItems(saved);
         m_recordPage->showLastRecord();
     });
+    // A department learned from a save joins the export bar's list too.
+    connect(m_entry, &ExaminationEntry::departmentLearned, m_exportBar, &ExportBar::addDepartment);
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);
@@ -180,6 +195,7 @@ void MainWindow::setUpFromSettings()
     m_diagnosisPage->departmentBox()->setCurrentIndex(-1);
     m_diagnosisPage->examiningDoctorBox()->addItems(toStringList(m_settings.examiningDoctors()));
     m_diagnosisPage->examiningDoctorBox()->setCurrentIndex(-1);
+    m_exportBar->setDepartments(toStringList(m_settings.departments()));
     applyReportFontSize(m_settings.reportFontSize());
 }
 

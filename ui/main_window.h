@@ -22,6 +22,8 @@ class ControlFactory;
 class DiagnosisPage;
 class HelpTabPage;
 class ExaminationEntry;
+class ExportBar;
+class SearchPanel;
 class HintLabel;
 class Prompter;
 class QuickTemplatePanel;
@@ -49,6 +51,8 @@ public:
     LoginPage* loginPage() const { return m_loginPage; }
     DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
     RecordPage* recordPage() const { return m_recordPage; }
+    SearchPanel* searchPanel() const { return m_searchPanel; }
+    ExportBar* exportBar() const { return m_exportBar; }
     QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
     // 新建 and 记录备案 with the particulars' behaviours.
     ExaminationEntry* examinationEntry() const { return m_entry; }
@@ -101,6 +105,8 @@ private:
     LoginPage* m_loginPage;
     DiagnosisPage* m_diagnosisPage;
     RecordPage* m_recordPage;
+    SearchPanel* m_searchPanel;
+    ExportBar* m_exportBar;
     QuickTemplatePanel* m_quickPanel;
     std::unique_ptr<help::HelpFile> m_helpFile;
     HelpTabPage* m_knowledgePage;

@@ -109,6 +109,21 @@ void RecordPage::showExaminationAt(int treeIndex)
     showLocated(position.value_or(-1), position.has_value());
 }
 
+void RecordPage::openSearchResult(int treeIndex)
+{
+    if (!m_model->isItem(treeIndex))
+        return;
+    // The item comes into view as a selection in the tree does: its ancestors open.
+    const QModelIndex index = m_model->indexOfItem(treeIndex);
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) {
+        if (!m_tree->isExpanded(p))
+            m_tree->expand(p);
+    }
+    m_tree->selectItem(treeIndex);
+    m_tree->expand(index);
+    showExaminationAt(treeIndex);
+}
+
 void RecordPage::showLastRecord()
 {
     if (!m_store.isOpen())

@@ -62,6 +62,8 @@ public:
     // Shows the record whose 项目索引 is treeIndex in the record area: an examination
     // fills it; a year or month record empties it.
     void showExaminationAt(int treeIndex);
+    // Opens a search result: selects its tree item, expands it and shows it.
+    void openSearchResult(int treeIndex);
     // Shows the table's last record (after a save).
     void showLastRecord();
     // Appends the tree items of a save and selects the new examination item.

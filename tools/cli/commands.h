@@ -13,5 +13,7 @@ int runDb(const Args& args);      // db create|info|upgrade|check|seed ...
 int runCompose(const Args& args); // compose findings|conclusion|notes ...
 int runRender(const Args& args); // render DB --index N --form ... (--out FILE | --ops)
 int runWrap(const Args& args); // wrap --width W
+int runSearch(const Args& args); // search DB [--name N] ... --scope all|impression|findings
+int runExport(const Args& args); // export DB --from D --to D [...] --out FILE
 
 } // namespace hc::cli

@@ -25,7 +25,12 @@ constexpr std::string_view kUsage =
     "      the report sheet of the examination with 项目索引 N as the 记录 page prints it;\n"
     "      --out writes PDF, PNG or JPG by the extension, --ops prints the drawing operations\n"
     "      as JSON lines; the custom logo is 工作站附属文件/标志图片.bmp beside this program\n"
-    "  wrap --width W                 the lines Wrap text cuts standard input into, as JSON strings\n";
+    "  wrap --width W                 the lines Wrap text cuts standard input into, as JSON strings\n"
+    "  search DB [--name N] [--referrer S] [--examiner E] [--keyword K] [--exclude X]\n"
+    "            --scope all|impression|findings\n"
+    "      one line per result, newest first: number, name, sex, path (tab-separated)\n"
+    "  export DB --from YYYY-MM-DD --to YYYY-MM-DD [--dept D] [--patient NAME --sex 男|女|other]\n"
+    "            --out FILE.xls|FILE.xlsx\n";
 
 } // namespace
 
@@ -45,6 +50,10 @@ int main(int argc, char** argv)
         return hc::cli::runRender(rest);
     if (command == "wrap")
         return hc::cli::runWrap(rest);
+    if (command == "search")
+        return hc::cli::runSearch(rest);
+    if (command == "export")
+        return hc::cli::runExport(rest);
     if (command == "--help" || command == "help") {
         std::fputs(kUsage.data(), stdout);
         return 0;

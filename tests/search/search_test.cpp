@@ -1,0 +1,286 @@
+// The report search: refusals, the scope spinner, the matching rules over a
+// small table, and the stepped walk against the plain record-by-record walk.
+
+#include "records/exam_store.h"
+#include "records/save_examination.h"
+#include "search/record_match.h"
+#include "search/search_criteria.h"
+#include "search/search_walk.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace hc::search;
+using hc::records::DateTime;
+using hc::records::ExamStore;
+using hc::records::Examination;
+
+// ---- refusals and scope captions
+
+struct RefusalCase {
+    const char* what;
+    std::vector<std::string> inputs; // name, referrer, examiner, keyword, exclusion
+    Scope scope;
+    Refusal expected;
+};
+
+TEST(SearchCriteria, RefusalsComeBeforeAnyWalk)
+{
+    const RefusalCase cases[] = {
+        { "nothing typed", { "", "", "", "", "" }, Scope::AllItems, Refusal::Empty },
+        { "only spaces", { " ", "　", "  ", "", " " }, Scope::AllItems, Refusal::Empty },
+        { "keyword holds the exclusion", { "", "", "", "胆囊结石", "结石" }, Scope::Impression, Refusal::Overlap },
+        { "name holds it, all items", { "张结", "", "", "", "结" }, Scope::AllItems, Refusal::Overlap },
+        { "referrer holds it, all items", { "", "李医生", "", "", "医生" }, Scope::AllItems, Refusal::Overlap },
+        { "examiner holds it, all items", { "", "", "王大夫", "", "大夫" }, Scope::AllItems, Refusal::Overlap },
+        { "name holds it, one field only", { "张结", "", "", "", "结" }, Scope::Impression, Refusal::None },
+        { "examiner holds it, findings", { "", "", "王大夫", "", "大夫" }, Scope::Findings, Refusal::None },
+        { "overlap counts letter case", { "", "", "", "CDFI", "cdfi" }, Scope::AllItems, Refusal::None },
+        { "spaces go before the test", { "", "", "", "胆 囊 结 石", "结 石" }, Scope::AllItems, Refusal::Overlap },
+        { "exclusion only", { "", "", "", "", "结石" }, Scope::Impression, Refusal::None },
+    };
+    for (const auto& c : cases) {
+        const auto& in = c.inputs;
+        const Criteria criteria = Criteria::fromInputs(in[0], in[1], in[2], in[3], in[4], c.scope);
+        EXPECT_EQ(check(criteria), c.expected) << c.what;
+    }
+    EXPECT_EQ(messageOf(Refusal::Empty), "您还没有输入要搜索的内容呢~");
+    EXPECT_EQ(titleOf(Refusal::Empty), "提示");
+    EXPECT_EQ(messageOf(Refusal::Overlap), "排除字与搜索内容有重叠！");
+    EXPECT_EQ(titleOf(Refusal::Overlap), "错误");
+}
+
+TEST(SearchCriteria, ScopeSpinnerCyclesTheCaption)
+{
+    EXPECT_EQ(stepScopeCaption("关键字", true), "描述");
+    EXPECT_EQ(stepScopeCaption("描述", true), "诊断");
+    EXPECT_EQ(stepScopeCaption("诊断", true), "关键字");
+    EXPECT_EQ(stepScopeCaption("关键字", false), "诊断");
+    EXPECT_EQ(stepScopeCaption("诊断", false), "描述");
+    EXPECT_EQ(stepScopeCaption("描述", false), "关键字");
+    EXPECT_EQ(stepScopeCaption("别的", true), "别的");
+    EXPECT_EQ(scopeOfCaption("关键字"), Scope::AllItems);
+    EXPECT_EQ(scopeOfCaption("诊断"), Scope::Impression);
+    EXPECT_EQ(scopeOfCaption("描述"), Scope::Findings);
+}
+
+TEST(SearchCriteria, AllItemsInTableOrderWithTheTimeAsText)
+{
+    hc::records::ExamRecord r;
+    r.itemName = "5—张三";
+    r.name = "张三";
+    r.sex = 1;
+    r.ageUnit = 2;
+    r.age = "45";
+    r.addressKind = 3;
+    r.address = "12床";
+    r.department = "内科";
+    r.findings = "所见";
+    r.impression = "提示";
+    r.notes = "备注";
+    r.referringDoctor = "李";
+    r.examiningDoctor = "王";
+    r.time = DateTime { 2023, 4, 5, 8, 7, 6 };
+    const std::array<std::string, kAllItemsCount> expected { "5—张三", "张三", "1", "2", "45", "3", "12床", "内科",
+        "所见", "提示", "备注", "李", "王", "2023-04-05 08:07:06" };
+    EXPECT_EQ(allItemsTexts(r), expected);
+    r.time.reset();
+    EXPECT_EQ(allItemsTexts(r).back(), "");
+}
+
+// ---- a small table
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "hc-search-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    fs::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    fs::path m_path;
+};
+
+Examination exam(std::string name, std::string sex, DateTime when, std::string findings, std::string impression,
+    std::string referrer = "李医生", std::string examiner = "王医生")
+{
+    Examination e;
+    e.name = std::move(name);
+    e.sexText = std::move(sex);
+    e.age = "40";
+    e.ageUnitText = "岁";
+    e.addressCaption = "住院号";
+    e.address = "A100";
+    e.department = "内科";
+    e.findings = std::move(findings);
+    e.impression = std::move(impression);
+    e.time = when;
+    e.referringDoctor = std::move(referrer);
+    e.examiningDoctor = std::move(examiner);
+    return e;
+}
+
+// Table (项目索引: 项目名称):
+//  0 2022年  1 12月  2 30—张三 (男)  3 2023年  4 3月  5 4—李四 (女)  6 5—ABC (男)
+//  7 5—张小红 (女)  8 4月  9 1—王五 (男)
+class SearchTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<Examination> exams {
+            exam("张三", "男", { 2022, 12, 30, 9, 0, 0 }, "肝脏大小正常", "胆囊结石"),
+            exam("李四", "女", { 2023, 3, 4, 10, 0, 0 }, "子宫前位，CDFI未见异常，男方陪同", "未见异常", "赵医生"),
+            exam("ABC", "男", { 2023, 3, 5, 11, 0, 0 }, "双肾囊肿", "肾囊肿", "李医生", "Dr.Wang"),
+            exam("张小红", "女", { 2023, 3, 5, 15, 0, 0 }, "乳腺囊肿", "乳腺囊肿", "李医生"),
+            exam("王五", "男", { 2023, 4, 1, 8, 30, 0 }, "前列腺增生，男性", "前列腺增生"),
+        };
+        ASSERT_TRUE(ExamStore::create(m_dir / "t.edb"));
+        ASSERT_EQ(m_store.open(m_dir / "t.edb"), hc::records::OpenStatus::Ok);
+        ASSERT_TRUE(hc::records::saveExaminations(m_store, exams));
+        ASSERT_EQ(m_store.count(), 10);
+    }
+
+    // "number name sex path" per row.
+    std::vector<std::string> find(const std::vector<std::string>& in, Scope scope)
+    {
+        const auto criteria = Criteria::fromInputs(in[0], in[1], in[2], in[3], in[4], scope);
+        EXPECT_EQ(check(criteria), Refusal::None);
+        const SearchOutcome outcome = searchAll(m_store, criteria);
+        EXPECT_FALSE(outcome.failed);
+        std::vector<std::string> out;
+        for (const ResultRow& r : outcome.rows)
+            out.push_back(std::to_string(r.number) + " " + r.nameColumn + " " + r.sexColumn + " " + r.path);
+        return out;
+    }
+
+    TempDir m_dir;
+    ExamStore m_store;
+};
+
+struct MatchCase {
+    const char* what;
+    std::vector<std::string> inputs; // name, referrer, examiner, keyword, exclusion
+    Scope scope;
+    std::vector<std::string> expected;
+};
+
+TEST_F(SearchTable, MatchingRules)
+{
+    const MatchCase cases[] = {
+        { "name: newest first, numbered from 1", { "张", "", "", "", "" }, Scope::AllItems,
+            { "1 张小红 女 2023年\\3月\\5—张小红", "2 张三 男 2022年\\12月\\30—张三" } },
+        { "name with a space in it", { "张 三", "", "", "", "" }, Scope::AllItems,
+            { "1 张三 男 2022年\\12月\\30—张三" } },
+        { "name counts letter case", { "abc", "", "", "", "" }, Scope::AllItems, {} },
+        { "examiner counts letter case", { "", "", "dr.", "", "" }, Scope::AllItems, {} },
+        { "referrer and examiner together", { "", "李医生", "王医生", "", "" }, Scope::AllItems,
+            { "1 王五 男 2023年\\4月\\1—王五", "2 张小红 女 2023年\\3月\\5—张小红", "3 张三 男 2022年\\12月\\30—张三" } },
+        { "keyword ignores letter case", { "", "", "", "cdfi", "" }, Scope::Findings,
+            { "1 李四 女 2023年\\3月\\4—李四" } },
+        { "keyword in all items finds 项目名称 and names", { "", "", "", "abc", "" }, Scope::AllItems,
+            { "1 ABC 男 2023年\\3月\\5—ABC" } },
+        { "keyword 男: every male and other texts with 男", { "", "", "", "男", "" }, Scope::AllItems,
+            { "1 王五 男 2023年\\4月\\1—王五", "2 ABC 男 2023年\\3月\\5—ABC", "3 李四 女 2023年\\3月\\4—李四",
+                "4 张三 男 2022年\\12月\\30—张三" } },
+        { "keyword 女 with exclusion 囊肿", { "", "", "", "女", "囊肿" }, Scope::AllItems,
+            { "1 李四 女 2023年\\3月\\4—李四" } },
+        { "keyword 男 with exclusion drops the males that hold it", { "", "", "", "男", "增生" }, Scope::AllItems,
+            { "1 ABC 男 2023年\\3月\\5—ABC", "2 李四 女 2023年\\3月\\4—李四", "3 张三 男 2022年\\12月\\30—张三" } },
+        { "exclusion 男 drops males and texts with 男", { "", "", "", "囊肿", "男" }, Scope::AllItems,
+            { "1 张小红 女 2023年\\3月\\5—张小红" } },
+        { "exclusion 女 drops every female", { "", "李医生", "", "", "女" }, Scope::AllItems,
+            { "1 王五 男 2023年\\4月\\1—王五", "2 ABC 男 2023年\\3月\\5—ABC", "3 张三 男 2022年\\12月\\30—张三" } },
+        { "exclusion only, impression: year and month rows too", { "", "", "", "", "囊肿" }, Scope::Impression,
+            { "1 王五 男 2023年\\4月\\1—王五", "2 4月  2023年\\4月", "3 李四 女 2023年\\3月\\4—李四",
+                "4 3月  2023年\\3月", "5 2023年  2023年", "6 张三 男 2022年\\12月\\30—张三", "7 12月  2022年\\12月",
+                "8 2022年  2022年" } },
+        { "exclusion only, findings", { "", "", "", "", "囊肿" }, Scope::Findings,
+            { "1 王五 男 2023年\\4月\\1—王五", "2 4月  2023年\\4月", "3 李四 女 2023年\\3月\\4—李四",
+                "4 3月  2023年\\3月", "5 2023年  2023年", "6 张三 男 2022年\\12月\\30—张三", "7 12月  2022年\\12月",
+                "8 2022年  2022年" } },
+        { "exclusion only, findings: every record", { "", "", "", "", "医生" }, Scope::Findings,
+            { "1 王五 男 2023年\\4月\\1—王五", "2 4月  2023年\\4月", "3 张小红 女 2023年\\3月\\5—张小红",
+                "4 ABC 男 2023年\\3月\\5—ABC", "5 李四 女 2023年\\3月\\4—李四", "6 3月  2023年\\3月",
+                "7 2023年  2023年", "8 张三 男 2022年\\12月\\30—张三", "9 12月  2022年\\12月", "10 2022年  2022年" } },
+        { "exclusion in all items looks at every field", { "", "", "", "", "医生" }, Scope::AllItems,
+            { "1 4月  2023年\\4月", "2 3月  2023年\\3月", "3 2023年  2023年", "4 12月  2022年\\12月",
+                "5 2022年  2022年" } },
+        { "keyword and exclusion in one field", { "", "", "", "囊肿", "乳腺" }, Scope::Impression,
+            { "1 ABC 男 2023年\\3月\\5—ABC" } },
+        { "keyword matches the date text", { "", "", "", "2023-03-05", "" }, Scope::AllItems,
+            { "1 张小红 女 2023年\\3月\\5—张小红", "2 ABC 男 2023年\\3月\\5—ABC" } },
+        { "keyword matches the year", { "", "", "", "2022", "" }, Scope::AllItems,
+            { "1 张三 男 2022年\\12月\\30—张三", "2 2022年  2022年" } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find(c.inputs, c.scope), c.expected) << c.what;
+}
+
+TEST_F(SearchTable, RowsCarryImagesAndTreeIndex)
+{
+    const auto outcome = searchAll(m_store, Criteria::fromInputs("", "", "", "", "囊肿", Scope::Impression));
+    ASSERT_EQ(outcome.rows.size(), 8u);
+    EXPECT_EQ(outcome.rows[0].treeIndex, 9);
+    EXPECT_EQ(outcome.rows[0].image, 0);
+    EXPECT_EQ(outcome.rows[0].selectedImage, 1);
+    EXPECT_EQ(outcome.rows[2].treeIndex, 5);
+    EXPECT_EQ(outcome.rows[2].image, 2);
+    EXPECT_EQ(outcome.rows[2].selectedImage, 3);
+    EXPECT_EQ(outcome.rows[1].treeIndex, 8);
+    EXPECT_EQ(outcome.rows[1].image, 4);
+    EXPECT_EQ(outcome.rows[1].selectedImage, 5);
+}
+
+// Any slice size gives the rows of the plain walk: every record read on its
+// own, from the last down to the first.
+TEST_F(SearchTable, SlicesGiveTheRecordByRecordRows)
+{
+    const Criteria criteria = Criteria::fromInputs("", "", "", "", "囊肿", Scope::AllItems);
+    const RecordMatcher matcher(criteria);
+    std::vector<int> plain;
+    for (int p = m_store.count() - 1; p >= 0; --p) {
+        if (matcher.matches(*m_store.recordAt(p)))
+            plain.push_back(p);
+    }
+    for (int slice : { 1, 3, 7, 1000 }) {
+        SearchWalk walk(m_store, criteria);
+        std::vector<ResultRow> rows;
+        while (walk.step(slice, rows)) { }
+        EXPECT_TRUE(walk.finished());
+        EXPECT_FALSE(walk.failed());
+        std::vector<int> got;
+        for (const ResultRow& r : rows)
+            got.push_back(r.treeIndex);
+        EXPECT_EQ(got, plain) << "slice " << slice;
+        EXPECT_EQ(rows, searchAll(m_store, criteria).rows) << "slice " << slice;
+    }
+}
+
+// A walk left after some slices keeps what it found: the caller simply stops stepping.
+TEST_F(SearchTable, StoppedWalkKeepsTheRowsFound)
+{
+    SearchWalk walk(m_store, Criteria::fromInputs("", "", "", "", "囊肿", Scope::Impression));
+    std::vector<ResultRow> rows;
+    ASSERT_TRUE(walk.step(4, rows)); // records 9..6
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.back().number, 2);
+    EXPECT_FALSE(walk.finished());
+    EXPECT_EQ(walk.found(), 2);
+}
+
+} // namespace
