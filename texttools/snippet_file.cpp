@@ -61,7 +61,8 @@ RawLine parseLine(std::string bytes, std::string ending, bool first)
         }
     }
     const std::size_t eq = view.find('=');
-    const std::string_view name = eq == std::string_view::npos ? std::string_view() : trim(view.substr(0, eq));
+    const std::string_view name
+        = eq == std::string_view::npos ? std::string_view() : trim(view.substr(0, eq));
     if (name.empty()) {
         line.damaged = line.damaged || view.front() != ';';
         return line;
@@ -466,7 +467,8 @@ SnippetEdit SnippetFile::move(
         const bool openEnd = text->openEnd();
         std::vector<RawLine> block(lines.begin() + static_cast<std::ptrdiff_t>(*from),
             lines.begin() + static_cast<std::ptrdiff_t>(end));
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*from), lines.begin() + static_cast<std::ptrdiff_t>(end));
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*from),
+            lines.begin() + static_cast<std::ptrdiff_t>(end));
         const std::size_t targetHeader = *text->findSection(trim(targetSection));
         const std::size_t insertAt = side == MoveSide::Before ? targetHeader : text->sectionEnd(targetHeader);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), block.begin(), block.end());

@@ -77,7 +77,8 @@ public:
     // key at the end of its section. Empty names are refused with the level's
     // message; so is a key the INI format cannot hold (with "=", or beginning
     // with "[" or ";").
-    SnippetEdit write(std::string_view section, std::string_view key, std::string_view value, SnippetLevel keyLevel);
+    SnippetEdit write(
+        std::string_view section, std::string_view key, std::string_view value, SnippetLevel keyLevel);
     SnippetEdit removeKey(std::string_view section, std::string_view key);
     SnippetEdit removeSection(std::string_view section);
 
@@ -86,7 +87,8 @@ public:
     // An empty name, or one that another item of the same level already has,
     // is refused with a message.
     SnippetEdit renameSection(std::string_view section, std::string_view newName);
-    SnippetEdit renameKey(std::string_view section, std::string_view key, std::string_view newName, SnippetLevel level);
+    SnippetEdit renameKey(
+        std::string_view section, std::string_view key, std::string_view newName, SnippetLevel level);
 
     // ---- pick and move
     SnippetPick pickSection(std::string_view section) const; // empty pick when missing
@@ -98,8 +100,8 @@ public:
     // Moving onto itself or onto the place it already has changes nothing;
     // moving across levels, or an entry into a section that already holds
     // its name, is refused with a message.
-    SnippetEdit move(const SnippetPick& pick, std::string_view targetSection, std::string_view targetKey,
-        MoveSide side);
+    SnippetEdit move(
+        const SnippetPick& pick, std::string_view targetSection, std::string_view targetKey, MoveSide side);
 
 private:
     platform::IniFile m_ini;
@@ -113,7 +115,8 @@ inline constexpr std::string_view kDiseaseOntoOrgan = "疾病项不能移动到�
 inline constexpr std::string_view kOrganOntoDisease = "器官项不能移动到疾病项，本次平移取消。";
 inline constexpr std::string_view kDuplicateDiseaseMove = "同一器官项内不许有两个同名疾病，本次平移取消。";
 inline constexpr std::string_view kDuplicateOrganRename = "已有同名的器官项，本次重命名取消。";
-inline constexpr std::string_view kDuplicateDiseaseRename = "同一器官项内不许有两个同名疾病，本次重命名取消。";
+inline constexpr std::string_view kDuplicateDiseaseRename
+    = "同一器官项内不许有两个同名疾病，本次重命名取消。";
 inline constexpr std::string_view kDuplicateNoteRename = "已有同名的个人备注，本次重命名取消。";
 inline constexpr std::string_view kUnusableName = "名称中不能含有“=”，也不能以“[”或“;”开头。";
 

@@ -26,6 +26,8 @@ class HintLabel;
 class Prompter;
 class QuickTemplatePanel;
 class RecordPage;
+class SettingsPage;
+class PersonalSnippets;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
 // life; both are built by the same code from the layout's metrics. The program's
@@ -46,6 +48,8 @@ public:
     LoginPage* loginPage() const { return m_loginPage; }
     DiagnosisPage* diagnosisPage() const { return m_diagnosisPage; }
     RecordPage* recordPage() const { return m_recordPage; }
+    SettingsPage* settingsPage() const { return m_settingsPage; }
+    PersonalSnippets* personalSnippets() const { return m_snippets; }
     QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
     // 新建 and 记录备案 with the particulars' behaviours.
     ExaminationEntry* examinationEntry() const { return m_entry; }
@@ -74,6 +78,7 @@ protected:
 
 private:
     void setUpFromSettings();
+    void connectSettingsPage();
     void placeOnScreen();
     void onPageChanged(int index);
     void setPagesLocked(bool locked);
@@ -94,6 +99,8 @@ private:
     LoginPage* m_loginPage;
     DiagnosisPage* m_diagnosisPage;
     RecordPage* m_recordPage;
+    SettingsPage* m_settingsPage;
+    PersonalSnippets* m_snippets;
     QuickTemplatePanel* m_quickPanel;
     std::unique_ptr<help::HelpFile> m_helpFile;
     HelpTabPage* m_knowledgePage;

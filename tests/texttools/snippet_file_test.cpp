@@ -131,7 +131,8 @@ TEST(SnippetSave, WritesTheExactLineInPlaceOrAtTheEnd)
     TemplateFile t;
     SnippetFile f = t.file();
     ASSERT_TRUE(f.write("胆囊", "正常", encodeTemplateValue("a b", "c"), SnippetLevel::Disease).changed());
-    ASSERT_TRUE(f.write("胆囊", "胆囊息肉", encodeTemplateValue("一\r\n二", "息肉"), SnippetLevel::Disease).changed());
+    ASSERT_TRUE(f.write("胆囊", "胆囊息肉", encodeTemplateValue("一\r\n二", "息肉"), SnippetLevel::Disease)
+                    .changed());
     ASSERT_TRUE(f.write("甲状腺", "正常", encodeTemplateValue("", ""), SnippetLevel::Disease).changed());
     EXPECT_EQ(t.text(),
         "[肝脏]\r\n正常=肝A★◎◆肝结论\r\n肝囊肿=囊★◎◆囊肿\r\n"
@@ -237,7 +238,8 @@ TEST_P(SnippetMove, ReordersLinesOrRefuses)
     const MoveCase& c = GetParam();
     TemplateFile t;
     SnippetFile f = t.file();
-    const SnippetPick pick = c.pickOrgan ? f.pickSection(c.pickSection) : f.pickEntry(c.pickSection, c.pickKey);
+    const SnippetPick pick
+        = c.pickOrgan ? f.pickSection(c.pickSection) : f.pickEntry(c.pickSection, c.pickKey);
     ASSERT_FALSE(pick.empty());
     const SnippetEdit edit = f.move(pick, c.targetSection, c.targetKey, c.side);
     EXPECT_EQ(edit.outcome, c.outcome);
@@ -252,9 +254,8 @@ const std::string kGall = "[胆囊]\r\n正常=★◎◆\r\n胆囊结石=石★�
 const std::string kPancreas = "[胰腺]\r\n正常=胰★◎◆\r\n";
 
 INSTANTIATE_TEST_SUITE_P(Cases, SnippetMove,
-    testing::Values(
-        MoveCase { "FirstOrganAfterSecondSwapsThem", true, "肝脏", "", "胆囊", "", MoveSide::After, Outcome::Changed,
-            kGall + kLiver + kPancreas },
+    testing::Values(MoveCase { "FirstOrganAfterSecondSwapsThem", true, "肝脏", "", "胆囊", "",
+                        MoveSide::After, Outcome::Changed, kGall + kLiver + kPancreas },
         MoveCase { "FirstOrganBeforeSecondDoesNothing", true, "肝脏", "", "胆囊", "", MoveSide::Before,
             Outcome::Unchanged, "" },
         MoveCase { "OrganBeforeItselfDoesNothing", true, "胆囊", "", "胆囊", "", MoveSide::Before,
@@ -267,16 +268,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, SnippetMove,
             Outcome::Changed, kGall + kPancreas + kLiver },
         MoveCase { "DiseaseWithinItsOrgan", false, "胆囊", "胆囊结石", "胆囊", "正常", MoveSide::Before,
             Outcome::Changed, kLiver + "[胆囊]\r\n胆囊结石=石★◎◆结石\r\n正常=★◎◆\r\n" + kPancreas },
-        MoveCase { "DiseaseAlreadyAfterItsNeighbour", false, "胆囊", "胆囊结石", "胆囊", "正常", MoveSide::After,
-            Outcome::Unchanged, "" },
+        MoveCase { "DiseaseAlreadyAfterItsNeighbour", false, "胆囊", "胆囊结石", "胆囊", "正常",
+            MoveSide::After, Outcome::Unchanged, "" },
         MoveCase { "DiseaseIntoAnotherOrgan", false, "肝脏", "肝囊肿", "胰腺", "正常", MoveSide::Before,
-            Outcome::Changed, "[肝脏]\r\n正常=肝A★◎◆肝结论\r\n" + kGall + "[胰腺]\r\n肝囊肿=囊★◎◆囊肿\r\n正常=胰★◎◆\r\n" },
-        MoveCase { "DiseaseIntoAnOrganWithThatNameIsRefused", false, "胆囊", "正常", "胰腺", "正常", MoveSide::After,
-            Outcome::Refused, std::string(kDuplicateDiseaseMove) },
+            Outcome::Changed,
+            "[肝脏]\r\n正常=肝A★◎◆肝结论\r\n" + kGall + "[胰腺]\r\n肝囊肿=囊★◎◆囊肿\r\n正常=胰★◎◆\r\n" },
+        MoveCase { "DiseaseIntoAnOrganWithThatNameIsRefused", false, "胆囊", "正常", "胰腺", "正常",
+            MoveSide::After, Outcome::Refused, std::string(kDuplicateDiseaseMove) },
         MoveCase { "DiseaseOntoOrganIsRefused", false, "胆囊", "正常", "肝脏", "", MoveSide::Before,
             Outcome::Refused, std::string(kDiseaseOntoOrgan) },
-        MoveCase { "OrganOntoDiseaseIsRefused", true, "胆囊", "", "肝脏", "正常", MoveSide::After, Outcome::Refused,
-            std::string(kOrganOntoDisease) }),
+        MoveCase { "OrganOntoDiseaseIsRefused", true, "胆囊", "", "肝脏", "正常", MoveSide::After,
+            Outcome::Refused, std::string(kOrganOntoDisease) }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SnippetMoveNotes, LastNoteBeforeFirstBecomesTheFirstLine)
@@ -313,8 +315,8 @@ TEST(SnippetDamage, UnreadableLinesSurviveEveryEditByteForByte)
     // Moving the last organ first keeps every byte, the open end included.
     ASSERT_TRUE(f.move(f.pickSection("胰腺"), "肝脏", "", MoveSide::Before).changed());
     EXPECT_EQ(t.bytes(),
-        toGbk("[胰腺]\r\n正常=胰\r\n[肝脏]\r\n正常=肝\r\n") + junk1 + "\r\n" + toGbk("[胆囊]\r\n") + junk2 + "\r\n"
-            + toGbk("没有等号\r\n正常=胆"));
+        toGbk("[胰腺]\r\n正常=胰\r\n[肝脏]\r\n正常=肝\r\n") + junk1 + "\r\n" + toGbk("[胆囊]\r\n") + junk2
+            + "\r\n" + toGbk("没有等号\r\n正常=胆"));
     ASSERT_TRUE(f.renameKey("胆囊", "正常", "无异常", SnippetLevel::Disease).changed());
     ASSERT_TRUE(f.write("胆囊", "新", "值", SnippetLevel::Disease).changed());
     const std::string after = t.bytes();
@@ -332,8 +334,8 @@ TEST(SnippetDamage, AFileThatCannotBeReadIsNeverOverwritten)
     SnippetFile f(path);
     EXPECT_TRUE(f.health().unreadable);
     EXPECT_TRUE(f.sections().empty());
-    for (const SnippetEdit& edit : { f.write("肝脏", "正常", "v", SnippetLevel::Disease), f.removeSection("肝脏"),
-             f.renameSection("肝脏", "肝") }) {
+    for (const SnippetEdit& edit : { f.write("肝脏", "正常", "v", SnippetLevel::Disease),
+             f.removeSection("肝脏"), f.renameSection("肝脏", "肝") }) {
         EXPECT_EQ(edit.outcome, Outcome::Failed);
         EXPECT_EQ(edit.message, unreadableFileMessage(path));
     }

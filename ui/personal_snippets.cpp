@@ -1,0 +1,161 @@
+#include "ui/personal_snippets.h"
+
+#include "app/program_session.h"
+#include "app/settings.h"
+#include "app/working_paths.h"
+#include "ui/control_factory.h"
+#include "ui/diagnosis_page.h"
+#include "ui/personal_note_view.h"
+#include "ui/personal_template_view.h"
+#include "ui/personal_template_window.h"
+#include "ui/picture_canvas.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace hc::ui {
+
+namespace {
+
+// How far from the left edge of 超声所见透明标签 the mouse brings the button out.
+int hoverDistance(LayoutKind kind)
+{
+    return kind == LayoutKind::Small ? 438 : 570;
+}
+
+void appendText(QPlainTextEdit* box, const QString& text)
+{
+    QTextCursor end = box->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    box->setTextCursor(end);
+}
+
+} // namespace
+
+PersonalSnippets::PersonalSnippets(const ControlFactory& f, app::ProgramSession& session, Prompter& prompter,
+    DiagnosisPage& diagnosis, QTabWidget* templateTabs, QObject* parent)
+    : QObject(parent)
+    , m_factory(f)
+    , m_settings(session.settings())
+    , m_prompter(prompter)
+    , m_diagnosis(diagnosis)
+{
+    const app::Settings& settings = session.settings();
+    // The snippet files live in the attached-files folder, beside set.dll.
+    const std::filesystem::path folder
+        = session.paths().attachedFolder.empty() ? settings.file().parent_path() : session.paths().attachedFolder;
+    m_templatesFile = folder / app::kPersonalTemplatesFileName;
+    m_notesFile = folder / app::kPersonalNotesFileName;
+
+    auto* button = f.make<QToolButton>(diagnosis.diagnosisGroup(), QStringLiteral("个人模板按钮"));
+    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    button->setAutoRaise(true);
+    button->raise();
+    m_button = button;
+    connect(button, &QToolButton::clicked, this, &PersonalSnippets::openWindow);
+
+    m_findingsLabel
+        = diagnosis.diagnosisGroup()->findChild<QLabel*>(f.name(QStringLiteral("超声所见透明标签")));
+    for (QWidget* w : { m_findingsLabel, diagnosis.findingsBox()->viewport(),
+             static_cast<QWidget*>(diagnosis.diagnosisCanvas()),
+             static_cast<QWidget*>(diagnosis.diagnosisGroup()), static_cast<QWidget*>(&diagnosis) }) {
+        if (!w)
+            continue;
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    setButtonAlwaysShown(settings.templateButtonAlwaysShown());
+
+    if (templateTabs) {
+        m_panelTemplates = new PersonalTemplateView(f.name(QString()), m_templatesFile, prompter);
+        m_panelNotes = new PersonalNoteView(f.name(QString()), m_notesFile, prompter);
+        m_panelTemplates->setObjectName(f.name(QStringLiteral("个人模板页")));
+        m_panelNotes->setObjectName(f.name(QStringLiteral("个人备注页")));
+        templateTabs->addTab(m_panelTemplates, QStringLiteral("个人模板"));
+        templateTabs->addTab(m_panelNotes, QStringLiteral("个人备注"));
+        m_panelTemplates->setBoxFontSize(settings.templatePanelFontSize());
+        m_panelNotes->setBoxFontSize(settings.templatePanelFontSize());
+        connectViews(m_panelTemplates, m_panelNotes);
+        for (SnippetView* view : std::initializer_list<SnippetView*> { m_panelTemplates, m_panelNotes }) {
+            connect(view, &SnippetView::fontSizeChosen, this, [this](int points) {
+                m_panelTemplates->setBoxFontSize(points);
+                m_panelNotes->setBoxFontSize(points);
+                m_settings.setTemplatePanelFontSize(points);
+            });
+        }
+    }
+}
+
+PersonalSnippets::~PersonalSnippets() = default;
+
+void PersonalSnippets::connectViews(PersonalTemplateView* templates, PersonalNoteView* notes)
+{
+    DiagnosisPage* page = &m_diagnosis;
+    connect(templates, &PersonalTemplateView::templateApplied, this,
+        [page](const QString& description, const QString& conclusion) {
+            appendText(page->findingsBox(), description);
+            appendText(page->impressionBox(), conclusion);
+        });
+    connect(notes, &PersonalNoteView::noteApplied, this,
+        [page](const QString& content) { page->notesBox()->setPlainText(content); });
+}
+
+void PersonalSnippets::loadPanels()
+{
+    if (!m_panelTemplates)
+        return;
+    m_panelTemplates->loadTree();
+    m_panelNotes->loadTree();
+}
+
+void PersonalSnippets::openWindow()
+{
+    if (!m_window) {
+        m_window = std::make_unique<PersonalTemplateWindow>(
+            m_templatesFile, m_notesFile, m_prompter, m_settings.templateWindowFontSize());
+        connectViews(m_window->templateView(), m_window->noteView());
+        for (SnippetView* view :
+            std::initializer_list<SnippetView*> { m_window->templateView(), m_window->noteView() }) {
+            connect(view, &SnippetView::fontSizeChosen, this, [this](int points) {
+                m_window->setBoxFontSize(points);
+                m_settings.setTemplateWindowFontSize(points);
+            });
+        }
+        if (m_panelTemplates) {
+            m_panelTemplates->setPartner(m_window->templateView());
+            m_window->templateView()->setPartner(m_panelTemplates);
+            m_panelNotes->setPartner(m_window->noteView());
+            m_window->noteView()->setPartner(m_panelNotes);
+        }
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void PersonalSnippets::setButtonAlwaysShown(bool shown)
+{
+    m_button->setVisible(shown);
+}
+
+bool PersonalSnippets::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && !m_settings.templateButtonAlwaysShown()) {
+        if (watched == m_findingsLabel) {
+            const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+            m_button->setVisible(x >= hoverDistance(m_factory.kind()));
+        } else {
+            m_button->setVisible(false);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace hc::ui
