@@ -197,7 +197,9 @@ void PersonalNoteView::deleteSelected()
     const QString note = item->text(0);
     if (!report(file().removeKey(kSection, toStd(note))))
         return;
+    m_loading = true;
     delete item;
+    m_loading = false;
     if (withoutSpaces(m_name->text()) == note) {
         m_name->clear();
         m_content->clear();

@@ -49,8 +49,9 @@ PersonalSnippets::PersonalSnippets(const ControlFactory& f, app::ProgramSession&
 {
     const app::Settings& settings = session.settings();
     // The snippet files live in the attached-files folder, beside set.dll.
-    const std::filesystem::path folder
-        = session.paths().attachedFolder.empty() ? settings.file().parent_path() : session.paths().attachedFolder;
+    const std::filesystem::path folder = session.paths().attachedFolder.empty()
+        ? settings.file().parent_path()
+        : session.paths().attachedFolder;
     m_templatesFile = folder / app::kPersonalTemplatesFileName;
     m_notesFile = folder / app::kPersonalNotesFileName;
 
@@ -109,8 +110,9 @@ void PersonalSnippets::connectViews(PersonalTemplateView* templates, PersonalNot
 
 void PersonalSnippets::loadPanels()
 {
-    if (!m_panelTemplates)
+    if (!m_panelTemplates || m_panelsLoaded)
         return;
+    m_panelsLoaded = true;
     m_panelTemplates->loadTree();
     m_panelNotes->loadTree();
 }
@@ -151,6 +153,8 @@ bool PersonalSnippets::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_findingsLabel) {
             const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
             m_button->setVisible(x >= hoverDistance(m_factory.kind()));
+            // Taken here: the label would pass it on to the group, which hides the button.
+            return true;
         } else {
             m_button->setVisible(false);
         }

@@ -50,7 +50,7 @@ public:
     // set/xsanniu changed: "显示" shows the button for good, "默认" hides it
     // until the mouse comes to the right end of the findings caption.
     void setButtonAlwaysShown(bool shown);
-    // The large layout loads its tabs when its window is first activated.
+    // The large layout loads its tabs once, when its window is first activated.
     void loadPanels();
 
 protected:
@@ -71,6 +71,7 @@ private:
     PersonalTemplateView* m_panelTemplates = nullptr;
     PersonalNoteView* m_panelNotes = nullptr;
     std::unique_ptr<PersonalTemplateWindow> m_window;
+    bool m_panelsLoaded = false;
 };
 
 } // namespace hc::ui

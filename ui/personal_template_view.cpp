@@ -306,22 +306,24 @@ void PersonalTemplateView::deleteSelected()
     if (!item)
         return;
     const QString text = item->text(0);
-    if (isLeaf(item)) {
-        const QString organ = item->parent()->text(0);
-        if (!report(file().removeKey(toStd(organ), toStd(text))))
-            return;
-        delete item;
-        if (withoutSpaces(m_organ->text()) == organ && withoutSpaces(m_disease->text()) == text)
-            clearEntryBoxes();
-    } else {
-        if (!report(file().removeSection(toStd(text))))
-            return;
-        delete item;
+    const bool isOrgan = !isLeaf(item);
+    const QString organ = isOrgan ? text : item->parent()->text(0);
+    const bool shown
+        = withoutSpaces(m_organ->text()) == organ && (isOrgan || withoutSpaces(m_disease->text()) == text);
+    const tt::SnippetEdit edit
+        = isOrgan ? file().removeSection(toStd(text)) : file().removeKey(toStd(organ), toStd(text));
+    if (!report(edit))
+        return;
+    // The node goes without the selection moving on showing another entry.
+    m_loading = true;
+    delete item;
+    m_loading = false;
+    if (isOrgan)
         m_organs.removeAll(text);
-        if (withoutSpaces(m_organ->text()) == text) {
+    if (shown) {
+        if (isOrgan)
             m_organ->clear();
-            clearEntryBoxes();
-        }
+        clearEntryBoxes();
     }
     partnerReload(true);
 }

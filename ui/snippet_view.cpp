@@ -100,7 +100,8 @@ void SnippetView::setImages(QTreeWidgetItem* item, int image, int selectedImage)
 
 SnippetView* SnippetView::livePartner() const
 {
-    return m_partner && m_partner->isVisible() ? m_partner : nullptr;
+    // The large layout's tabs always count; the window only while it is open.
+    return m_partner && m_partner->window()->isVisible() ? m_partner : nullptr;
 }
 
 void SnippetView::tell(const std::string& message)
@@ -173,8 +174,16 @@ void SnippetView::buildCommon(const QString& treeStem, const QString& checkStem,
         if (!m_loading && imageOf(item) == 2)
             setImages(item, 0, 1);
     });
-    connect(m_tree->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, &SnippetView::finishRename,
-        Qt::QueuedConnection);
+    // The edited label arrives as a change of the item's text.
+    connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        if (item == m_renaming)
+            finishRename();
+    });
+    connect(m_tree->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (m_renaming)
+            m_renaming->setFlags(m_renaming->flags() & ~Qt::ItemIsEditable);
+        m_renaming = nullptr;
+    });
 
     m_editCheck = new QCheckBox(checkCaption, this);
     m_editCheck->setObjectName(name(checkStem));
@@ -248,14 +257,16 @@ void SnippetView::startRename()
     QTreeWidgetItem* item = selected();
     if (!item)
         return;
+    // The flag change is an item change too: set it before the rename is armed.
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
     m_renaming = item;
     m_renameFrom = item->text(0);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
     m_tree->editItem(item, 0);
 }
 
 void SnippetView::finishRename()
 {
+
     QTreeWidgetItem* item = m_renaming;
     m_renaming = nullptr;
     if (!item)
