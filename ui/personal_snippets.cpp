@@ -12,7 +12,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTabWidget>
@@ -22,12 +21,6 @@
 namespace hc::ui {
 
 namespace {
-
-// How far from the left edge of 超声所见透明标签 the mouse brings the button out.
-int hoverDistance(LayoutKind kind)
-{
-    return kind == LayoutKind::Small ? 438 : 570;
-}
 
 void appendText(QPlainTextEdit* box, const QString& text)
 {
@@ -62,16 +55,8 @@ PersonalSnippets::PersonalSnippets(const ControlFactory& f, app::ProgramSession&
     m_button = button;
     connect(button, &QToolButton::clicked, this, &PersonalSnippets::openWindow);
 
-    m_findingsLabel
-        = diagnosis.diagnosisGroup()->findChild<QLabel*>(f.name(QStringLiteral("超声所见透明标签")));
-    for (QWidget* w : { m_findingsLabel, diagnosis.findingsBox()->viewport(),
-             static_cast<QWidget*>(diagnosis.diagnosisCanvas()),
-             static_cast<QWidget*>(diagnosis.diagnosisGroup()), static_cast<QWidget*>(&diagnosis) }) {
-        if (!w)
-            continue;
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
+    // The hover rule that brings the button out over the findings caption lives
+    // with the window's hover hints; the mode decides where it starts.
     setButtonAlwaysShown(settings.templateButtonAlwaysShown());
 
     if (templateTabs) {
@@ -145,21 +130,6 @@ void PersonalSnippets::openWindow()
 void PersonalSnippets::setButtonAlwaysShown(bool shown)
 {
     m_button->setVisible(shown);
-}
-
-bool PersonalSnippets::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseMove && !m_settings.templateButtonAlwaysShown()) {
-        if (watched == m_findingsLabel) {
-            const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
-            m_button->setVisible(x >= hoverDistance(m_factory.kind()));
-            // Taken here: the label would pass it on to the group, which hides the button.
-            return true;
-        } else {
-            m_button->setVisible(false);
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace hc::ui

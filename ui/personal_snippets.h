@@ -48,13 +48,11 @@ public:
     // Opens (or raises) the personal template window.
     void openWindow();
     // set/xsanniu changed: "显示" shows the button for good, "默认" hides it
-    // until the mouse comes to the right end of the findings caption.
+    // until the mouse comes to the right end of the findings caption (the
+    // window's hover hints bring it out and take it away).
     void setButtonAlwaysShown(bool shown);
     // The large layout loads its tabs once, when its window is first activated.
     void loadPanels();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectViews(PersonalTemplateView* templates, PersonalNoteView* notes);
@@ -66,8 +64,6 @@ private:
     std::filesystem::path m_templatesFile;
     std::filesystem::path m_notesFile;
     QAbstractButton* m_button = nullptr;
-    QWidget* m_findingsLabel = nullptr;
-    QTabWidget* m_pages = nullptr;
     PersonalTemplateView* m_panelTemplates = nullptr;
     PersonalNoteView* m_panelNotes = nullptr;
     std::unique_ptr<PersonalTemplateWindow> m_window;
