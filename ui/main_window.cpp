@@ -195,6 +195,9 @@ void MainWindow::connectSettingsPage()
         showHint(a4 ? QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。")
                     : QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
     });
+    connect(m_entry, &ExaminationEntry::departmentLearned, page, &SettingsPage::listDepartment);
+    connect(m_entry, &ExaminationEntry::examiningDoctorLearned, page, &SettingsPage::listExaminingDoctor);
+    connect(m_entry, &ExaminationEntry::referringDoctorLearned, page, &SettingsPage::listReferringDoctor);
     connect(page, &SettingsPage::templateButtonModeChanged, m_snippets, &PersonalSnippets::setButtonAlwaysShown);
     connect(page, &SettingsPage::captureModeChanged, this, [this] { m_pages->setFocus(); });
 }

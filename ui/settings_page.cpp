@@ -295,6 +295,23 @@ void SettingsPage::showPaper(bool a4)
     m_paper->setCurrentIndex(a4 ? 1 : 0);
 }
 
+void SettingsPage::listDepartment(const QString& name)
+{
+    m_department->addItem(name);
+    m_referringDepartment->addItem(name);
+}
+
+void SettingsPage::listExaminingDoctor(const QString& name)
+{
+    m_doctor->addItem(name);
+}
+
+void SettingsPage::listReferringDoctor(const QString& department, const QString& doctor)
+{
+    if (m_referringDepartment->currentText() == department)
+        m_referringDoctor->addItem(doctor);
+}
+
 void SettingsPage::showEvent(QShowEvent* event)
 {
     showPaper(m_settings.paperA4());

@@ -37,6 +37,10 @@ public:
     void showLogoShown(bool shown);
     // Sets the paper combo box from the current choice.
     void showPaper(bool a4);
+    // Names a save added to the settings: the page's lists take them too.
+    void listDepartment(const QString& name);
+    void listExaminingDoctor(const QString& name);
+    void listReferringDoctor(const QString& department, const QString& doctor);
 
 signals:
     void examiningDoctorAdded(const QString& name);
