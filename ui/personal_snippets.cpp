@@ -3,12 +3,14 @@
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "app/working_paths.h"
+#include "texttools/snippet_file.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/personal_note_view.h"
 #include "ui/personal_template_view.h"
 #include "ui/personal_template_window.h"
 #include "ui/picture_canvas.h"
+#include "ui/prompter.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -93,10 +95,31 @@ void PersonalSnippets::connectViews(PersonalTemplateView* templates, PersonalNot
         [page](const QString& content) { page->notesBox()->setPlainText(content); });
 }
 
+void PersonalSnippets::reportDamagedFiles()
+{
+    if (m_filesChecked)
+        return;
+    m_filesChecked = true;
+    for (const auto& path : { m_templatesFile, m_notesFile }) {
+        const texttools::SnippetHealth health = texttools::SnippetFile(path).health();
+        const QString name = QString::fromStdString(path.filename().string());
+        QString text;
+        if (health.unreadable)
+            text = QStringLiteral("文件“%1”无法读取，其中的内容暂不能显示，也不会被改写。").arg(name);
+        else if (health.damagedLines > 0)
+            text = QStringLiteral("文件“%1”中有%2行无法识别，已略去不显示；这些行仍原样保留在文件中。")
+                       .arg(name)
+                       .arg(health.damagedLines);
+        if (!text.isEmpty())
+            m_prompter.inform(nullptr, QStringLiteral("提示"), text, Prompter::Icon::Warning);
+    }
+}
+
 void PersonalSnippets::loadPanels()
 {
     if (!m_panelTemplates || m_panelsLoaded)
         return;
+    reportDamagedFiles();
     m_panelsLoaded = true;
     m_panelTemplates->loadTree();
     m_panelNotes->loadTree();
@@ -104,6 +127,7 @@ void PersonalSnippets::loadPanels()
 
 void PersonalSnippets::openWindow()
 {
+    reportDamagedFiles();
     if (!m_window) {
         m_window = std::make_unique<PersonalTemplateWindow>(
             m_templatesFile, m_notesFile, m_prompter, m_settings.templateWindowFontSize());

@@ -55,6 +55,9 @@ public:
     void loadPanels();
 
 private:
+    // Once per run: a snippet file that is damaged or unreadable is told, so that
+    // missing entries are not taken for lost ones.
+    void reportDamagedFiles();
     void connectViews(PersonalTemplateView* templates, PersonalNoteView* notes);
 
     const ControlFactory& m_factory;
@@ -68,6 +71,7 @@ private:
     PersonalNoteView* m_panelNotes = nullptr;
     std::unique_ptr<PersonalTemplateWindow> m_window;
     bool m_panelsLoaded = false;
+    bool m_filesChecked = false;
 };
 
 } // namespace hc::ui

@@ -201,6 +201,7 @@ private slots:
     void notes();
     void fontSizes_data() { layoutsAndViews(); }
     void fontSizes();
+    void damagedFileIsToldOnce();
     void templateButton_data();
     void templateButton();
     void reportTextAids_data();
@@ -508,6 +509,28 @@ void PersonalTemplatesTest::fontSizes()
     n.contentBox()->setPlainText(QStringLiteral("内容"));
     QTest::mouseDClick(n.contentBox()->viewport(), Qt::LeftButton);
     QVERIFY(n.contentBox()->toPlainText().isEmpty());
+}
+
+void PersonalTemplatesTest::damagedFileIsToldOnce()
+{
+    SnippetRoom room(LayoutKind::Small);
+    const std::string damaged = hc::platform::toGbk("[肝脏]\r\n正常=好\r\n")
+        + std::string("\xFF\x00junk\r\n", 8) + hc::platform::toGbk("[胆囊]\r\n正常=★◎◆\r\n");
+    hc::platform::writeFileAtomically(room.templatesFile(), damaged);
+    PersonalTemplateView& v = room.templates(ViewKind::Window);
+    QCOMPARE(room.ws.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(room.lastMessage(),
+        QStringLiteral("文件“个人模板.txt”中有1行无法识别，已略去不显示；这些行仍原样保留在文件中。"));
+    QCOMPARE(texts(v.tree()), QStringList({ "肝脏", "胆囊" }));
+    // Reading wrote nothing; an edit keeps the damaged line as it was.
+    QCOMPARE(hc::platform::readFileBytes(room.templatesFile()).value(), damaged);
+    choose(v, QStringLiteral("胆囊"));
+    renameTo(v, QStringLiteral("胆"));
+    QVERIFY(hc::platform::readFileBytes(room.templatesFile())->find(std::string("\xFF\x00junk\r\n", 8))
+        != std::string::npos);
+    room.window().close();
+    room.snippets().openWindow();
+    QCOMPARE(room.ws.prompter.messages.size(), std::size_t(1));
 }
 
 void PersonalTemplatesTest::templateButton_data()
