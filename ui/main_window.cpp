@@ -20,6 +20,9 @@
 #include "ui/logo_setting.h"
 #include "ui/report_sheet_controller.h"
 #include "ui/search_panel.h"
+#include "ui/settings_page.h"
+#include "ui/personal_snippets.h"
+#include "ui/report_text_aids.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -44,13 +47,6 @@ QString helpFolder(const app::ProgramSession& session)
 {
     const auto& run = session.paths().runDirectory;
     return run.empty() ? QCoreApplication::applicationDirPath() : QString::fromStdString(run.string());
-}
-
-QWidget* namedPage(const ControlFactory& f, const QString& stem)
-{
-    auto* page = new QWidget;
-    page->setObjectName(f.name(stem));
-    return page;
 }
 
 QStringList toStringList(const std::vector<std::string>& items)
@@ -108,7 +104,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));
-    m_pages->addTab(namedPage(f, QStringLiteral("设置页")), QStringLiteral("设置"));
+    m_settingsPage = new SettingsPage(f, settings, prompter);
+    m_pages->addTab(m_settingsPage, QStringLiteral("设置"));
     m_knowledgePage = new HelpTabPage(f, HelpTabPage::Kind::Knowledge, *m_helpFile);
     m_knowledgePage->setObjectName(f.name(QStringLiteral("知识页")));
     m_helpPage = new HelpTabPage(f, HelpTabPage::Kind::Help, *m_helpFile);
@@ -137,6 +134,12 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     });
     // A department learned from a save joins the export bar's list too.
     connect(m_entry, &ExaminationEntry::departmentLearned, m_exportBar, &ExportBar::addDepartment);
+
+    m_snippets = new PersonalSnippets(f, session, prompter, *m_diagnosisPage,
+        layout == LayoutKind::Large ? m_quickPanel->templateTabs() : nullptr, this);
+    auto* aids = new ReportTextAids(f, *m_diagnosisPage, this);
+    connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
+    connectSettingsPage();
 
     // The hint line lies over the empty end of the tab header row.
     m_hint = new HintLabel(this);
@@ -183,8 +186,43 @@ void MainWindow::showHint(const QString& text)
 void MainWindow::applyReportFontSize(int points, bool store)
 {
     m_diagnosisPage->setReportFontSize(points);
+    m_settingsPage->showReportFontSize(points);
     if (store)
         m_settings.setReportFontSize(points);
+}
+
+void MainWindow::connectSettingsPage()
+{
+    SettingsPage* page = m_settingsPage;
+    DiagnosisPage* entry = m_diagnosisPage;
+    connect(page, &SettingsPage::examiningDoctorAdded, this,
+        [entry](const QString& name) { entry->examiningDoctorBox()->addItem(name); });
+    connect(page, &SettingsPage::examiningDoctorRemoved, this,
+        [entry](int position) { entry->examiningDoctorBox()->removeItem(position); });
+    connect(page, &SettingsPage::departmentAdded, this,
+        [entry](const QString& name) { entry->departmentBox()->addItem(name); });
+    connect(page, &SettingsPage::departmentRemoved, this,
+        [entry](int position) { entry->departmentBox()->removeItem(position); });
+    // The referring doctors of page 1 follow when it shows the same department.
+    connect(page, &SettingsPage::referringDoctorAdded, this, [entry](const QString& department, const QString& doctor) {
+        if (entry->departmentBox()->currentText() == department)
+            entry->referringDoctorBox()->addItem(doctor);
+    });
+    connect(page, &SettingsPage::referringDoctorRemoved, this, [entry](const QString& department, int position) {
+        if (entry->departmentBox()->currentText() == department)
+            entry->referringDoctorBox()->removeItem(position);
+    });
+    connect(page, &SettingsPage::reportTypeChanged, m_quickPanel, &QuickTemplatePanel::setColourDoppler);
+    connect(page, &SettingsPage::reportFontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
+    connect(page, &SettingsPage::paperChanged, this, [this](bool a4) {
+        showHint(a4 ? QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。")
+                    : QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
+    });
+    connect(m_entry, &ExaminationEntry::departmentLearned, page, &SettingsPage::listDepartment);
+    connect(m_entry, &ExaminationEntry::examiningDoctorLearned, page, &SettingsPage::listExaminingDoctor);
+    connect(m_entry, &ExaminationEntry::referringDoctorLearned, page, &SettingsPage::listReferringDoctor);
+    connect(page, &SettingsPage::templateButtonModeChanged, m_snippets, &PersonalSnippets::setButtonAlwaysShown);
+    connect(page, &SettingsPage::captureModeChanged, this, [this] { m_pages->setFocus(); });
 }
 
 void MainWindow::setUpFromSettings()
@@ -261,6 +299,7 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::firstActivation()
 {
     m_loginPage->focusPasswordBox();
+    m_snippets->loadPanels();
     emit firstActivated();
 }
 

@@ -31,6 +31,8 @@ class RecordPage;
 class RecordTreeActions;
 class ReportSheetController;
 class LogoSetting;
+class SettingsPage;
+class PersonalSnippets;
 
 // The main window in one of its two layouts. The layout is fixed for the window's
 // life; both are built by the same code from the layout's metrics. The program's
@@ -53,6 +55,8 @@ public:
     RecordPage* recordPage() const { return m_recordPage; }
     SearchPanel* searchPanel() const { return m_searchPanel; }
     ExportBar* exportBar() const { return m_exportBar; }
+    SettingsPage* settingsPage() const { return m_settingsPage; }
+    PersonalSnippets* personalSnippets() const { return m_snippets; }
     QuickTemplatePanel* quickTemplatePanel() const { return m_quickPanel; }
     // 新建 and 记录备案 with the particulars' behaviours.
     ExaminationEntry* examinationEntry() const { return m_entry; }
@@ -85,6 +89,7 @@ protected:
 
 private:
     void setUpFromSettings();
+    void connectSettingsPage();
     void placeOnScreen();
     void onPageChanged(int index);
     void setPagesLocked(bool locked);
@@ -107,6 +112,8 @@ private:
     RecordPage* m_recordPage;
     SearchPanel* m_searchPanel;
     ExportBar* m_exportBar;
+    SettingsPage* m_settingsPage;
+    PersonalSnippets* m_snippets;
     QuickTemplatePanel* m_quickPanel;
     std::unique_ptr<help::HelpFile> m_helpFile;
     HelpTabPage* m_knowledgePage;
