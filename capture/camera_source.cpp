@@ -1,5 +1,7 @@
 #include "capture/camera_source.h"
 
+#include "capture/media_backend.h"
+
 #include <QCamera>
 #include <QCameraDevice>
 #include <QMediaCaptureSession>
@@ -12,12 +14,14 @@ namespace hc::capture {
 CameraSource::CameraSource(QObject* parent)
     : VideoSource(parent)
 {
+    preferFfmpegBackend();
 }
 
 CameraSource::~CameraSource() = default;
 
 bool CameraSource::deviceAvailable()
 {
+    preferFfmpegBackend();
     return !QMediaDevices::videoInputs().isEmpty();
 }
 

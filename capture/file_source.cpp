@@ -1,5 +1,7 @@
 #include "capture/file_source.h"
 
+#include "capture/media_backend.h"
+
 #include <QFileInfo>
 #include <QMediaPlayer>
 #include <QUrl>
@@ -12,6 +14,7 @@ FileSource::FileSource(QString path, QObject* parent)
     : VideoSource(parent)
     , m_path(std::move(path))
 {
+    preferFfmpegBackend();
 }
 
 FileSource::~FileSource() = default;

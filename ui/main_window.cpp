@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "help/help_file.h"
 #include "ui/app_images.h"
+#include "ui/capture_desk.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/help_tab_page.h"
@@ -125,6 +126,15 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_hint->setGeometry(f.metrics().rect(QStringLiteral("提示透明标签")));
     m_hint->raise();
     new HoverHintFilter(this, layout == LayoutKind::Small ? kSmall : kLarge, m_hint, &settings, this);
+
+    m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, settings, session.reportPictures(), prompter, m_hint);
+    connect(m_captureDesk, &CaptureDesk::reportEdited, m_entry, &ExaminationEntry::markChanged);
+    // The right click of 新建 resets the form and grabs the first picture of the examination.
+    m_entry->setCaptureIntoNew([this] {
+        m_entry->resetForm();
+        m_captureDesk->captureIntoNewExamination();
+    });
+    connect(this, &MainWindow::firstActivated, m_captureDesk, &CaptureDesk::startUp);
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.

@@ -18,6 +18,7 @@ class HelpFile;
 
 namespace hc::ui {
 
+class CaptureDesk;
 class ControlFactory;
 class DiagnosisPage;
 class HelpTabPage;
@@ -55,6 +56,7 @@ public:
     HelpTabPage* helpPage() const { return m_helpPage; }
     // The help file in the run directory, checked whenever 知识 or 帮助 is shown.
     help::HelpFile& helpFile() { return *m_helpFile; }
+    CaptureDesk* captureDesk() const { return m_captureDesk; }
 
     bool isLoggedIn() const;
     // Shows one line in the hint label; the label is written only when the text changes.
@@ -99,6 +101,7 @@ private:
     HelpTabPage* m_knowledgePage;
     HelpTabPage* m_helpPage;
     ExaminationEntry* m_entry;
+    CaptureDesk* m_captureDesk;
     bool m_activated = false;
 };
 
