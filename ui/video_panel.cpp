@@ -193,6 +193,8 @@ void VideoPanel::startVideo()
     m_reasons->setVisible(!m_videoOn);
     if (m_background)
         m_background->setVisible(m_videoOn);
+    if (m_videoOn && !m_source->currentFrame().isNull())
+        showFrame(m_source->currentFrame());
     if (m_videoOn && throughCard())
         sizeDeviceFromFrame();
     else
