@@ -546,7 +546,7 @@ void PictureCaptureTest::dragFromListOntoReport()
     };
     const QPoint origin = canvas->mapToGlobal(QPoint(0, 0));
     const int middle = canvas->width() / 2;
-    auto& pictures = d.ws.window->reportPictures();
+    auto& pictures = d.ws.window->session().reportPictures();
 
     // Outside the canvas: nothing.
     drag(0, origin + QPoint(-3, 50));
@@ -575,7 +575,7 @@ void PictureCaptureTest::reportPictureArea()
     Desk d(kind);
     d.clickStart();
     auto* canvas = d.find<PictureCanvas>(QStringLiteral("诊断画板"));
-    auto& pictures = d.ws.window->reportPictures();
+    auto& pictures = d.ws.window->session().reportPictures();
     QTemporaryDir files;
     const QString bmp = files.filePath(QStringLiteral("外来.bmp"));
     QImage green(300, 200, QImage::Format_RGB888);
@@ -658,7 +658,7 @@ void PictureCaptureTest::newExaminationRightClick()
     QFETCH(LayoutKind, kind);
     Desk d(kind);
     auto* newExam = d.find<QPushButton>(QStringLiteral("新建按钮"));
-    auto& pictures = d.ws.window->reportPictures();
+    auto& pictures = d.ws.window->session().reportPictures();
     // Video off: the form resets, nothing is captured.
     d.source->setAvailable(false);
     d.clickStart();
