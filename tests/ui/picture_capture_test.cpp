@@ -662,14 +662,17 @@ void PictureCaptureTest::newExaminationRightClick()
     // Video off: the form resets, nothing is captured.
     d.source->setAvailable(false);
     d.clickStart();
-    sendMouse(newExam, QEvent::MouseButtonPress, newExam->mapToGlobal(QPoint(5, 5)), Qt::RightButton, Qt::RightButton);
+    rightRelease(newExam);
     QVERIFY(pictures.empty());
     QVERIFY(!fs::exists(d.folder()));
 
     d.source->setAvailable(true);
     d.clickStart();
     d.ws.settings->markFirstCaptureDone(); // the note follows the new folder here, not the flag
-    sendMouse(newExam, QEvent::MouseButtonPress, newExam->mapToGlobal(QPoint(5, 5)), Qt::RightButton, Qt::RightButton);
+    auto* name = d.find<QLineEdit>(QStringLiteral("姓名编辑框"));
+    name->setText(QStringLiteral("张三"));
+    rightRelease(newExam);
+    QVERIFY(name->text().isEmpty());
     QCOMPARE(pictures.count, 1);
     QCOMPARE(pictures.current.width, 720);
     QVERIFY(d.find<PictureCanvas>(QStringLiteral("诊断画板"))->hasPicture());
@@ -677,6 +680,17 @@ void PictureCaptureTest::newExaminationRightClick()
     QVERIFY(fs::exists(d.folder() / u8(QStringLiteral("说明.txt"))));
     QCOMPARE(d.ws.window->hintLabel()->text(),
              QStringLiteral("如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。"));
+
+    // The examination is saved with the composed report picture.
+    name->setText(QStringLiteral("张三"));
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("记录备案按钮")), Qt::LeftButton);
+    QCOMPARE(d.find<QPushButton>(QStringLiteral("记录备案按钮"))->text(), QStringLiteral("记录成功！"));
+    const auto stored = d.ws.session->store().recordAt(d.ws.session->store().count() - 1, hc::records::WithPicture::Yes);
+    QVERIFY(stored);
+    const auto picture = hc::platform::decodeJpeg(stored->picture);
+    QVERIFY(picture);
+    QCOMPARE(picture->width, pictures.composition.width);
+    QCOMPARE(picture->height, pictures.composition.height);
 }
 
 void PictureCaptureTest::viewer()
