@@ -169,6 +169,8 @@ private slots:
     void newExaminationRightClick();
     void viewer_data() { addLayoutRows(); }
     void viewer();
+    void deviceAndFormatDialogs_data() { addLayoutRows(); }
+    void deviceAndFormatDialogs();
 };
 
 void PictureCaptureTest::initTestCase()
@@ -712,6 +714,51 @@ void PictureCaptureTest::viewer()
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("标签1"))->text(), QStringLiteral("查看图片"));
     QTest::mouseClick(window->findChild<QAbstractButton*>(QStringLiteral("图形按钮1")), Qt::LeftButton);
     QVERIFY(!window->isVisible());
+}
+
+void PictureCaptureTest::deviceAndFormatDialogs()
+{
+    QFETCH(LayoutKind, kind);
+    Desk d(kind);
+    d.clickStart();
+    auto& video = *d.desk().video();
+    // The format dialog offers the device's sizes; the device picture follows the choice.
+    d.ws.prompter.dialogScript = [](QDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("视频格式"));
+        auto* list = dialog.findChild<QListWidget*>(QStringLiteral("视频格式列表框"));
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("720 × 576"));
+        list->setCurrentRow(1);
+        dialog.accept();
+    };
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("视频格式按钮")), Qt::LeftButton);
+    QCOMPARE(video.geometry().device, (hc::capture::PixelSize { 640, 480 }));
+    QCOMPARE(video.grab()->width, 640);
+
+    // The device dialog chooses a clip in place of the device; a clip that cannot be
+    // played leaves the video off, without a message.
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("无此文件.mp4"));
+    d.ws.prompter.fileNames.push_back(missing);
+    d.ws.prompter.dialogScript = [](QDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("视频设备"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("视频文件浏览按钮")), Qt::LeftButton);
+        QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("视频文件单选框"))->isChecked());
+        dialog.accept();
+    };
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("视频设备按钮")), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(d.ws.settings->videoFile()), missing);
+    QVERIFY(!video.videoOn());
+    QCOMPARE(d.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频未启动"));
+    QVERIFY(d.ws.prompter.messages.empty());
+
+    // The 设置 page's button opens the same dialog while the video is off: back to the device.
+    d.ws.prompter.dialogScript = [](QDialog& dialog) {
+        dialog.findChild<QRadioButton*>(QStringLiteral("视频设备单选框"))->setChecked(true);
+        dialog.accept();
+    };
+    d.find<QPushButton>(QStringLiteral("视频来源按钮"))->click();
+    QVERIFY(d.ws.settings->videoFile().empty());
 }
 
 QTEST_MAIN(PictureCaptureTest)
