@@ -79,6 +79,7 @@ void Settings::load()
     }
 
     m_captureThroughCard = m_ini.read(kSet, "cjfs").empty();
+    m_videoFile = m_ini.read(kSet, "spwj");
     m_logoMode = m_ini.read(kLogo, "bztp", kLogoBuiltIn);
     m_logoPlacement.horizontalShift = m_ini.readNumber(kLogo, "tbhy", "0");
     m_logoPlacement.verticalShift = m_ini.readNumber(kLogo, "tbzy", "0");
@@ -283,6 +284,12 @@ void Settings::setCaptureThroughCard(bool throughCard)
 {
     m_captureThroughCard = throughCard;
     write(kSet, "cjfs", throughCard ? "" : "1");
+}
+
+void Settings::setVideoFile(const std::string& path)
+{
+    m_videoFile = path;
+    write(kSet, "spwj", path);
 }
 
 LogoSource Settings::logoSource() const

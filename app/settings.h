@@ -156,6 +156,11 @@ public:
     bool captureThroughCard() const { return m_captureThroughCard; }
     void setCaptureThroughCard(bool throughCard);
 
+    // ---- video source (set/spwj): empty for the first video device, else the path of a
+    // video clip played in its place
+    const std::string& videoFile() const { return m_videoFile; }
+    void setVideoFile(const std::string& path);
+
     // ---- layout forced small (set/zxsxjm equals "只显示小界面"); edited in the file only
     bool smallLayoutForced() const { return m_smallLayoutForced; }
 
@@ -188,6 +193,7 @@ private:
     bool m_colourDoppler = true;
     CaptureRegion m_captureRegion;
     bool m_captureThroughCard = true;
+    std::string m_videoFile;
     bool m_smallLayoutForced = false;
     std::string m_logoMode { kLogoBuiltIn };
     LogoPlacement m_logoPlacement;

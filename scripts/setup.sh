@@ -12,6 +12,7 @@ packages=(
   libxlsxwriter-dev python3-xlrd python3-openpyxl
   libx11-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
+  ffmpeg
 )
 
 missing=()
@@ -28,3 +29,4 @@ fi
 
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$(nproc)"
+[ -f "$root/build/demo-clip.mp4" ] || "$root/scripts/make_demo_clip.sh" >/dev/null || true

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "help/help_file.h"
 #include "ui/app_images.h"
+#include "ui/capture_desk.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
@@ -151,6 +152,14 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_reportSheet = new ReportSheetController(f, session, *m_diagnosisPage, *m_recordPage,
         [this](const QString& text) { showHint(text); }, this);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
+    m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, settings, session.reportPictures(), prompter, m_hint);
+    connect(m_captureDesk, &CaptureDesk::reportEdited, m_entry, &ExaminationEntry::markChanged);
+    // The right click of 新建 resets the form and grabs the first picture of the examination.
+    m_entry->setCaptureIntoNew([this] {
+        m_entry->resetForm();
+        m_captureDesk->captureIntoNewExamination();
+    });
+    connect(this, &MainWindow::firstActivated, m_captureDesk, &CaptureDesk::startUp);
 
     // Group captions sit on the frame line, as the layouts' coordinates assume: the
     // content of a group starts a few pixels below its top edge.

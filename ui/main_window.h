@@ -18,6 +18,7 @@ class HelpFile;
 
 namespace hc::ui {
 
+class CaptureDesk;
 class ControlFactory;
 class DiagnosisPage;
 class HelpTabPage;
@@ -70,6 +71,7 @@ public:
     HelpTabPage* helpPage() const { return m_helpPage; }
     // The help file in the run directory, checked whenever 知识 or 帮助 is shown.
     help::HelpFile& helpFile() { return *m_helpFile; }
+    CaptureDesk* captureDesk() const { return m_captureDesk; }
 
     bool isLoggedIn() const;
     // Shows one line in the hint label; the label is written only when the text changes.
@@ -122,6 +124,7 @@ private:
     RecordTreeActions* m_treeActions;
     ReportSheetController* m_reportSheet = nullptr;
     LogoSetting* m_logoSetting = nullptr;
+    CaptureDesk* m_captureDesk;
     bool m_activated = false;
 };
 

@@ -33,7 +33,11 @@ void PictureCanvas::paintEvent(QPaintEvent* event)
     if (!m_picture.isNull()) {
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(contentsRect(), m_picture);
+        const QRect area = contentsRect();
+        const QSize drawn = m_picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRect(area.topLeft() + QPoint((area.width() - drawn.width()) / 2, (area.height() - drawn.height()) / 2),
+                          drawn),
+                    m_picture);
     }
     QFrame::paintEvent(event);
 }

@@ -5,8 +5,9 @@
 
 namespace hc::ui {
 
-// A canvas showing one picture as its background, stretched over the whole canvas
-// (the stored report pictures already have the canvas's shape).
+// A canvas showing one picture as its background, whole and undistorted, centred
+// on white (a stored or composed report picture has the canvas's shape and fills it;
+// a single captured picture keeps its own proportions).
 class PictureCanvas : public QFrame {
     Q_OBJECT
 public:

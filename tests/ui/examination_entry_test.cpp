@@ -393,7 +393,8 @@ void ExaminationEntryTest::newExamination_data()
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::newRow("small, left click") << LayoutKind::Small << Qt::LeftButton;
     QTest::newRow("large, left click") << LayoutKind::Large << Qt::LeftButton;
-    // Until a capture is connected, the right click clears the same way.
+    // The right click resets the form the same way but keeps the current picture (the
+    // video is off here, so nothing is captured).
     QTest::newRow("small, right click") << LayoutKind::Small << Qt::RightButton;
     QTest::newRow("large, right click") << LayoutKind::Large << Qt::RightButton;
 }
@@ -431,9 +432,14 @@ void ExaminationEntryTest::newExamination()
     QCOMPARE(ws.find<QComboBox>(QStringLiteral("检查医师组合框"))->currentText(), QStringLiteral("李医生"));
     QCOMPARE(ws.find<QLabel>(QStringLiteral("岁标签"))->text(), QStringLiteral("月"));
     QCOMPARE(ws.find<QLabel>(QStringLiteral("地址标签"))->text(), QStringLiteral("床号"));
-    QVERIFY(ws.session->reportPictures().empty());
-    QVERIFY(ws.session->reportPictures().composition.isNull());
-    QVERIFY(!ws.find<PictureCanvas>(QStringLiteral("诊断画板"))->hasPicture());
+    if (button == Qt::LeftButton) {
+        QVERIFY(ws.session->reportPictures().empty());
+        QVERIFY(ws.session->reportPictures().composition.isNull());
+        QVERIFY(!ws.find<PictureCanvas>(QStringLiteral("诊断画板"))->hasPicture());
+    } else {
+        QCOMPARE(ws.session->reportPictures().count, 1);
+        QVERIFY(ws.find<PictureCanvas>(QStringLiteral("诊断画板"))->hasPicture());
+    }
     QVERIFY(!ws.session->quickState().ticked[1]);
     QCOMPARE(saveButton(ws)->text(), QStringLiteral("记录备案"));
     QCOMPARE(w.focusWidget(), ws.find<QLineEdit>(QStringLiteral("姓名编辑框")));

@@ -1,0 +1,145 @@
+// A new user's first session with the demo clip as the video source: the clip is
+// made with ffmpeg (skipped when it is missing), played through Qt Multimedia,
+// five pictures are grabbed, two are dragged onto the report and the rest moved
+// into a patient folder. With HC_SHOTS_DIR set, the window is saved there as
+// pictures along the way.
+
+#include "ui_test_support.h"
+
+#include "capture/file_source.h"
+#include "capture/picture_files.h"
+#include "ui/capture_desk.h"
+#include "ui/picture_canvas.h"
+#include "ui/picture_list_panel.h"
+#include "ui/video_panel.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+using namespace hc::ui;
+using namespace hc::ui::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(target->mapFromGlobal(global)), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void shot(QWidget& window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("HC_SHOTS_DIR");
+    if (!dir.isEmpty())
+        window.grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class DemoClipTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstSession_data();
+    void firstSession();
+
+private:
+    QTemporaryDir m_clips;
+    QString m_clip;
+};
+
+void DemoClipTest::initTestCase()
+{
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        QSKIP("ffmpeg is not installed: no demo clip to play");
+    m_clip = m_clips.filePath(QStringLiteral("demo-clip.mp4"));
+    QProcess make;
+    make.start(ffmpeg, { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=720x576:rate=25:duration=3"), QStringLiteral("-pix_fmt"),
+                         QStringLiteral("yuv420p"), m_clip });
+    QVERIFY(make.waitForFinished(60000));
+    if (make.exitCode() != 0 || !QFileInfo::exists(m_clip))
+        QSKIP("ffmpeg could not make the demo clip");
+}
+
+void DemoClipTest::firstSession_data()
+{
+    QTest::addColumn<LayoutKind>("kind");
+    QTest::newRow("small") << LayoutKind::Small;
+    QTest::newRow("large") << LayoutKind::Large;
+}
+
+void DemoClipTest::firstSession()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    QTemporaryDir desktop;
+    ws.settings->setVideoFile(m_clip.toStdString());
+    ws.makeDatabase({});
+    MainWindow& window = ws.open();
+    CaptureDesk& desk = *window.captureDesk();
+    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.find<QPushButton>(QStringLiteral("启动视频按钮"))->click();
+    if (!desk.video()->videoOn())
+        QSKIP("the clip cannot be played here (no multimedia backend)");
+    QTRY_VERIFY_WITH_TIMEOUT(!desk.video()->source()->currentFrame().isNull(), 15000);
+    QCOMPARE(ws.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频"));
+    QTRY_COMPARE_WITH_TIMEOUT(desk.video()->geometry().device, (hc::capture::PixelSize { 720, 576 }), 5000);
+    shot(window, QStringLiteral("1-live-video"));
+
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("采集图像按钮")), Qt::LeftButton);
+        QTest::qWait(120);
+    }
+    auto* list = ws.find<QListWidget>(QStringLiteral("截图超级列表框"));
+    QCOMPARE(list->count(), 5);
+
+    auto* canvas = ws.find<PictureCanvas>(QStringLiteral("诊断画板"));
+    const QPoint origin = canvas->mapToGlobal(QPoint(0, 0));
+    const auto drag = [&](int row, QPoint global) {
+        list->setCurrentRow(row);
+        const QPoint at = list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
+        sendMouse(list->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(list->viewport(), QEvent::MouseMove, at + QPoint(4, 4), Qt::NoButton, Qt::LeftButton);
+        sendMouse(list->viewport(), QEvent::MouseButtonRelease, global, Qt::LeftButton, Qt::NoButton);
+    };
+    drag(0, origin + QPoint(20, 20));
+    drag(1, origin + QPoint(canvas->width() - 20, 20));
+    const auto& pictures = window.session().reportPictures();
+    QCOMPARE(pictures.count, 2);
+    QCOMPARE(pictures.composition.width, desk.video()->reportCanvas().width);
+    shot(window, QStringLiteral("2-list-and-report-picture"));
+
+    // The other three into the patient's folder.
+    list->setCurrentRow(2);
+    ws.prompter.dialogScript = [](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("命名编辑框"))->setText(QStringLiteral("王五"));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("确定按钮")), Qt::LeftButton);
+    };
+    desk.pictureList()->openOwnerWindow(PictureListPanel::MoveMode::FromItem);
+    QCOMPARE(list->count(), 2);
+    const fs::path patient = desk.pictureList()->picturesFolder() / fs::path(u8"王五");
+    int moved = 0;
+    for (const auto& entry : fs::directory_iterator(patient))
+        moved += entry.path().extension() == ".bmp" ? 1 : 0;
+    QCOMPARE(moved, 3);
+    shot(window, QStringLiteral("3-after-move"));
+}
+
+QTEST_MAIN(DemoClipTest)
+#include "demo_clip_test.moc"

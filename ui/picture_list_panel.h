@@ -1,0 +1,104 @@
+#pragma once
+
+#include "capture/picture_files.h"
+#include "platform/imaging.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <filesystem>
+#include <vector>
+
+class QDialog;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace hc::app {
+class Settings;
+}
+
+namespace hc::ui {
+
+class ControlFactory;
+class DiagnosisPage;
+class HintLabel;
+class Prompter;
+
+// The picture list of the 诊断 page (截图超级列表框): every stored capture as a
+// thumbnail, in the order stored, with its menu, the three buttons, the viewer
+// window, the patient-folder window and the drag of a picture onto the report.
+// The pictures live as files in the pictures folder on the desktop.
+class PictureListPanel : public QObject {
+    Q_OBJECT
+public:
+    PictureListPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings,
+                     Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
+    ~PictureListPanel() override;
+
+    // The desktop folder; the pictures folder "超声检查图片" is made inside it.
+    void setDesktopFolder(const std::filesystem::path& desktop) { m_desktop = desktop; }
+    std::filesystem::path picturesFolder() const;
+
+    // Saves a captured picture and appends it to the list. False (with a message)
+    // when the file could not be written.
+    bool store(const platform::RgbImage& picture, capture::NoteRule rule);
+
+    int count() const { return static_cast<int>(m_items.size()); }
+    std::filesystem::path pathAt(int i) const { return m_items[std::size_t(i)].path; }
+    int selectedItem() const { return m_selected; }
+    QListWidget* list() const { return m_list; }
+    QMenu* menu() const { return m_menu; }
+    int thumbnailSide() const { return m_side; }
+
+    // The list operations of the menu and the buttons.
+    enum class Range { Item, UpToItem, All };
+    void remove(Range range, bool deleteFiles);
+    enum class MoveMode { All, UpToItem, FromItem };
+    void openOwnerWindow(MoveMode mode);
+    void openViewer(int item);
+
+    // The start-up warning when the pictures folder has grown large.
+    void warnIfFolderLarge(int localHour);
+
+signals:
+    // A picture dragged from the list was released outside it, at this screen point.
+    void pictureReleased(const QString& path, const QPoint& globalPosition);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Item {
+        std::filesystem::path path;
+        QIcon thumbnail;
+    };
+    void appendItem(const Item& item);
+    void rebuild();
+    void removeRange(int first, int last, bool deleteFiles);
+    bool acceptOwnerName(QDialog& dialog, MoveMode mode, const QString& typed);
+
+    const ControlFactory& m_factory;
+    DiagnosisPage* m_page;
+    app::Settings& m_settings;
+    Prompter& m_prompter;
+    HintLabel* m_hint;
+    std::filesystem::path m_desktop;
+    int m_side;
+    std::vector<Item> m_items;
+    int m_selected = -1;
+    QListWidget* m_list;
+    QMenu* m_menu;
+    QWidget* m_viewer = nullptr;
+    QString m_viewerPath;
+    // Drag from the list.
+    QString m_pressedPath;
+    bool m_pressedOnItem = false;
+    bool m_dragging = false;
+};
+
+} // namespace hc::ui
