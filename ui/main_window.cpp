@@ -231,7 +231,6 @@ void MainWindow::connectSettingsPage()
     connect(m_entry, &ExaminationEntry::examiningDoctorLearned, page, &SettingsPage::listExaminingDoctor);
     connect(m_entry, &ExaminationEntry::referringDoctorLearned, page, &SettingsPage::listReferringDoctor);
     connect(page, &SettingsPage::templateButtonModeChanged, m_snippets, &PersonalSnippets::setButtonAlwaysShown);
-    connect(page, &SettingsPage::captureModeChanged, this, [this] { m_pages->setFocus(); });
 }
 
 void MainWindow::setUpFromSettings()

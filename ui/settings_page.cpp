@@ -203,12 +203,8 @@ void SettingsPage::build(const ControlFactory& f)
 
     m_templateButton = f.make<QCheckBox>(
         this, QStringLiteral("显示个人模板按钮选择框"), QStringLiteral("显示个人模板按钮"));
-    m_logo = f.make<QCheckBox>(this, QStringLiteral("显示标志选择框"), QStringLiteral("显示医疗标志"));
-    m_throughCard
-        = f.make<QRadioButton>(this, QStringLiteral("采集卡取图单选框"), QStringLiteral("通过采集卡取图"));
-    m_fromScreen
-        = f.make<QRadioButton>(this, QStringLiteral("视频框取图单选框"), QStringLiteral("通过视频框取图"));
-    m_logo->installEventFilter(this);
+    // The capture mode radio buttons and the logo check box of this page belong to
+    // the capture and logo features, which place them here themselves.
 
     connect(m_reportType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
@@ -230,26 +226,12 @@ void SettingsPage::build(const ControlFactory& f)
         m_settings.setTemplateButtonAlwaysShown(checked);
         emit templateButtonModeChanged(checked);
     });
-    connect(m_throughCard, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked == m_settings.captureThroughCard())
-            return;
-        m_settings.setCaptureThroughCard(checked);
-        emit captureModeChanged(checked);
-    });
-    connect(m_logo, &QCheckBox::clicked, this, [this](bool checked) {
-        if (checked) {
-            emit logoWindowRequested();
-        } else {
-            m_settings.setLogoMode(std::string(app::kLogoHidden));
-            emit logoHidden();
-        }
-    });
 }
 
 void SettingsPage::setUpFromSettings()
 {
     const QSignalBlocker b1(m_reportType), b2(m_paper), b3(m_fontSize), b4(m_templateButton),
-        b5(m_throughCard), b6(m_fromScreen), b7(m_referringDepartment);
+        b7(m_referringDepartment);
     m_doctor->addItems(toStringList(m_settings.examiningDoctors()));
     m_doctor->setCurrentIndex(-1);
     const QStringList departments = toStringList(m_settings.departments());
@@ -262,8 +244,6 @@ void SettingsPage::setUpFromSettings()
     m_paper->setCurrentIndex(m_settings.paperA4() ? 1 : 0);
     showReportFontSize(m_settings.reportFontSize());
     m_templateButton->setChecked(m_settings.templateButtonAlwaysShown());
-    showCaptureMode(m_settings.captureThroughCard());
-    showLogoShown(m_settings.logoSource() != app::LogoSource::None);
 }
 
 void SettingsPage::showReportFontSize(int points)
@@ -274,19 +254,6 @@ void SettingsPage::showReportFontSize(int points)
             m_fontSize->setCurrentIndex(int(i));
         }
     }
-}
-
-void SettingsPage::showCaptureMode(bool throughCard)
-{
-    const QSignalBlocker b1(m_throughCard), b2(m_fromScreen);
-    m_throughCard->setChecked(throughCard);
-    m_fromScreen->setChecked(!throughCard);
-}
-
-void SettingsPage::showLogoShown(bool shown)
-{
-    const QSignalBlocker blocker(m_logo);
-    m_logo->setChecked(shown);
 }
 
 void SettingsPage::showPaper(bool a4)
@@ -316,16 +283,6 @@ void SettingsPage::showEvent(QShowEvent* event)
 {
     showPaper(m_settings.paperA4());
     QWidget::showEvent(event);
-}
-
-bool SettingsPage::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_logo && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-        emit logoWindowRequested();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void SettingsPage::inform(const QString& title, const QString& text, bool informationIcon)

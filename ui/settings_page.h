@@ -31,10 +31,6 @@ public:
 
     // Selects the font size item of these points; other sizes keep the selection.
     void showReportFontSize(int points);
-    // Sets the two capture mode radio buttons (the mode changed elsewhere).
-    void showCaptureMode(bool throughCard);
-    // Ticks or clears the logo check box without side effects.
-    void showLogoShown(bool shown);
     // Sets the paper combo box from the current choice.
     void showPaper(bool a4);
     // Names a save added to the settings: the page's lists take them too.
@@ -53,15 +49,9 @@ signals:
     void paperChanged(bool a4);
     void reportFontSizeChosen(int points);
     void templateButtonModeChanged(bool alwaysShown);
-    void captureModeChanged(bool throughCard);
-    // The logo check box was ticked, or right-clicked: the logo window should open.
-    void logoWindowRequested();
-    // The logo check box was cleared: the choice is now "不显".
-    void logoHidden();
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build(const ControlFactory& f);
@@ -93,9 +83,6 @@ private:
     QComboBox* m_paper = nullptr;
     QComboBox* m_fontSize = nullptr;
     QCheckBox* m_templateButton = nullptr;
-    QRadioButton* m_throughCard = nullptr;
-    QRadioButton* m_fromScreen = nullptr;
-    QCheckBox* m_logo = nullptr;
 };
 
 } // namespace hc::ui
