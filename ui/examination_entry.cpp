@@ -233,6 +233,7 @@ void ExaminationEntry::newExamination()
 {
     m_session.reportPictures().clear();
     m_page.diagnosisCanvas()->clearPicture();
+    emit picturesCleared();
     resetForm();
 }
 
