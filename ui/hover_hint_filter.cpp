@@ -36,6 +36,14 @@ QWidget* tabControlOfPage(QWidget* widget)
     return qobject_cast<QTabWidget*>(stack->parentWidget());
 }
 
+void writeHint(QLabel* label, const QString& text)
+{
+    if (auto* hint = qobject_cast<HintLabel*>(label))
+        hint->showHint(text);
+    else if (label->text() != text)
+        label->setText(text);
+}
+
 bool isPersonalPane(const QString& stem)
 {
     return (stem.startsWith(QStringLiteral("个人模板")) || stem.startsWith(QStringLiteral("个人备注")))
@@ -44,7 +52,7 @@ bool isPersonalPane(const QString& stem)
 
 } // namespace
 
-HoverHintFilter::HoverHintFilter(QWidget* window, HintView view, HintLabel* label, const app::Settings* settings,
+HoverHintFilter::HoverHintFilter(QWidget* window, HintView view, QLabel* label, const app::Settings* settings,
                                  QObject* parent)
     : QObject(parent)
     , m_window(window)
@@ -123,11 +131,11 @@ HintState HoverHintFilter::readState(const QString& stem, QWidget* control, cons
     return s;
 }
 
-HintLabel* HoverHintFilter::labelFor(const QString& stem) const
+QLabel* HoverHintFilter::labelFor(const QString& stem) const
 {
     // The large layout's personal template and note tabs have a hint area of their own.
     if (m_view == kLarge && isPersonalPane(stem))
-        if (auto* paneLabel = named<HintLabel>(QStringLiteral("模板夹提示透明标签")))
+        if (auto* paneLabel = named<QLabel>(QStringLiteral("模板夹提示透明标签")))
             return paneLabel;
     return m_label;
 }
@@ -158,12 +166,13 @@ void HoverHintFilter::hover(QWidget* under, const QPointF& globalPos)
     const HoverHintRow* row = control ? findHoverHint(m_view, stem) : nullptr;
     // Fixed hints need no look at the window: mouse moves stay cheap.
     const HintState state = readState(stem, control, globalPos, row && row->rule != HintRule::Fixed);
-    labelFor(stem)->showHint(row ? hoverHintText(*row, m_view, state) : QString());
+    if (QLabel* label = labelFor(stem))
+        writeHint(label, row ? hoverHintText(*row, m_view, state) : QString());
     if (m_view == kLarge && stem == QStringLiteral("主高级选择夹")) {
         auto* tabs = named<QTabWidget>(QStringLiteral("主高级选择夹"));
-        auto* paneLabel = named<HintLabel>(QStringLiteral("模板夹提示透明标签"));
+        auto* paneLabel = named<QLabel>(QStringLiteral("模板夹提示透明标签"));
         if (tabs && paneLabel && tabs->currentIndex() == 1)
-            paneLabel->clearHint();
+            writeHint(paneLabel, QString());
     }
     updateTemplateButton(stem, state);
 }

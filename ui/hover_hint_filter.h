@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QLabel;
 class QWidget;
 
 namespace hc::app {
@@ -12,8 +13,6 @@ class Settings;
 }
 
 namespace hc::ui {
-
-class HintLabel;
 
 // Shows the hover hint of the control under the mouse in a window's hint area. It
 // watches the mouse moves of the whole application (they reach an application filter
@@ -24,7 +23,8 @@ class HoverHintFilter : public QObject {
     Q_OBJECT
 public:
     // settings may be null (no paper or template button state, as in the template window).
-    HoverHintFilter(QWidget* window, HintView view, HintLabel* label, const app::Settings* settings,
+    // The label is written only when its text changes (a HintLabel, or any label).
+    HoverHintFilter(QWidget* window, HintView view, QLabel* label, const app::Settings* settings,
                     QObject* parent = nullptr);
     ~HoverHintFilter() override;
 
@@ -36,7 +36,7 @@ private:
     QWidget* controlOf(QWidget* widget) const;
     QString stemOf(const QWidget* control) const;
     HintState readState(const QString& stem, QWidget* control, const QPointF& globalPos, bool readAll) const;
-    HintLabel* labelFor(const QString& stem) const;
+    QLabel* labelFor(const QString& stem) const;
     void updateTemplateButton(const QString& stem, const HintState& state);
     template <class W>
     W* named(const QString& stem) const;
@@ -44,7 +44,7 @@ private:
     QPointer<QWidget> m_window;
     HintView m_view;
     QString m_prefix;
-    HintLabel* m_label;
+    QLabel* m_label;
     const app::Settings* m_settings;
 };
 
