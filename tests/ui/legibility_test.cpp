@@ -163,9 +163,14 @@ private slots:
             window.pages()->setCurrentIndex(page);
         }
         QStringList offenders = captionOffenders(window);
-        // Other windows of the workstation that exist now (the personal template window).
+        // The personal template window, opened the way the user opens it.
+        if (auto* opener = window.findChild<QAbstractButton*>(controlName(kind, QStringLiteral("个人模板按钮")))) {
+            opener->show();
+            opener->click();
+        }
+        // Other windows of the workstation on screen now (the personal template window).
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (top != &window && top->objectName().startsWith(u'窗'))
+            if (top != &window && top->isVisible() && !top->inherits("QMenu"))
                 offenders += captionOffenders(*top);
         QVERIFY2(offenders.isEmpty(), qPrintable(QStringLiteral("\n") + offenders.join(u'\n')));
     }
