@@ -74,6 +74,8 @@ bool HoverHintFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove && watched->isWidgetType() && m_window) {
         auto* widget = static_cast<QWidget*>(watched);
+        if (m_view != kWindow && widget->window() != m_window)
+            adoptTemplateWindow(widget->window());
         if (widget->window() == m_window) {
             // A move a control ignores travels on to its parents; the control is the
             // one under the mouse, whichever of them the filter sees it at.
@@ -83,6 +85,23 @@ bool HoverHintFilter::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return false;
+}
+
+void HoverHintFilter::adoptTemplateWindow(QWidget* window)
+{
+    // The personal template window (controls "窗" + stem) shows the hints of its own
+    // controls in its own hint line; it is watched from the first move over it on.
+    if (!window || m_adopted.contains(window) || !window->findChild<QWidget*>(QStringLiteral("窗个人模板树型框")))
+        return;
+    QLabel* label = window->findChild<QLabel*>(QStringLiteral("窗提示标签"));
+    if (!label)
+        label = window->findChild<QLabel*>(QStringLiteral("提示标签"));
+    if (!label)
+        return;
+    m_adopted.insert(window);
+    connect(window, &QObject::destroyed, this, [this, window] { m_adopted.remove(window); });
+    // Owned by the window; it sees the moves from the next one on.
+    new HoverHintFilter(window, kWindow, label, nullptr, window);
 }
 
 template <class W>

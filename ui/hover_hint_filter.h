@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QLabel;
 class QWidget;
@@ -33,6 +34,7 @@ protected:
 
 private:
     void hover(QWidget* under, const QPointF& globalPos);
+    void adoptTemplateWindow(QWidget* window);
     QWidget* controlOf(QWidget* widget) const;
     QString stemOf(const QWidget* control) const;
     HintState readState(const QString& stem, QWidget* control, const QPointF& globalPos, bool readAll) const;
@@ -46,6 +48,7 @@ private:
     QString m_prefix;
     QLabel* m_label;
     const app::Settings* m_settings;
+    QSet<QWidget*> m_adopted;
 };
 
 } // namespace hc::ui

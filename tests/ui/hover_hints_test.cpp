@@ -9,9 +9,11 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 
@@ -100,6 +102,75 @@ private slots:
         for (const HoverHintRow& row : hoverHintTable())
             if (row.views & viewOf(kind))
                 QCOMPARE(findHoverHint(viewOf(kind), QString::fromUtf16(row.stem)), &row);
+    }
+
+    // The personal template window, where it exists: every row of its view names one of
+    // its controls, and hovering shows the hint in its own hint line.
+    void personalTemplateWindowHints()
+    {
+        Workstation ws(LayoutKind::Small);
+        MainWindow& window = ws.open();
+        auto* opener = window.findChild<QAbstractButton*>(controlName(LayoutKind::Small, QStringLiteral("个人模板按钮")));
+        if (!opener)
+            QSKIP("the personal template window is not built yet");
+        opener->show();
+        opener->click();
+        QWidget* templateWindow = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &window && top->isVisible() && top->findChild<QWidget*>(QStringLiteral("窗个人模板树型框")))
+                templateWindow = top;
+        QVERIFY(templateWindow);
+        QStringList missing;
+        for (const HoverHintRow& row : hoverHintTable())
+            if ((row.views & kWindow) && !templateWindow->findChild<QWidget*>(QStringLiteral("窗") + QString::fromUtf16(row.stem)))
+                missing << QString::fromUtf16(row.stem);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+        QLabel* label = templateWindow->findChild<QLabel*>(QStringLiteral("窗提示标签"));
+        if (!label)
+            label = templateWindow->findChild<QLabel*>(QStringLiteral("提示标签"));
+        QVERIFY(label);
+        hoverOver(templateWindow->findChild<QWidget*>(QStringLiteral("窗个人模板树型框")));
+        hoverOver(templateWindow->findChild<QWidget*>(QStringLiteral("窗个人模板树型框")));
+        QCOMPARE(label->text(), QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
+        hoverOver(templateWindow->findChild<QWidget*>(QStringLiteral("窗个人模板确认按钮")));
+        QCOMPARE(label->text(), QStringLiteral("点击<调用>按钮把当前描述和结论分别加到主界面超声所见及超声提示中"));
+        auto* edit = templateWindow->findChild<QAbstractButton*>(QStringLiteral("窗个人模板编辑选择框"));
+        edit->setChecked(true);
+        hoverOver(templateWindow->findChild<QWidget*>(QStringLiteral("窗个人模板确认按钮")));
+        QCOMPARE(label->text(), QStringLiteral("保存上述模板"));
+    }
+
+    // A window with the personal template window's names is picked up by the main
+    // window's hints at the first move over it and gets the window's own texts.
+    void aTemplateWindowGetsItsOwnHints()
+    {
+        Workstation ws(LayoutKind::Large);
+        ws.open();
+        QWidget templateWindow;
+        auto* label = new QLabel(&templateWindow);
+        label->setObjectName(QStringLiteral("窗提示标签"));
+        auto* tree = new QWidget(&templateWindow);
+        tree->setObjectName(QStringLiteral("窗个人模板树型框"));
+        tree->setGeometry(0, 30, 100, 100);
+        auto* confirm = new QPushButton(QStringLiteral("调用"), &templateWindow);
+        confirm->setObjectName(QStringLiteral("窗个人模板确认按钮"));
+        confirm->setGeometry(110, 30, 60, 24);
+        auto* edit = new QCheckBox(&templateWindow);
+        edit->setObjectName(QStringLiteral("窗个人模板编辑选择框"));
+        edit->setGeometry(110, 60, 60, 24);
+        templateWindow.resize(200, 140);
+        templateWindow.show();
+
+        hoverOver(tree);
+        hoverOver(tree);
+        QCOMPARE(label->text(), QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
+        hoverOver(confirm);
+        QCOMPARE(label->text(), QStringLiteral("点击<调用>按钮把当前描述和结论分别加到主界面超声所见及超声提示中"));
+        edit->setChecked(true);
+        hoverOver(confirm);
+        QCOMPARE(label->text(), QStringLiteral("保存上述模板"));
+        hoverOver(&templateWindow, { 190, 130 });
+        QCOMPARE(label->text(), QString());
     }
 
     void stateDependentTexts_data()
