@@ -1,6 +1,7 @@
 #include "ui/personal_template_window.h"
 
 #include "ui/app_images.h"
+#include "ui/hint_label.h"
 #include "ui/personal_note_view.h"
 #include "ui/personal_template_view.h"
 
@@ -20,7 +21,10 @@ PersonalTemplateWindow::PersonalTemplateWindow(const std::filesystem::path& temp
     resize(640, 440);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("窗高级选择夹"));
-    m_tabs->setGeometry(rect().adjusted(4, 4, -4, -4));
+    // The window's own hint line lies under the tabs.
+    m_hint = new HintLabel(this);
+    m_hint->setObjectName(QStringLiteral("窗提示标签"));
+    placeChildren();
     m_templates = new PersonalTemplateView(QStringLiteral("窗"), templatesFile, prompter);
     m_notes = new PersonalNoteView(QStringLiteral("窗"), notesFile, prompter);
     m_tabs->addTab(m_templates, QStringLiteral("个人模板"));
@@ -34,6 +38,12 @@ PersonalTemplateWindow::PersonalTemplateWindow(const std::filesystem::path& temp
     });
 }
 
+void PersonalTemplateWindow::placeChildren()
+{
+    m_tabs->setGeometry(rect().adjusted(4, 4, -4, -26));
+    m_hint->setGeometry(8, height() - 22, width() - 16, 18);
+}
+
 void PersonalTemplateWindow::setBoxFontSize(int points)
 {
     m_templates->setBoxFontSize(points);
@@ -43,7 +53,7 @@ void PersonalTemplateWindow::setBoxFontSize(int points)
 bool PersonalTemplateWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::Resize)
-        m_tabs->setGeometry(rect().adjusted(4, 4, -4, -4));
+        placeChildren();
     // Shown again after a close, or activated the first time: the trees come from the file.
     if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) && !m_loaded) {
         m_loaded = true;

@@ -8,6 +8,7 @@ class QTabWidget;
 
 namespace hc::ui {
 
+class HintLabel;
 class PersonalNoteView;
 class PersonalTemplateView;
 class Prompter;
@@ -31,7 +32,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeChildren();
+
     QTabWidget* m_tabs;
+    HintLabel* m_hint;
     PersonalTemplateView* m_templates;
     PersonalNoteView* m_notes;
     bool m_loaded = false;

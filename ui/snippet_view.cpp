@@ -187,6 +187,8 @@ void SnippetView::buildCommon(const QString& treeStem, const QString& checkStem,
 
     m_editCheck = new QCheckBox(checkCaption, this);
     m_editCheck->setObjectName(name(checkStem));
+    // Sized to its caption from the start: a view on a tab not shown yet is placed only later.
+    m_editCheck->resize(m_editCheck->sizeHint().width() + 4, 24);
     m_restore = new QPushButton(QStringLiteral("还原"), this);
     m_restore->setObjectName(name(restoreStem));
     m_confirm = new QPushButton(QStringLiteral("调用"), this);

@@ -109,7 +109,10 @@ private slots:
     void personalTemplateWindowHints()
     {
         Workstation ws(LayoutKind::Small);
+        ws.makeDatabase({});
         MainWindow& window = ws.open();
+        // The button lies on 诊断, which opens with the login.
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
         auto* opener = window.findChild<QAbstractButton*>(controlName(LayoutKind::Small, QStringLiteral("个人模板按钮")));
         if (!opener)
             QSKIP("the personal template window is not built yet");
