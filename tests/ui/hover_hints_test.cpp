@@ -22,34 +22,6 @@ using namespace hc::ui::test;
 
 namespace {
 
-// Controls of the table that other parts of the workstation have not built yet; a
-// row naming anything else that does not exist fails. Shrinks as they land.
-const QStringList kNotYetBuilt = {
-    // search
-    QStringLiteral("关键字标签"), QStringLiteral("关键字编辑框"), QStringLiteral("排除字编辑框"),
-    QStringLiteral("排除标签"), QStringLiteral("关键字调节器"), QStringLiteral("搜索按钮"),
-    QStringLiteral("清空搜索按钮"), QStringLiteral("搜索结果超级列表框"), QStringLiteral("搜姓名标签"),
-    QStringLiteral("搜姓名编辑框"), QStringLiteral("开单人标签"), QStringLiteral("开单人编辑框"),
-    QStringLiteral("报告人标签"), QStringLiteral("报告人编辑框"),
-    // export
-    QStringLiteral("导出按钮"), QStringLiteral("导出调节标签"),
-    // printing
-    QStringLiteral("打印诊断报告按钮"), QStringLiteral("打印记录报告按钮"),
-    // pictures
-    QStringLiteral("启动视频按钮"), QStringLiteral("视频格式按钮"), QStringLiteral("视频设备按钮"),
-    QStringLiteral("采集区域按钮"), QStringLiteral("采集图像按钮"), QStringLiteral("截图超级列表框"),
-    QStringLiteral("清空不删除按钮"), QStringLiteral("清空且删除按钮"), QStringLiteral("患者文件夹按钮"),
-    // settings page
-    QStringLiteral("显示标志选择框"),
-    // personal templates and notes
-    QStringLiteral("个人模板按钮"), QStringLiteral("个人模板树型框"), QStringLiteral("个人模板编辑选择框"),
-    QStringLiteral("个人模板还原按钮"), QStringLiteral("个人模板器官标签"), QStringLiteral("个人模板疾病标签"),
-    QStringLiteral("个人模板描述标签"), QStringLiteral("个人模板结论标签"), QStringLiteral("个人模板器官编辑框"),
-    QStringLiteral("个人模板疾病编辑框"), QStringLiteral("个人模板描述编辑框"), QStringLiteral("个人模板结论编辑框"),
-    QStringLiteral("个人模板确认按钮"), QStringLiteral("个人备注树型框"), QStringLiteral("个人备注编辑选择框"),
-    QStringLiteral("个人备注还原按钮"), QStringLiteral("个人备注名称标签"), QStringLiteral("个人备注内容标签"),
-    QStringLiteral("个人备注名称编辑框"), QStringLiteral("个人备注内容编辑框"), QStringLiteral("个人备注确认按钮"),
-};
 
 const QString kOrganHint = QStringLiteral("器官正常单击勾选；器官异常右击弹出疾病列表框，勾选疾病项后点击确定并退出。");
 
@@ -94,7 +66,7 @@ private slots:
                 continue;
             const QString stem = QString::fromUtf16(row.stem);
             const bool exists = window.findChild<QWidget*>(controlName(kind, stem)) != nullptr;
-            if (!exists && !kNotYetBuilt.contains(stem))
+            if (!exists)
                 missing << controlName(kind, stem);
         }
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("hinted but missing: ") + missing.join(u' ')));
