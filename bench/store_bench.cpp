@@ -90,8 +90,9 @@ public:
     }
     template <class F> void time(benchmark::State& state, F&& body)
     {
-        auto& first = firsts()[m_name];
-        if (first < 0) {
+        auto [it, isFirst] = firsts().try_emplace(m_name, 0.0);
+        double& first = it->second;
+        if (isFirst) {
             const auto start = Clock::now();
             body();
             first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -71,6 +71,8 @@ bool RecordTreeActions::deleteSelected(const QString& question)
             m_page.tree()->selectItem(outcome.newSelection);
             if (outcome.newSelection >= 0)
                 m_page.showExaminationAt(outcome.newSelection);
+            // The deleted examinations' texts and pictures are freed while idle.
+            m_page.freeDeletedContentWhenIdle();
         }
     }
     // Nothing was deleted: the table is as it was, and the user must not believe otherwise.
