@@ -94,6 +94,9 @@ void explainCreateRefusal(const std::string& file)
     const fs::path companion = ExamStore::companionPath(file);
     if (storePathTooLong(file))
         std::fprintf(stderr, "hcultws-cli: cannot create %s: the file name or path is too long\n", file.c_str());
+    else if (fs::exists(file, ec) && ExamStore().open(file) == OpenStatus::Locked)
+        std::fprintf(stderr, "hcultws-cli: cannot create %s: the database is open in another program\n",
+            file.c_str());
     else if (fs::exists(file, ec))
         std::fprintf(stderr, "hcultws-cli: cannot create %s: it already exists and is never replaced; remove it "
                              "first if it is no longer needed\n",
