@@ -22,6 +22,11 @@ bool looksLikeJpeg(const std::vector<std::uint8_t>& bytes)
 std::vector<Problem> checkStore(const ExamStore& store)
 {
     std::vector<Problem> problems;
+    // Damage first: on damaged pages the tree below may read as anything.
+    for (std::string& line : store.integrityProblems())
+        problems.push_back({ -1, "damaged file, " + std::move(line) });
+    if (!problems.empty())
+        return problems;
     const std::vector<TreeRow> rows = store.treeRows();
     if (static_cast<int>(rows.size()) != store.count()) {
         problems.push_back({ -1, "the table cannot be read to its end" });

@@ -5,7 +5,7 @@
 // from the root; a year at the root, months under years, examinations under
 // months; tree images 0/2/4/6 with the selected image one more, a patient's
 // image matching 性别; the stored picture of an examination, when there is
-// one, is JPEG data.
+// one, is JPEG data. Before all that, SQLite's integrity check of both files.
 
 #include <string>
 #include <vector>

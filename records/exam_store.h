@@ -46,6 +46,8 @@ enum class OpenStatus {
     NotAStore, // not an SQLite file, damaged, truncated, or not our layout
     ReadOnly, // the files cannot be written
     TooNew, // written by a newer version of this program
+    Mismatched, // the ".edt" companion belongs to another database (or one of the two is not marked)
+    NameTooLong, // the file name or path is too long for the store's journals
 };
 
 // A short English description for logs and the command line.
@@ -98,14 +100,18 @@ public:
     // The companion of "x.edb" is "x.edt" (the extension replaced).
     static std::filesystem::path companionPath(const std::filesystem::path& edb);
 
-    // Creates the two files with the examination schema and no records. An
-    // existing pair is replaced, unless another process holds it (then false).
+    // Creates the two files with the examination schema and no records, both
+    // marked with one new pair identity. Never replaces or truncates a file:
+    // false when the ".edb" or its ".edt" companion already exists (a companion
+    // whose ".edb" is lost still holds every text and picture).
     static bool create(const std::filesystem::path& edb);
     // The same with any field list and format version (older shapes, tests).
     static bool create(
         const std::filesystem::path& edb, std::span<const FieldDef> fields, int version = kStoreVersion);
 
     // Opens for reading and writing, denying everybody else. Closes first if open.
+    // Both files must carry the same pair identity (Mismatched otherwise; the
+    // files are left untouched); a pair from before identities existed gets one.
     OpenStatus open(const std::filesystem::path& edb);
     void close();
     bool isOpen() const;
@@ -119,11 +125,14 @@ public:
 
     // True when the file has a field "科别" or "住址", or none named "地址标识".
     bool needsUpgrade() const;
-    // Brings an older file to the examination schema: renames 科别 → 送检科室 and
-    // 住址 → 地址; when 地址标识 is missing, copies every record through the sort
-    // table "排序库.edb" in scratchFolder (old records read 地址标识 0, "地址")
-    // and replaces the file with it. The store is open on the file again afterwards
-    // (also after a failure, when possible).
+    // Brings an older file to the examination schema in one step: with
+    // 地址标识 present, renames 科别 → 送检科室 and 住址 → 地址 in one
+    // transaction; without it, copies every record through the sort table
+    // "排序库.edb" in scratchFolder (old records read 地址标识 0, "地址", the
+    // renamed fields under their new names) and replaces the file with the
+    // finished copy. Until then the original is not written, so an interrupted
+    // upgrade leaves it as it was. The store is open on the file again
+    // afterwards (also after a failure, when possible).
     UpgradeStatus upgrade(const std::filesystem::path& scratchFolder);
 
     // ---- records (positions are 0-based record numbers)
@@ -176,7 +185,9 @@ public:
     bool freeDeletedContent(int maxRecords = 16);
 
     // Appends every record of another store file (which must not be open),
-    // matching fields by name; fields the source lacks take their blank value.
+    // matching fields by name (送检科室 and 地址 also under their older names
+    // 科别 and 住址); fields the source lacks take their blank value. Into an
+    // empty table the source's record keys and pair identity come along.
     // Not inside a transaction.
     bool appendAllFrom(const std::filesystem::path& sourceEdb);
     // Copies this table, structure and records, to another pair of files (replaced).
@@ -192,7 +203,12 @@ public:
     void rollback();
     // Why the last write since the outermost begin() failed, in the user's words
     // (UTF-8: disk full, file read-only, database gone …); empty when none did.
+    // Once a statement has met a damaged page, no further write is begun.
     std::string errorText() const;
+
+    // SQLite's integrity check of both files: empty when both are sound,
+    // otherwise one line per finding, each naming its file (".edb"/".edt").
+    std::vector<std::string> integrityProblems() const;
 
     // Groups writes into one transaction; rolls back unless committed.
     class Transaction {

@@ -2,6 +2,9 @@
 // copying this one to another pair of files.
 
 #include "records/exam_store_impl.h"
+#include "records/store_pairing.h"
+
+#include <algorithm>
 
 #include <system_error>
 
@@ -62,9 +65,23 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
             + std::string(kMemoTable) + " AS m ON m." + std::string(kKey) + " = s." + std::string(kKey)
             + " LEFT JOIN " + srcCompanion + "." + std::string(kPictureTable) + " AS p ON p."
             + std::string(kKey) + " = s." + std::string(kKey);
+        // Older versions named two fields differently; their values go to the
+        // fields of today's names when the source has no field of that name.
+        auto olderName = [](std::string_view name) -> std::string_view {
+            if (name == nameOf(Field::Department))
+                return "科别";
+            if (name == nameOf(Field::Address))
+                return "住址";
+            return {};
+        };
+        auto hasField = [&](std::string_view name) {
+            return std::any_of(source.begin(), source.end(), [&](const Column& c) { return c.info.name == name; });
+        };
         auto sourceExpr = [&](const Column& target) {
+            const std::string_view older = olderName(target.info.name);
+            const bool useOlder = !older.empty() && !hasField(target.info.name);
             for (const Column& c : source) {
-                if (c.info.name == target.info.name) {
+                if (c.info.name == (useOlder ? older : std::string_view(target.info.name))) {
                     const std::string e = Impl::expr(c);
                     const std::string_view blank = blankOf(target.info.type);
                     return blank == "NULL" ? e : "coalesce(" + e + ", " + std::string(blank) + ")";
@@ -98,6 +115,12 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
                      + std::string(kKey) + names[2] + ") SELECT " + keyExpr + exprs[2] + " FROM " + from
                      + " WHERE " + any)
                 == SQLITE_OK;
+        }
+        // Into an empty table the pair's identity comes along with the keys.
+        if (ok && empty && pairState(d.db, src, srcCompanion) == PairState::Matched) {
+            for (const auto& [target, from] : { std::pair { std::string("main"), src }, { str(kCompanion), srcCompanion } })
+                ok = ok && d.exec("DELETE FROM " + target + ".\"配对\"") == SQLITE_OK
+                    && d.exec("INSERT INTO " + target + ".\"配对\" SELECT * FROM " + from + ".\"配对\"") == SQLITE_OK;
         }
         ok = ok && t.commit();
     }

@@ -2,6 +2,8 @@
 // the field list, and the connection helpers of Impl.
 
 #include "records/exam_store_impl.h"
+#include "records/store_pairing.h"
+#include "records/store_path_limits.h"
 
 #include <set>
 #include <system_error>
@@ -53,6 +55,22 @@ void removePair(const fs::path& edb)
         removeQuietly(p);
         removeQuietly(withSuffix(p, "-journal"));
     }
+}
+
+// What an interrupted run left beside a pair that is now open exclusively
+// (its hot journals already played back): super-journals no journal names any
+// more, and the half-written copies of an upgrade.
+void removeLeftovers(const fs::path& edb)
+{
+    std::error_code ec;
+    const std::string superJournal = edb.filename().string() + "-mj";
+    for (fs::directory_iterator it(edb.parent_path().empty() ? fs::path(".") : edb.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(superJournal))
+            removeQuietly(it->path());
+    }
+    removeQuietly(withSuffix(edb, ".part"));
+    removeQuietly(withSuffix(ExamStore::companionPath(edb), ".part"));
 }
 
 int execute(sqlite3* db, std::string_view text)
@@ -128,6 +146,11 @@ std::string_view describe(OpenStatus status)
         return "the database cannot be written";
     case OpenStatus::TooNew:
         return "the database was written by a newer version";
+    case OpenStatus::Mismatched:
+        return "the .edt companion does not belong to this database (it was copied from another one, or one "
+               "of the two files was replaced)";
+    case OpenStatus::NameTooLong:
+        return "the file name or path is too long";
     }
     return "unknown";
 }
@@ -139,6 +162,9 @@ ExamStore::Impl::~Impl()
     cache.clear();
     if (db)
         sqlite3_close_v2(db);
+    // A later connection may get the same address: what failed here is not its failure.
+    if (sql::lastFailure.db == db)
+        sql::lastFailure = {};
 }
 
 int ExamStore::Impl::exec(std::string_view text) const
@@ -255,14 +281,11 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
         if (f.name.empty() || f.name == "记录号" || f.name == "键" || !names.insert(f.name).second)
             return false;
     }
+    // Nothing that exists is ever replaced: an .edt whose .edb was lost still
+    // holds every text and picture of that database.
     std::error_code ec;
-    if (fs::exists(edb, ec)) {
-        // Never replace a pair another program holds open.
-        ExamStore probe;
-        if (probe.open(edb) == OpenStatus::Locked)
-            return false;
-    }
-    removePair(edb);
+    if (storePathTooLong(edb) || fs::exists(edb, ec) || fs::exists(companionPath(edb), ec) || ec)
+        return false;
 
     sqlite3* db = nullptr;
     const int rc
@@ -341,6 +364,7 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
                "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
             == SQLITE_OK
         && execute(db, "PRAGMA main.user_version = " + std::to_string(version)) == SQLITE_OK;
+    ok = ok && markPair(db, "main", kCompanion);
     ok = ok && execute(db, "COMMIT") == SQLITE_OK;
     closeDb();
     if (!ok)
@@ -351,6 +375,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
 OpenStatus ExamStore::open(const fs::path& edb)
 {
     close();
+    if (storePathTooLong(edb))
+        return OpenStatus::NameTooLong;
     std::error_code ec;
     const fs::path edt = companionPath(edb);
     if (!fs::is_regular_file(edb, ec) || !fs::is_regular_file(edt, ec))
@@ -400,6 +426,24 @@ OpenStatus ExamStore::open(const fs::path& edb)
     if (sqlite3_db_readonly(impl->db, "main") == 1 || sqlite3_db_readonly(impl->db, "附属") == 1)
         return OpenStatus::ReadOnly;
 
+    // The two files must be one pair. One without a mark in either file comes
+    // from before marks existed and is marked now; any other difference is
+    // refused without writing a byte into either file.
+    switch (pairState(impl->db, "main", kCompanion)) {
+    case PairState::Matched:
+        break;
+    case PairState::Mismatched:
+        return OpenStatus::Mismatched;
+    case PairState::Unmarked:
+        if ((rc = impl->exec("BEGIN IMMEDIATE")) != SQLITE_OK)
+            return statusOf(rc);
+        if (!markPair(impl->db, "main", kCompanion) || (rc = impl->exec("COMMIT")) != SQLITE_OK) {
+            execute(impl->db, "ROLLBACK");
+            return OpenStatus::NotAStore;
+        }
+        break;
+    }
+
     const auto version = pragmaInt(impl->db, "PRAGMA main.user_version");
     if (!version)
         return OpenStatus::NotAStore;
@@ -424,6 +468,8 @@ OpenStatus ExamStore::open(const fs::path& edb)
     impl->mainFile = *mainId;
     impl->companionFile = *companionId;
     m_impl = std::move(impl);
+    sql::lastFailure = {};
+    removeLeftovers(edb);
     return OpenStatus::Ok;
 }
 

@@ -103,6 +103,8 @@ struct ExamStore::Impl {
     int version = 0;
     int depth = 0;
     bool failed = false;
+    // A statement met a damaged page: nothing more is written to these files.
+    bool damaged = false;
     // The keys in physical order: position i is keys[i]. Reloaded after
     // anything that may have changed them wholesale (deletion, rollback).
     std::vector<std::int64_t> keys;

@@ -2,6 +2,7 @@
 // rolls back both files together. Also the words for why a write failed.
 
 #include "records/exam_store_impl.h"
+#include "records/store_pairing.h"
 
 #include <cerrno>
 
@@ -36,11 +37,28 @@ std::string ExamStore::errorText() const
     return failureText(sql::lastFailure.rc, sql::lastFailure.systemErrno);
 }
 
+namespace {
+
+bool isDamage(int rc)
+{
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+} // namespace
+
 bool ExamStore::begin()
 {
     if (!m_impl)
         return false;
     if (m_impl->depth == 0) {
+        // A read that met damage counts as well: writing into a damaged
+        // b-tree can only spread it.
+        if (sql::lastFailure.db == m_impl->db && isDamage(sql::lastFailure.rc))
+            m_impl->damaged = true;
+        if (m_impl->damaged) {
+            sql::lastFailure = { m_impl->db, SQLITE_CORRUPT, 0 };
+            return false;
+        }
         sql::lastFailure = {};
         // Rows read at open no longer stand once anything is written.
         m_impl->openingRows.reset();
@@ -68,6 +86,8 @@ bool ExamStore::commit()
     }
     // A failed statement may have ended the transaction already (autocommit on).
     if (m_impl->failed || sqlite3_get_autocommit(m_impl->db) || m_impl->exec("COMMIT") != SQLITE_OK) {
+        if (sql::lastFailure.db == m_impl->db && isDamage(sql::lastFailure.rc))
+            m_impl->damaged = true;
         // The rollback must not hide why the commit failed.
         execute(m_impl->db, "ROLLBACK");
         m_impl->keysValid = false;
@@ -82,8 +102,23 @@ void ExamStore::rollback()
         return;
     m_impl->failed = true;
     m_impl->keysValid = false;
+    if (sql::lastFailure.db == m_impl->db && isDamage(sql::lastFailure.rc))
+        m_impl->damaged = true;
     if (--m_impl->depth == 0)
         execute(m_impl->db, "ROLLBACK");
+}
+
+std::vector<std::string> ExamStore::integrityProblems() const
+{
+    if (!m_impl)
+        return {};
+    std::vector<std::string> problems;
+    for (const auto& [schema, file] : { std::pair { std::string_view("main"), ".edb" }, { kCompanion, ".edt" } })
+        for (std::string& line : detail::integrityProblems(m_impl->db, schema))
+            problems.push_back(std::string(file) + ": " + line);
+    if (!problems.empty())
+        m_impl->damaged = true;
+    return problems;
 }
 
 ExamStore::Transaction::Transaction(ExamStore& store)

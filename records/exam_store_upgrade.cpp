@@ -61,8 +61,9 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
         return UpgradeStatus::NotNeeded;
     const fs::path database = m_impl->path;
 
-    // 1, 2: renames, together.
-    {
+    // 1, 2: with 地址标识 present the renames are the whole upgrade, in one
+    // transaction.
+    if (fieldExists(nameOf(Field::AddressKind))) {
         Transaction t(*this);
         if (!t.ok())
             return UpgradeStatus::Failed;
@@ -70,8 +71,7 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             return UpgradeStatus::Failed;
         if (fieldExists("住址") && !renameField("住址", nameOf(Field::Address)))
             return UpgradeStatus::Failed;
-        if (fieldExists(nameOf(Field::AddressKind))
-            && m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
+        if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
             return UpgradeStatus::Failed;
         if (!t.commit()) {
             // The renames were undone: the field list in memory must follow.
@@ -79,15 +79,18 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             open(database);
             return UpgradeStatus::Failed;
         }
-        if (fieldExists(nameOf(Field::AddressKind))) {
-            m_impl->version = kStoreVersion;
-            return UpgradeStatus::Done;
-        }
+        m_impl->version = kStoreVersion;
+        return UpgradeStatus::Done;
     }
 
-    // 3: 地址标识 is missing: every record goes through the sort table, which
-    // then replaces the file.
+    // 3: 地址标识 is missing. Every record goes through the sort table, the
+    // renamed fields under their old names, and the finished copy then
+    // replaces the file. The original is not written before that, so a stop
+    // at any moment leaves either it or the upgraded file (the copy keeps the
+    // record keys and the pair's identity, so even a stop between the two
+    // renames leaves a sound pair that is upgraded again at the next login).
     const fs::path sortTable = sortTablePath(scratchFolder);
+    removePair(sortTable);
     bool ok = create(sortTable);
     close();
     if (ok) {

@@ -26,6 +26,8 @@ fs::path sortTablePath(const fs::path& folder)
 std::unique_ptr<ExamStore> createScratchTables(const fs::path& folder)
 {
     const fs::path path = scratchTablePath(folder);
+    // Made fresh at every start: what a killed run left of it is scratch too.
+    removePair(path);
     if (!ExamStore::create(path))
         return nullptr;
     auto store = std::make_unique<ExamStore>();

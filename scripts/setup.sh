@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libjpeg62-turbo-dev libgif-dev libsodium-dev libchm-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev python3-xlrd python3-openpyxl
-  libx11-dev fonts-noto-cjk qt6-translations-l10n xvfb xauth
+  libx11-dev jq fonts-noto-cjk qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
   ffmpeg
 )
@@ -27,6 +27,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# HC_SKIP_BUILD=1: packages only (scripts/test --sanitize builds elsewhere).
+[ "${HC_SKIP_BUILD:-}" = 1 ] && exit 0
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$(nproc)"
 [ -f "$root/build/demo-clip.mp4" ] || "$root/scripts/make_demo_clip.sh" >/dev/null || true

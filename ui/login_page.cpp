@@ -169,13 +169,29 @@ void LoginPage::newDatabase()
     m_settings.setDatabasePath(path.toStdString());
     if (records::storePathTooLong(fsPath(path)))
         m_prompter.inform(window(), kTitle, kPathTooLong, Prompter::Icon::Information);
-    else
-        records::ExamStore::create(fsPath(path));
+    else if (!records::ExamStore::create(fsPath(path)))
+        explainCreateRefusal(path);
     showDatabasePath(path);
 
     if (!m_settings.hasPassword())
         choosePassword();
     m_host.setRecordTreeVisible(true);
+}
+
+// Creation never replaces a file: say why nothing was made.
+void LoginPage::explainCreateRefusal(const QString& path)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(fsPath(path), ec))
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("此数据库文件已存在，为免丢失其中的记录，不会被覆盖。\r\n"
+                                         "请换一个文件名，或点击浏览按钮指定这个数据库。"),
+                          Prompter::Icon::Information);
+    else if (std::filesystem::exists(records::ExamStore::companionPath(fsPath(path)), ec))
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("此处已有同名的数据库附属文件（.edt），为免丢失其中的记录，"
+                                         "不能在此新建数据库。\r\n请换一个文件名。"),
+                          Prompter::Icon::Information);
 }
 
 void LoginPage::choosePassword()
@@ -259,6 +275,13 @@ void LoginPage::logIn()
         return;
     }
     switch (openForUse(path)) {
+    case OpenResult::Mismatched:
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("数据库的附属文件（.edt）与此数据库不配套！\r\n"
+                                         "为免张冠李戴，未打开此数据库。请找回与之配套的附属文件，"
+                                         "或点击浏览按钮指定其他数据库。"),
+                          Prompter::Icon::Information);
+        return;
     case OpenResult::Failed:
         m_prompter.inform(window(), kTitle,
                           QStringLiteral("数据库不正确！\r\n"
@@ -286,7 +309,10 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
     m_session.setLoggedIn(false);
     m_openPath = path;
     m_host.clearRecordTree();
-    if (m_store.open(fsPath(path)) != records::OpenStatus::Ok)
+    const records::OpenStatus status = m_store.open(fsPath(path));
+    if (status == records::OpenStatus::Mismatched)
+        return OpenResult::Mismatched;
+    if (status != records::OpenStatus::Ok)
         return OpenResult::Failed;
 
     if (m_store.needsUpgrade()) {

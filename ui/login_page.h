@@ -56,9 +56,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class OpenResult { Opened, Failed, Declined };
+    enum class OpenResult { Opened, Failed, Mismatched, Declined };
 
     OpenResult openForUse(const QString& path);
+    void explainCreateRefusal(const QString& path);
     bool passwordAccepted(const QString& entered) const;
     void unlockAgain(const QString& entered);
     void onPasswordEnter();

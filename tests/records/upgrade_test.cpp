@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace hc::records {
 namespace {
 
@@ -261,4 +263,50 @@ TEST(Upgrade, EachOldSignAsksForTheUpgrade)
 }
 
 } // namespace
+// The upgrade of a file without 地址标识 is one step: until the finished copy
+// replaces it the original is not written, so a failure on the way (here the
+// sort table cannot be made) leaves both files exactly as they were.
+TEST(Upgrade, AFailureOnTheWayLeavesTheOriginalUntouched)
+{
+    TempDir dir;
+    const auto path = dir / "旧库.edb";
+    buildOldFile(path, oldShape(false), oldRecords());
+    auto bytes = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(path), OpenStatus::Ok); // marks the older pair
+    }
+    const std::string edb = bytes(path), edt = bytes(ExamStore::companionPath(path));
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(path), OpenStatus::Ok);
+        EXPECT_EQ(store.upgrade(dir / "no such folder"), UpgradeStatus::Failed);
+        EXPECT_TRUE(store.isOpen());
+        EXPECT_TRUE(store.fieldExists("科别"));
+    }
+    EXPECT_EQ(bytes(path), edb);
+    EXPECT_EQ(bytes(ExamStore::companionPath(path)), edt);
+}
+
+// What an interrupted upgrade or commit left beside the pair goes at the next
+// open: the half-made copies and super-journals no journal names any more.
+TEST(Upgrade, LeftoversOfAnInterruptedRunGoAtTheNextOpen)
+{
+    TempDir dir;
+    const auto path = dir / "库.edb";
+    ASSERT_TRUE(ExamStore::create(path));
+    const std::vector<std::string> leftovers = { "库.edb.part", "库.edt.part", "库.edb-mj0A1B2C93F" };
+    for (const auto& name : leftovers)
+        std::ofstream(dir / name) << "left over";
+    std::ofstream(dir / "其他.edb-mj0A1B2C93F") << "another database's";
+    ExamStore store;
+    ASSERT_EQ(store.open(path), OpenStatus::Ok);
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir / "其他.edb-mj0A1B2C93F"));
+}
+
 } // namespace hc::records

@@ -14,7 +14,10 @@
 #include <optional>
 #include <string_view>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace hc::cli {
 
@@ -51,10 +54,6 @@ template <class Number> std::optional<Number> parseNumber(std::string_view text)
 // Opens the store or says why not, naming the file that is missing (exit code 1).
 bool openStore(ExamStore& store, const std::string& file)
 {
-    if (storePathTooLong(file)) {
-        std::fprintf(stderr, "hcultws-cli: cannot open %s: the file name or path is too long\n", file.c_str());
-        return false;
-    }
     const OpenStatus status = store.open(file);
     if (status == OpenStatus::Ok)
         return true;
@@ -88,18 +87,33 @@ std::string typeText(const FieldInfo& f)
     return "?";
 }
 
+// Why a new pair cannot be made at `file`: nothing that exists is replaced.
+void explainCreateRefusal(const std::string& file)
+{
+    std::error_code ec;
+    const fs::path companion = ExamStore::companionPath(file);
+    if (storePathTooLong(file))
+        std::fprintf(stderr, "hcultws-cli: cannot create %s: the file name or path is too long\n", file.c_str());
+    else if (fs::exists(file, ec) && ExamStore().open(file) == OpenStatus::Locked)
+        std::fprintf(stderr, "hcultws-cli: cannot create %s: the database is open in another program\n",
+            file.c_str());
+    else if (fs::exists(file, ec))
+        std::fprintf(stderr, "hcultws-cli: cannot create %s: it already exists and is never replaced; remove it "
+                             "first if it is no longer needed\n",
+            file.c_str());
+    else if (fs::exists(companion, ec))
+        std::fprintf(stderr,
+            "hcultws-cli: cannot create %s: %s exists without it (the texts and pictures of a database whose "
+            ".edb is missing); it is left untouched: restore its .edb, or move it away first\n",
+            file.c_str(), companion.c_str());
+    else
+        std::fprintf(stderr, "hcultws-cli: cannot create %s\n", file.c_str());
+}
+
 int create(const std::string& file)
 {
-    if (storePathTooLong(file)) {
-        std::fprintf(stderr, "hcultws-cli: cannot create %s: the file name or path is too long\n", file.c_str());
-        return 1;
-    }
     if (!ExamStore::create(file)) {
-        // An existing pair is replaced, unless somebody holds it.
-        ExamStore probe;
-        const bool held = probe.open(file) == OpenStatus::Locked;
-        std::fprintf(stderr, "hcultws-cli: cannot create %s%s\n", file.c_str(),
-            held ? ": the database is open in another program" : "");
+        explainCreateRefusal(file);
         return 1;
     }
     std::printf("created %s and %s\n", file.c_str(), ExamStore::companionPath(file).c_str());
@@ -130,6 +144,24 @@ int info(const std::string& file)
     return 0;
 }
 
+constexpr std::string_view kUpgradeFolderPrefix = "hcultws-cli-upgrade-";
+
+// The scratch folders of upgrades whose process is gone.
+void removeStaleUpgradeFolders()
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kUpgradeFolderPrefix))
+            continue;
+        const auto pid = parseNumber<int>(std::string_view(name).substr(kUpgradeFolderPrefix.size()));
+        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH) {
+            std::error_code removeError;
+            fs::remove_all(it->path(), removeError);
+        }
+    }
+}
+
 int upgrade(const std::string& file)
 {
     ExamStore store;
@@ -139,9 +171,11 @@ int upgrade(const std::string& file)
         std::printf("%s needs no upgrade\n", file.c_str());
         return 0;
     }
-    // The sort table goes into a folder of our own, removed afterwards.
+    // The sort table goes into a folder of our own, removed afterwards; those
+    // of runs that were killed go now.
+    removeStaleUpgradeFolders();
     const fs::path scratch
-        = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(::getpid()));
+        = fs::temp_directory_path() / (std::string(kUpgradeFolderPrefix) + std::to_string(::getpid()));
     std::error_code ec;
     fs::create_directories(scratch, ec);
     const UpgradeStatus status = store.upgrade(scratch);
@@ -200,7 +234,7 @@ int seed(const std::string& file, const Args& options)
         return 1;
     }
     if (!fs::exists(file, ec) && !ExamStore::create(file)) {
-        std::fprintf(stderr, "hcultws-cli: cannot create %s\n", file.c_str());
+        explainCreateRefusal(file);
         return 1;
     }
     ExamStore store;

@@ -1,0 +1,86 @@
+#include "records/store_pairing.h"
+
+#include "records/sqlite_statement.h"
+
+#include <array>
+
+namespace hc::records::detail {
+
+namespace {
+
+constexpr std::string_view kPairTable = "\"配对\"";
+constexpr int kIdentityBytes = 16;
+
+std::string tableOf(std::string_view schema)
+{
+    return std::string(schema) + "." + std::string(kPairTable);
+}
+
+// nullopt: no identity table; an empty vector: a table without a sound identity.
+std::optional<std::vector<unsigned char>> identityOf(sqlite3* db, std::string_view schema)
+{
+    sql::Statement exists(db,
+        "SELECT count(*) FROM " + std::string(schema) + ".sqlite_master WHERE type = 'table' AND name = '配对'");
+    if (!exists.ok() || exists.step() != SQLITE_ROW)
+        return std::vector<unsigned char> {};
+    if (exists.columnInt(0) == 0)
+        return std::nullopt;
+    sql::Statement read(db, "SELECT \"标识\" FROM " + tableOf(schema));
+    if (!read.ok() || read.step() != SQLITE_ROW)
+        return std::vector<unsigned char> {};
+    const auto bytes = read.columnBlob(0);
+    if (bytes.size() != kIdentityBytes || read.step() != SQLITE_DONE)
+        return std::vector<unsigned char> {};
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+PairState pairState(sqlite3* db, std::string_view mainSchema, std::string_view companionSchema)
+{
+    const auto main = identityOf(db, mainSchema);
+    const auto companion = identityOf(db, companionSchema);
+    if (!main && !companion)
+        return PairState::Unmarked;
+    if (main && companion && !main->empty() && *main == *companion)
+        return PairState::Matched;
+    return PairState::Mismatched;
+}
+
+bool markPair(sqlite3* db, std::string_view mainSchema, std::string_view companionSchema)
+{
+    std::array<unsigned char, kIdentityBytes> identity {};
+    sqlite3_randomness(kIdentityBytes, identity.data());
+    for (const std::string_view schema : { mainSchema, companionSchema }) {
+        if (sqlite3_exec(db, ("CREATE TABLE " + tableOf(schema) + " (\"标识\" BLOB NOT NULL)").c_str(), nullptr,
+                nullptr, nullptr)
+            != SQLITE_OK)
+            return false;
+        sql::Statement insert(db, "INSERT INTO " + tableOf(schema) + " VALUES (?1)");
+        if (!insert.ok())
+            return false;
+        insert.bindBlob(1, std::span<const std::uint8_t>(identity.data(), identity.size()));
+        if (insert.step() != SQLITE_DONE)
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> integrityProblems(sqlite3* db, std::string_view schema, int limit)
+{
+    std::vector<std::string> problems;
+    sql::Statement check(db, "PRAGMA " + std::string(schema) + ".integrity_check(" + std::to_string(limit) + ")");
+    if (!check.ok())
+        return { "the integrity check cannot run: " + std::string(sqlite3_errmsg(db)) };
+    int rc;
+    while ((rc = check.step()) == SQLITE_ROW) {
+        std::string line(check.columnText(0));
+        if (line != "ok")
+            problems.push_back(std::move(line));
+    }
+    if (rc != SQLITE_DONE)
+        problems.push_back("the integrity check stopped: " + std::string(sqlite3_errstr(rc)));
+    return problems;
+}
+
+} // namespace hc::records::detail
