@@ -1,4 +1,5 @@
 #include "tools/cli/db_exam_commands.h"
+#include "tools/cli/json_text.h"
 
 #include "platform/imaging.h"
 #include "records/exam_store.h"
@@ -155,46 +156,13 @@ bool blank(const std::string& line)
 
 // ---- db dump: JSON written by hand to keep the fields in table order
 
-void appendJsonText(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
 std::string jsonLine(const ExamRecord& r)
 {
     std::string out = "{";
     auto key = [&](Field f) {
         if (out.size() > 1)
             out += ',';
-        appendJsonText(out, nameOf(f));
+        out += jsonString(nameOf(f));
         out += ':';
     };
     auto number = [&](Field f, std::int32_t v) {
@@ -207,7 +175,7 @@ std::string jsonLine(const ExamRecord& r)
     };
     auto text = [&](Field f, const std::string& v) {
         key(f);
-        appendJsonText(out, v);
+        out += jsonString(v);
     };
     number(Field::ItemNumber, r.itemNumber);
     number(Field::ItemIndex, r.itemIndex);
@@ -234,7 +202,7 @@ std::string jsonLine(const ExamRecord& r)
     text(Field::ExaminingDoctor, r.examiningDoctor);
     key(Field::Time);
     if (r.time)
-        appendJsonText(out, r.time->toText());
+        out += jsonString(r.time->toText());
     else
         out += "null";
     key(Field::Picture);
@@ -243,7 +211,7 @@ std::string jsonLine(const ExamRecord& r)
     } else {
         const QByteArray digest = QCryptographicHash::hash(
             QByteArrayView(r.picture.data(), static_cast<qsizetype>(r.picture.size())), QCryptographicHash::Md5);
-        appendJsonText(out, "md5:" + digest.toHex().toStdString());
+        out += jsonString("md5:" + digest.toHex().toStdString());
     }
     out += "}\n";
     return out;

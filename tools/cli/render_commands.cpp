@@ -1,4 +1,5 @@
 #include "tools/cli/commands.h"
+#include "tools/cli/json_text.h"
 
 #include "app/settings.h"
 #include "app/working_paths.h"
@@ -52,40 +53,6 @@ std::optional<int> parseInt(std::string_view text)
 }
 
 // ---- JSON lines
-
-std::string jsonString(std::string_view s)
-{
-    std::string out = "\"";
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (c < 0x20) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                out += buffer;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 std::string n(int v)
 {
