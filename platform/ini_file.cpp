@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/gbk_text.h"
+#include "platform/ini_line.h"
 #include "platform/text_file.h"
 
 #include <limits>
@@ -9,21 +10,6 @@
 namespace hc::platform {
 
 namespace {
-
-bool isBlank(char c)
-{
-    // Ctrl-Z counts as a blank: old editors left it at the end of the file.
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 std::string oneLine(std::string_view text)
 {
@@ -47,31 +33,17 @@ struct Line {
 Line parseLine(std::string raw, bool first)
 {
     Line line;
-    std::string text = fromGbk(raw);
+    const std::string text = fromGbk(raw);
     line.raw = std::move(raw);
-    std::string_view view = text;
-    if (first && view.starts_with("\xEF\xBB\xBF"))
-        view.remove_prefix(3);
-    view = trim(view);
-    if (view.empty())
-        return line;
-    if (view.front() == '[') {
-        const std::size_t close = view.rfind(']');
-        if (close != std::string_view::npos) {
-            line.kind = Line::Kind::Section;
-            line.name = std::string(trim(view.substr(1, close - 1)));
-            return line;
-        }
+    const IniLine read = readIniLine(text, first);
+    if (read.kind == IniLine::Kind::Section) {
+        line.kind = Line::Kind::Section;
+        line.name = std::string(read.name);
+    } else if (read.kind == IniLine::Kind::Entry) {
+        line.kind = Line::Kind::Entry;
+        line.name = std::string(read.name);
+        line.value = std::string(read.value);
     }
-    const std::size_t eq = view.find('=');
-    if (eq == std::string_view::npos)
-        return line;
-    const std::string_view name = trim(view.substr(0, eq));
-    if (name.empty() || name.front() == ';')
-        return line;
-    line.kind = Line::Kind::Entry;
-    line.name = std::string(name);
-    line.value = std::string(trim(view.substr(eq + 1)));
     return line;
 }
 
@@ -196,10 +168,10 @@ IniFile::IniFile(std::filesystem::path path)
 std::string IniFile::read(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
     const Document doc = Document::load(m_path);
-    const auto header = doc.findSection(trim(section));
+    const auto header = doc.findSection(trimIniBlanks(section));
     if (!header)
         return std::string(defaultValue);
-    const auto line = doc.findKey(*header, trim(key));
+    const auto line = doc.findKey(*header, trimIniBlanks(key));
     if (!line)
         return std::string(defaultValue);
     return unquote(doc.lines()[*line].value);
@@ -213,15 +185,15 @@ int IniFile::readNumber(std::string_view section, std::string_view key, std::str
 bool IniFile::contains(std::string_view section, std::string_view key) const
 {
     const Document doc = Document::load(m_path);
-    const auto header = doc.findSection(trim(section));
-    return header && doc.findKey(*header, trim(key));
+    const auto header = doc.findSection(trimIniBlanks(section));
+    return header && doc.findKey(*header, trimIniBlanks(key));
 }
 
 bool IniFile::write(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string sectionName(trim(oneLine(section)));
-    const std::string keyName(trim(oneLine(key)));
-    const std::string text(trim(oneLine(value)));
+    const std::string sectionName(trimIniBlanks(oneLine(section)));
+    const std::string keyName(trimIniBlanks(oneLine(key)));
+    const std::string text(trimIniBlanks(oneLine(value)));
     if (sectionName.empty() || keyName.empty())
         return false;
 
@@ -237,7 +209,7 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
             // that separate it from the next section.
             std::size_t insertAt = doc.sectionEnd(*header);
             while (insertAt > *header + 1 && lines[insertAt - 1].kind == Line::Kind::Other
-                && trim(lines[insertAt - 1].raw).empty())
+                && trimIniBlanks(lines[insertAt - 1].raw).empty())
                 --insertAt;
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entryLine(keyName, text));
         }
@@ -255,7 +227,7 @@ std::vector<std::string> IniFile::keys(std::string_view section, std::size_t buf
 {
     std::vector<std::string> names;
     const Document doc = Document::load(m_path);
-    const auto header = doc.findSection(trim(section));
+    const auto header = doc.findSection(trimIniBlanks(section));
     if (!header)
         return names;
     std::size_t used = 0;
@@ -286,10 +258,10 @@ std::vector<std::string> IniFile::sections(std::size_t bufferBytes) const
 bool IniFile::deleteKey(std::string_view section, std::string_view key)
 {
     Document doc = Document::load(m_path);
-    const std::string sectionName(trim(section));
+    const std::string sectionName(trimIniBlanks(section));
     for (auto header = doc.findSection(sectionName); header;
          header = doc.findSection(sectionName, *header + 1)) {
-        if (const auto at = doc.findKey(*header, trim(key))) {
+        if (const auto at = doc.findKey(*header, trimIniBlanks(key))) {
             doc.lines().erase(doc.lines().begin() + static_cast<std::ptrdiff_t>(*at));
             return writeFileAtomically(m_path, doc.bytes());
         }
@@ -300,7 +272,7 @@ bool IniFile::deleteKey(std::string_view section, std::string_view key)
 bool IniFile::deleteSection(std::string_view section)
 {
     Document doc = Document::load(m_path);
-    const std::string sectionName(trim(section));
+    const std::string sectionName(trimIniBlanks(section));
     bool changed = false;
     while (const auto header = doc.findSection(sectionName)) {
         auto& lines = doc.lines();
@@ -314,7 +286,7 @@ bool IniFile::deleteSection(std::string_view section)
 int lenientNumber(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
+    while (i < text.size() && isIniBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

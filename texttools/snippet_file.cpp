@@ -1,6 +1,7 @@
 #include "texttools/snippet_file.h"
 
 #include "platform/gbk_text.h"
+#include "platform/ini_line.h"
 #include "platform/text_file.h"
 
 #include <optional>
@@ -13,20 +14,7 @@ namespace {
 using platform::equalsIgnoringCase;
 using platform::fromGbk;
 using platform::toGbk;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
-}
-
-std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+using platform::trimIniBlanks;
 
 // One line of the file as it stands, with its own line ending, read by the same
 // rules as the INI store reads it.
@@ -43,34 +31,18 @@ RawLine parseLine(std::string bytes, std::string ending, bool first)
 {
     RawLine line;
     const std::string text = fromGbk(bytes);
-    line.damaged = bytes.find('\0') != std::string::npos || toGbk(text) != bytes;
+    const platform::IniLine read = platform::readIniLine(text, first);
+    // A line the store cannot read, or whose bytes do not survive the round
+    // trip through UTF-8, is kept byte for byte and never edited.
+    line.damaged = read.kind == platform::IniLine::Kind::Unreadable || bytes.find('\0') != std::string::npos
+        || toGbk(text) != bytes;
     line.bytes = std::move(bytes);
     line.ending = std::move(ending);
-    std::string_view view = text;
-    if (first && view.starts_with("\xEF\xBB\xBF"))
-        view.remove_prefix(3);
-    view = trim(view);
-    if (view.empty())
-        return line;
-    if (view.front() == '[') {
-        const std::size_t close = view.rfind(']');
-        if (close != std::string_view::npos) {
-            line.kind = RawLine::Kind::Section;
-            line.name = std::string(trim(view.substr(1, close - 1)));
-            return line;
-        }
-    }
-    const std::size_t eq = view.find('=');
-    const std::string_view name
-        = eq == std::string_view::npos ? std::string_view() : trim(view.substr(0, eq));
-    if (name.empty()) {
-        line.damaged = line.damaged || view.front() != ';';
-        return line;
-    }
-    if (name.front() == ';')
-        return line;
-    line.kind = RawLine::Kind::Entry;
-    line.name = std::string(name);
+    if (read.kind == platform::IniLine::Kind::Section)
+        line.kind = RawLine::Kind::Section;
+    else if (read.kind == platform::IniLine::Kind::Entry)
+        line.kind = RawLine::Kind::Entry;
+    line.name = std::string(read.name);
     return line;
 }
 
@@ -307,11 +279,11 @@ SnippetHealth SnippetFile::health() const
 SnippetEdit SnippetFile::write(
     std::string_view section, std::string_view key, std::string_view value, SnippetLevel keyLevel)
 {
-    if (trim(section).empty())
+    if (trimIniBlanks(section).empty())
         return refused(kEmptyOrganName);
-    if (trim(key).empty())
+    if (trimIniBlanks(key).empty())
         return refused(emptyNameMessage(keyLevel));
-    if (unusableKey(trim(key)) || unusableSection(section))
+    if (unusableKey(trimIniBlanks(key)) || unusableSection(section))
         return refused(kUnusableName);
     if (existsButUnreadable(path()))
         return { SnippetEdit::Outcome::Failed, unreadableFileMessage(path()) };
@@ -336,7 +308,7 @@ SnippetEdit SnippetFile::removeSection(std::string_view section)
     auto text = loadForEdit(path());
     if (!text)
         return { SnippetEdit::Outcome::Failed, unreadableFileMessage(path()) };
-    if (!text->findSection(trim(section)))
+    if (!text->findSection(trimIniBlanks(section)))
         return {};
     if (!m_ini.deleteSection(section))
         return { SnippetEdit::Outcome::Failed, unwritableFileMessage(path()) };
@@ -345,7 +317,7 @@ SnippetEdit SnippetFile::removeSection(std::string_view section)
 
 SnippetEdit SnippetFile::renameSection(std::string_view section, std::string_view newName)
 {
-    const std::string_view name = trim(newName);
+    const std::string_view name = trimIniBlanks(newName);
     if (name.empty())
         return refused(kEmptyOrganName);
     if (unusableSection(name))
@@ -353,7 +325,7 @@ SnippetEdit SnippetFile::renameSection(std::string_view section, std::string_vie
     auto text = loadForEdit(path());
     if (!text)
         return { SnippetEdit::Outcome::Failed, unreadableFileMessage(path()) };
-    const auto header = text->findSection(trim(section));
+    const auto header = text->findSection(trimIniBlanks(section));
     if (!header)
         return {};
     const auto other = text->findSection(name);
@@ -371,7 +343,7 @@ SnippetEdit SnippetFile::renameSection(std::string_view section, std::string_vie
 SnippetEdit SnippetFile::renameKey(
     std::string_view section, std::string_view key, std::string_view newName, SnippetLevel level)
 {
-    const std::string_view name = trim(newName);
+    const std::string_view name = trimIniBlanks(newName);
     if (name.empty())
         return refused(emptyNameMessage(level));
     if (unusableKey(name))
@@ -379,10 +351,10 @@ SnippetEdit SnippetFile::renameKey(
     auto text = loadForEdit(path());
     if (!text)
         return { SnippetEdit::Outcome::Failed, unreadableFileMessage(path()) };
-    const auto header = text->findSection(trim(section));
+    const auto header = text->findSection(trimIniBlanks(section));
     if (!header)
         return {};
-    const auto at = text->findKey(*header, trim(key));
+    const auto at = text->findKey(*header, trimIniBlanks(key));
     if (!at)
         return {};
     const auto other = text->findKey(*header, name);
@@ -404,7 +376,7 @@ SnippetPick SnippetFile::pickSection(std::string_view section) const
     const auto text = loadForEdit(path());
     if (!text)
         return {};
-    const auto header = text->findSection(trim(section));
+    const auto header = text->findSection(trimIniBlanks(section));
     if (!header)
         return {};
     SnippetPick pick;
@@ -420,17 +392,17 @@ SnippetPick SnippetFile::pickEntry(std::string_view section, std::string_view ke
     const auto text = loadForEdit(path());
     if (!text)
         return {};
-    const auto header = text->findSection(trim(section));
+    const auto header = text->findSection(trimIniBlanks(section));
     if (!header)
         return {};
-    const auto at = text->findKey(*header, trim(key));
+    const auto at = text->findKey(*header, trimIniBlanks(key));
     if (!at)
         return {};
     SnippetPick pick;
     pick.kind = SnippetPick::Kind::Entry;
     pick.section = text->lines[*header].name;
     pick.key = text->lines[*at].name;
-    pick.text = std::string(trim(fromGbk(text->lines[*at].bytes)));
+    pick.text = std::string(trimIniBlanks(fromGbk(text->lines[*at].bytes)));
     return pick;
 }
 
@@ -439,7 +411,7 @@ SnippetEdit SnippetFile::move(
 {
     if (pick.empty())
         return {};
-    const bool targetIsSection = trim(targetKey).empty();
+    const bool targetIsSection = trimIniBlanks(targetKey).empty();
     if (pick.kind == SnippetPick::Kind::Entry && targetIsSection)
         return refused(kDiseaseOntoOrgan);
     if (pick.kind == SnippetPick::Kind::Section && !targetIsSection)
@@ -450,7 +422,7 @@ SnippetEdit SnippetFile::move(
         return { SnippetEdit::Outcome::Failed, unreadableFileMessage(path()) };
     auto& lines = text->lines;
     const auto from = text->findSection(pick.section);
-    const auto target = text->findSection(trim(targetSection));
+    const auto target = text->findSection(trimIniBlanks(targetSection));
     if (!from || !target)
         return {};
 
@@ -469,7 +441,7 @@ SnippetEdit SnippetFile::move(
             lines.begin() + static_cast<std::ptrdiff_t>(end));
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*from),
             lines.begin() + static_cast<std::ptrdiff_t>(end));
-        const std::size_t targetHeader = *text->findSection(trim(targetSection));
+        const std::size_t targetHeader = *text->findSection(trimIniBlanks(targetSection));
         const std::size_t insertAt = side == MoveSide::Before ? targetHeader : text->sectionEnd(targetHeader);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), block.begin(), block.end());
         text->restoreEnd(openEnd);
@@ -477,7 +449,7 @@ SnippetEdit SnippetFile::move(
     }
 
     const auto entry = text->findKey(*from, pick.key);
-    const auto targetEntry = text->findKey(*target, trim(targetKey));
+    const auto targetEntry = text->findKey(*target, trimIniBlanks(targetKey));
     if (!entry || !targetEntry)
         return {};
     if (*from != *target) {
