@@ -7,11 +7,11 @@
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 
+#include "cli_process.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,44 +31,22 @@
 #include <utility>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace hc::records;
 
-class TempDir {
+using hc::testing::readFile;
+using hc::testing::writeFile;
+
+class TempDir : public hc::testing::TempDir {
 public:
     TempDir()
+        : hc::testing::TempDir("hc-cli-db")
     {
-        std::string pattern = (fs::temp_directory_path() / "hc-cli-db-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
     }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
 };
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-void writeFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 fs::path companionOf(const fs::path& edb)
 {
@@ -77,61 +55,14 @@ fs::path companionOf(const fs::path& edb)
 
 // ---- running the tool
 
-struct CliRun {
-    int exitCode = -1;
-    bool exited = false; // false: killed by a signal (a crash)
-    std::string out;
-    std::string err;
-};
+using hc::testing::CliRun;
 
-std::ostream& operator<<(std::ostream& os, const CliRun& run)
-{
-    return os << "exit " << run.exitCode << (run.exited ? "" : " (no normal exit)") << "\n--- stdout\n"
-              << run.out << "--- stderr\n"
-              << run.err;
-}
-
-// Runs `hcultws-cli db` with these arguments; its two streams go to temporary
-// files, so that no pipe can fill up.
+// Runs `hcultws-cli db` with these arguments.
 CliRun runCli(const std::vector<std::string>& args)
 {
-    static int serial = 0;
-    const fs::path base = fs::temp_directory_path()
-        / ("hc-cli-db-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    const std::string outPath = base.string() + ".out";
-    const std::string errPath = base.string() + ".err";
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(
-        &actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(
-        &actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all { HCULTWS_CLI, "db" };
+    std::vector<std::string> all { "db" };
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, HCULTWS_CLI, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << HCULTWS_CLI;
-        return run;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
-    run.exited = WIFEXITED(status);
-    run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    fs::remove(outPath);
-    fs::remove(errPath);
-    return run;
+    return hc::testing::runProcess(HCULTWS_CLI, all);
 }
 
 // ---- what `db info` says
