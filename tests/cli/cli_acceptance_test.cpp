@@ -5,7 +5,7 @@
 // ACTION: "肝脏" left-clicks the organ's box (toggles it); "肝脏:2,5" opens the organ's disease
 // list, checks items 2 then 5 and presses "确认并退出"; "clear" is 清空选择.
 
-#include "cli_process.h"
+#include "tests/support/cli_process.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 
-#include "cli_process.h"
+#include "tests/support/cli_process.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -40,13 +40,7 @@ using namespace hc::records;
 using hc::testing::readFile;
 using hc::testing::writeFile;
 
-class TempDir : public hc::testing::TempDir {
-public:
-    TempDir()
-        : hc::testing::TempDir("hc-cli-db")
-    {
-    }
-};
+using hc::testing::TempDir;
 
 fs::path companionOf(const fs::path& edb)
 {

@@ -6,7 +6,7 @@
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 
-#include "cli_process.h"
+#include "tests/support/cli_process.h"
 
 #include <gtest/gtest.h>
 

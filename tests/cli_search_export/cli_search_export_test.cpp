@@ -4,7 +4,7 @@
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 
-#include "cli_process.h"
+#include "tests/support/cli_process.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,7 @@ using namespace hc::records;
 using hc::testing::CliRun;
 using hc::testing::readFile;
 
-class TempDir : public hc::testing::TempDir {
-public:
-    TempDir()
-        : hc::testing::TempDir("hc-cli-se")
-    {
-    }
-};
+using hc::testing::TempDir;
 
 CliRun runCli(const TempDir&, const std::vector<std::string>& args)
 {

@@ -8,6 +8,8 @@
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,24 +30,7 @@ using hc::records::ExamRecord;
 using hc::records::ExamStore;
 using hc::records::Examination;
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hc-export-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
+using hc::testing::TempDir;
 
 // ---- cells
 

@@ -5,36 +5,17 @@
 
 #include "records/exam_store.h"
 #include "records/save_examination.h"
+#include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <stdlib.h>
 
 namespace hc::records::test {
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hc-records-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
+using TempDir = hc::testing::TempDir;
 
 inline Examination exam(std::string name, DateTime when, std::string sex = "男")
 {

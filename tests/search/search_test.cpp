@@ -7,6 +7,8 @@
 #include "search/search_criteria.h"
 #include "search/search_walk.h"
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,23 +100,7 @@ TEST(SearchCriteria, AllItemsInTableOrderWithTheTimeAsText)
 
 // ---- a small table
 
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "hc-search-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    fs::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    fs::path m_path;
-};
+using hc::testing::TempDir;
 
 Examination exam(std::string name, std::string sex, DateTime when, std::string findings, std::string impression,
     std::string referrer = "李医生", std::string examiner = "王医生")

@@ -1,10 +1,9 @@
-#include "cli_process.h"
+#include "tests/support/cli_process.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,22 +22,6 @@ std::ostream& operator<<(std::ostream& os, const CliRun& run)
     return os << "exit " << run.exitCode << (run.exited ? "" : " (no normal exit)") << "\n--- stdout\n"
               << run.out << "--- stderr\n"
               << run.err;
-}
-
-TempDir::TempDir(const std::string& prefix)
-{
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        ADD_FAILURE() << "cannot make a temporary folder from " << pattern;
-    else
-        m_path = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    if (!m_path.empty())
-        fs::remove_all(m_path, ec);
 }
 
 std::string readFile(const fs::path& path)

@@ -3,6 +3,8 @@
 // Running hcultws-cli from a test the way an administrator's script does: a
 // separate process, no shell, every byte of both streams kept.
 
+#include "tests/support/temp_dir.h"
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -22,21 +24,6 @@ std::ostream& operator<<(std::ostream& os, const CliRun& run);
 // Runs program with args; standard input reads `input`. Both streams go to
 // files while it runs, so a chatty one can never stall it.
 CliRun runProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input = {});
-
-// A private folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    explicit TempDir(const std::string& prefix = "hc-test");
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
