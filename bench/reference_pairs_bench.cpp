@@ -373,8 +373,17 @@ YearCopy copyForDeletion()
     YearCopy copy;
     copy.edb = scratchFolder() / "删除.edb";
     const fs::path edt = ExamStore::companionPath(copy.edb);
+    const fs::path sourceEdt = ExamStore::companionPath(benchDatabase());
     fs::copy_file(benchDatabase(), copy.edb, fs::copy_options::overwrite_existing);
-    fs::copy_file(ExamStore::companionPath(benchDatabase()), edt, fs::copy_options::overwrite_existing);
+    // A deletion writes only the .edb (the companion rows are freed later, and
+    // not here), so the copied companion serves again while nothing has
+    // touched it: it keeps the source's size and time, which any write changes.
+    std::error_code ec;
+    if (!fs::exists(edt, ec) || fs::file_size(edt, ec) != fs::file_size(sourceEdt, ec)
+        || fs::last_write_time(edt, ec) != fs::last_write_time(sourceEdt, ec)) {
+        fs::copy_file(sourceEdt, edt, fs::copy_options::overwrite_existing);
+        fs::last_write_time(edt, fs::last_write_time(sourceEdt, ec), ec);
+    }
     ExamStore store;
     if (store.open(copy.edb) != OpenStatus::Ok)
         return copy;

@@ -422,6 +422,14 @@ OpenStatus ExamStore::open(const fs::path& edb)
         if ((rc = impl->exec("PRAGMA " + std::string(kCompanion) + std::string(pragma))) != SQLITE_OK)
             return statusOf(rc);
     }
+    // A deletion renumbers every later record of the .edb in one transaction.
+    // Spilling its changed pages into the file half way would sync the journal
+    // once per spill; up to 64 MB of changed .edb pages wait for the commit
+    // instead (a year of 100,000 examinations changes about 20 MB). The
+    // companion keeps the default: copies and upgrades change far more of it
+    // than memory should hold.
+    if ((rc = impl->exec("PRAGMA main.cache_spill=16384")) != SQLITE_OK)
+        return statusOf(rc);
     // Taking the write lock of both files is all this transaction is for. It
     // ends in a rollback: in exclusive mode that keeps the locks, whereas a
     // commit of two files writes and syncs a super-journal even when nothing
