@@ -5,6 +5,10 @@
 //
 // HC_BENCH_DB names the seeded database (the .edb); HC_BENCH_SCRATCH a folder
 // for the copies and scratch files (default: beside the database).
+//
+// The *_first benchmarks and Memory_* run one iteration: scripts/bench runs
+// each alone in a fresh process, so they measure what a physician meets right
+// after starting the program (no statement, buffer or heap warmed up yet).
 
 #include "app/program_session.h"
 #include "app/settings.h"
@@ -13,6 +17,9 @@
 #include "records/save_examination.h"
 #include "ui/main_window.h"
 #include "ui/message_box_prompter.h"
+#include "ui/prompter.h"
+#include "ui/record_tree_model.h"
+#include "ui/record_tree_view.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -65,6 +72,61 @@ bool haveDatabase(benchmark::State& state)
     }
     return true;
 }
+
+// Lets every message pass and answers every question with yes (the size
+// warning of a large companion among them): nothing waits for a person.
+class AnsweringPrompter final : public hc::ui::Prompter {
+public:
+    void inform(QWidget*, const QString&, const QString&, Icon) override { }
+    bool askYesNo(QWidget*, const QString&, const QString&, bool) override { return true; }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    int runDialog(QDialog&) override { return 0; }
+};
+
+// The program as a physician starts it, with the seeded database chosen and
+// no password: the window shown, the login page waiting for 登录.
+struct Workstation {
+    QTemporaryDir dir;
+    hc::app::Settings settings { fs::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
+    ExamStore store;
+    hc::app::ProgramSession session { settings, store };
+    AnsweringPrompter prompter;
+    std::unique_ptr<hc::ui::MainWindow> window;
+
+    Workstation()
+    {
+        settings.load();
+        settings.setDatabasePath(benchDatabase().string());
+        window = std::make_unique<hc::ui::MainWindow>(hc::ui::LayoutKind::Large, session, prompter);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    // Presses 登录 and lets the window paint the filled tree.
+    bool logIn()
+    {
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("大确定登录按钮"));
+        if (!button)
+            return false;
+        button->click();
+        QCoreApplication::processEvents();
+        return window->isLoggedIn();
+    }
+
+    hc::ui::RecordTreeView* tree() const { return window->findChild<hc::ui::RecordTreeView*>(); }
+
+    // The examination items of the filled tree.
+    std::vector<int> examinations() const
+    {
+        std::vector<int> items;
+        const auto* model = tree() ? dynamic_cast<const hc::ui::RecordTreeModel*>(tree()->model()) : nullptr;
+        for (int item = 0; model && item < model->itemCount(); ++item)
+            if (model->row(item).imageIndex < kImageFolderClosed)
+                items.push_back(item);
+        return items;
+    }
+};
 
 // A report picture the size a real save makes: two 720 × 576 frames side by
 // side scaled into 1477 × 576, speckled like an ultrasound image, quality 75.
@@ -126,6 +188,45 @@ void Login_reference(benchmark::State& state)
         }
         sqlite3_finalize(s);
         sqlite3_close(db);
+    }
+}
+
+// ---- log in through the window: 登录 pressed until the filled tree is painted
+
+void LoginWindow(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto station = std::make_unique<Workstation>();
+        state.ResumeTiming();
+        if (!station->logIn()) {
+            state.SkipWithError("the login failed");
+            return;
+        }
+        state.PauseTiming();
+        station.reset();
+        state.ResumeTiming();
+    }
+}
+
+// ---- click in the window: the examination item clicked until its record and picture are painted
+
+void ClickWindow(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    Workstation station;
+    if (!station.logIn() || station.examinations().empty()) {
+        state.SkipWithError("the login failed");
+        return;
+    }
+    const std::vector<int> items = station.examinations();
+    std::mt19937 random(9);
+    for (auto _ : state) {
+        emit station.tree()->itemClicked(items[random() % items.size()]);
+        QCoreApplication::processEvents();
     }
 }
 
@@ -272,8 +373,17 @@ YearCopy copyForDeletion()
     YearCopy copy;
     copy.edb = scratchFolder() / "删除.edb";
     const fs::path edt = ExamStore::companionPath(copy.edb);
+    const fs::path sourceEdt = ExamStore::companionPath(benchDatabase());
     fs::copy_file(benchDatabase(), copy.edb, fs::copy_options::overwrite_existing);
-    fs::copy_file(ExamStore::companionPath(benchDatabase()), edt, fs::copy_options::overwrite_existing);
+    // A deletion writes only the .edb (the companion rows are freed later, and
+    // not here), so the copied companion serves again while nothing has
+    // touched it: it keeps the source's size and time, which any write changes.
+    std::error_code ec;
+    if (!fs::exists(edt, ec) || fs::file_size(edt, ec) != fs::file_size(sourceEdt, ec)
+        || fs::last_write_time(edt, ec) != fs::last_write_time(sourceEdt, ec)) {
+        fs::copy_file(sourceEdt, edt, fs::copy_options::overwrite_existing);
+        fs::last_write_time(edt, fs::last_write_time(sourceEdt, ec), ec);
+    }
     ExamStore store;
     if (store.open(copy.edb) != OpenStatus::Ok)
         return copy;
@@ -331,23 +441,33 @@ void YearDeletion_reference(benchmark::State& state)
     }
 }
 
-// ---- resident memory with the database open and the tree read vs without
+// ---- resident memory: the window with the database open and its tree filled
+// vs the window not logged in, each measured alone in a fresh process
 
-void Memory(benchmark::State& state)
+void Memory_open(benchmark::State& state)
 {
     if (!haveDatabase(state))
         return;
-    long without = 0, with = 0;
+    long resident = 0;
     for (auto _ : state) {
-        without = residentKilobytes();
-        ExamStore store;
-        store.open(benchDatabase());
-        const auto rows = store.treeRows();
-        with = residentKilobytes();
-        benchmark::DoNotOptimize(rows.data());
+        Workstation station;
+        if (!station.logIn()) {
+            state.SkipWithError("the login failed");
+            return;
+        }
+        resident = residentKilobytes();
     }
-    state.counters["resident_open_MB"] = static_cast<double>(with) / 1024.0;
-    state.counters["resident_closed_MB"] = static_cast<double>(without) / 1024.0;
+    state.counters["resident_MB"] = static_cast<double>(resident) / 1024.0;
+}
+
+void Memory_closed(benchmark::State& state)
+{
+    long resident = 0;
+    for (auto _ : state) {
+        Workstation station;
+        resident = residentKilobytes();
+    }
+    state.counters["resident_MB"] = static_cast<double>(resident) / 1024.0;
 }
 
 // ---- start to window shown vs a minimal Qt window
@@ -389,13 +509,21 @@ BENCHMARK(SaveWithPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveWithPicture_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(YearDeletion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(YearDeletion_reference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoginWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ClickWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Memory_open)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Memory_closed)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(WindowShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(WindowShown_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The first runs, one iteration each: meaningful only alone in a process.
+    for (const auto& [name, run] : { std::pair { "Login_first", &Login }, { "Login_first_reference", &Login_reference },
+             { "LoginWindow_first", &LoginWindow }, { "ClickWindow_first", &ClickWindow },
+             { "Click_first", &Click }, { "Click_first_reference", &Click_reference } })
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -383,7 +383,10 @@ OpenStatus ExamStore::open(const fs::path& edb)
         return OpenStatus::Missing;
 
     auto impl = std::make_unique<Impl>();
-    int rc = sqlite3_open_v2(edb.string().c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a store (see exam_store.h): the per-call locks of a
+    // serialized connection would only cost time on every column read.
+    int rc = sqlite3_open_v2(
+        edb.string().c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         return rc == SQLITE_CANTOPEN ? OpenStatus::ReadOnly : statusOf(rc);
     sqlite3_extended_result_codes(impl->db, 1);
@@ -419,9 +422,21 @@ OpenStatus ExamStore::open(const fs::path& edb)
         if ((rc = impl->exec("PRAGMA " + std::string(kCompanion) + std::string(pragma))) != SQLITE_OK)
             return statusOf(rc);
     }
+    // A deletion renumbers every later record of the .edb in one transaction.
+    // Spilling its changed pages into the file half way would sync the journal
+    // once per spill; up to 64 MB of changed .edb pages wait for the commit
+    // instead (a year of 100,000 examinations changes about 20 MB). The
+    // companion keeps the default: copies and upgrades change far more of it
+    // than memory should hold.
+    if ((rc = impl->exec("PRAGMA main.cache_spill=16384")) != SQLITE_OK)
+        return statusOf(rc);
+    // Taking the write lock of both files is all this transaction is for. It
+    // ends in a rollback: in exclusive mode that keeps the locks, whereas a
+    // commit of two files writes and syncs a super-journal even when nothing
+    // changed.
     if ((rc = impl->exec("BEGIN EXCLUSIVE")) != SQLITE_OK)
         return statusOf(rc);
-    if ((rc = impl->exec("COMMIT")) != SQLITE_OK)
+    if ((rc = impl->exec("ROLLBACK")) != SQLITE_OK)
         return statusOf(rc);
     if (sqlite3_db_readonly(impl->db, "main") == 1 || sqlite3_db_readonly(impl->db, "附属") == 1)
         return OpenStatus::ReadOnly;

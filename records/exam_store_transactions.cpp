@@ -66,7 +66,11 @@ bool ExamStore::begin()
             sql::lastFailure = { m_impl->db, SQLITE_READONLY_DBMOVED, ENOENT };
             return false;
         }
-        if (m_impl->exec("BEGIN IMMEDIATE") != SQLITE_OK)
+        // Deferred: the store holds both files' locks since it opened, so only
+        // the files actually written join the transaction. A commit that
+        // touches one file then needs no super-journal, which costs a file
+        // created and removed and three more syncs.
+        if (m_impl->exec("BEGIN") != SQLITE_OK)
             return false;
         m_impl->failed = false;
     }

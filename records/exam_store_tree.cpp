@@ -18,8 +18,13 @@ bool ExamStore::Impl::scanTree(std::vector<TreeRow>& rows)
     keysValid = false;
     if (!s)
         return false;
-    // The same pass refreshes the key list.
-    const std::size_t expected = keys.size();
+    // The same pass refreshes the key list. Room for every row is made at
+    // once: the greatest key (one lookup) is at least the number of rows.
+    std::size_t expected = keys.size();
+    if (expected == 0) {
+        if (const auto last = scalar("SELECT max(" + str(kKey) + ") FROM main." + str(kTable)))
+            expected = static_cast<std::size_t>(std::max<std::int64_t>(*last + 1, 0));
+    }
     rows.reserve(expected);
     keys.clear();
     keys.reserve(expected);
