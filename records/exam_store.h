@@ -34,7 +34,7 @@
 namespace hc::records {
 
 // The format version kept in PRAGMA user_version of the ".edb" file.
-inline constexpr int kStoreVersion = 2;
+inline constexpr int kStoreVersion = 3;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;

@@ -105,7 +105,7 @@ std::optional<int> ExamStore::findFirst(std::span<const Clause> condition, int f
     if (!from)
         return std::nullopt;
     const auto w = m_impl->where(condition);
-    Use s(m_impl->prepared("SELECT s." + std::string(kKey) + " FROM " + Impl::fromClause(w.memo, w.picture)
+    Use s(m_impl->prepared("SELECT s." + std::string(kKey) + " FROM " + m_impl->fromClause(w.memo, w.picture)
         + " WHERE s." + std::string(kKey) + " >= ?" + (w.text.empty() ? "" : " AND " + w.text)
         + " ORDER BY s." + std::string(kKey) + " LIMIT 1"));
     if (!s)
@@ -122,7 +122,7 @@ int ExamStore::countWhere(std::span<const Clause> condition) const
     if (!m_impl)
         return 0;
     const auto w = m_impl->where(condition);
-    Use s(m_impl->prepared("SELECT count(*) FROM " + Impl::fromClause(w.memo, w.picture)
+    Use s(m_impl->prepared("SELECT count(*) FROM " + m_impl->fromClause(w.memo, w.picture)
         + (w.text.empty() ? "" : " WHERE " + w.text)));
     if (!s)
         return 0;

@@ -42,7 +42,8 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
         d.exec("DETACH DATABASE " + src);
     };
     std::vector<Column> source;
-    if (!readCatalogue(d.db, src, srcCompanion, source)) {
+    std::string sourceMemo;
+    if (!readCatalogue(d.db, src, srcCompanion, source, &sourceMemo)) {
         detach();
         return false;
     }
@@ -61,7 +62,7 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
         const std::string keyExpr = empty ? "s." + std::string(kKey)
                                           : "s." + std::string(kKey) + " - (SELECT min(" + std::string(kKey)
                 + ") FROM " + src + "." + std::string(kTable) + ") + " + std::to_string(nextKey);
-        const std::string from = src + "." + std::string(kTable) + " AS s LEFT JOIN " + srcCompanion + "."
+        const std::string from = src + "." + std::string(kTable) + " AS s LEFT JOIN " + sourceMemo + "."
             + std::string(kMemoTable) + " AS m ON m." + std::string(kKey) + " = s." + std::string(kKey)
             + " LEFT JOIN " + srcCompanion + "." + std::string(kPictureTable) + " AS p ON p."
             + std::string(kKey) + " = s." + std::string(kKey);
@@ -101,7 +102,7 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
                    + ") SELECT " + keyExpr + exprs[0] + " FROM " + from)
                 == SQLITE_OK;
         ok = ok
-            && d.exec("INSERT INTO " + std::string(kCompanion) + "." + std::string(kMemoTable) + " ("
+            && d.exec("INSERT INTO " + d.tableOf(Group::Memo) + " ("
                    + std::string(kKey) + names[1] + ") SELECT " + keyExpr + exprs[1] + " FROM " + from)
                 == SQLITE_OK;
         if (ok && !names[2].empty()) {
@@ -111,7 +112,7 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
                 if (c.group == Group::Binary)
                     any += (any.empty() ? "" : " OR ") + ("length(" + sourceExpr(c) + ") > 0");
             }
-            ok = d.exec("INSERT INTO " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
+            ok = d.exec("INSERT INTO " + d.tableOf(Group::Binary) + " ("
                      + std::string(kKey) + names[2] + ") SELECT " + keyExpr + exprs[2] + " FROM " + from
                      + " WHERE " + any)
                 == SQLITE_OK;

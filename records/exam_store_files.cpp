@@ -96,9 +96,15 @@ std::optional<std::int64_t> pragmaInt(sqlite3* db, std::string_view text)
     return s.columnInt64(0);
 }
 
-bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out)
+bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out,
+    std::string* memoSchema)
 {
     out.clear();
+    const auto memoAt = memoSchemaOf(db, schema, companion);
+    if (!memoAt)
+        return false;
+    if (memoSchema)
+        *memoSchema = *memoAt;
     Statement s(db,
         "SELECT \"名称\", \"类型\", \"宽度\" FROM " + std::string(schema) + "." + std::string(kCatalogue)
             + " ORDER BY \"序号\"");
@@ -124,7 +130,7 @@ bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view compan
         target += ", " + sqlName(c.info.name);
     }
     main += " FROM " + std::string(schema) + "." + std::string(kTable) + " LIMIT 0";
-    memo += " FROM " + std::string(companion) + "." + std::string(kMemoTable) + " LIMIT 0";
+    memo += " FROM " + *memoAt + "." + std::string(kMemoTable) + " LIMIT 0";
     picture += " FROM " + std::string(companion) + "." + std::string(kPictureTable) + " LIMIT 0";
     return Statement(db, main).ok() && Statement(db, memo).ok() && Statement(db, picture).ok();
 }
@@ -216,16 +222,27 @@ bool ExamStore::Impl::needsJoin(Field f, Group g) const
     return c && c->group == g;
 }
 
-std::string ExamStore::Impl::fromClause(bool memo, bool picture)
+std::string ExamStore::Impl::fromClause(bool memo, bool picture) const
 {
     std::string from = "main." + str(kTable) + " AS s";
     if (memo)
-        from += " LEFT JOIN " + str(kCompanion) + "." + str(kMemoTable) + " AS m ON m." + str(kKey) + " = s."
-            + str(kKey);
+        from += " LEFT JOIN " + tableOf(Group::Memo) + " AS m ON m." + str(kKey) + " = s." + str(kKey);
     if (picture)
-        from += " LEFT JOIN " + str(kCompanion) + "." + str(kPictureTable) + " AS p ON p." + str(kKey)
-            + " = s." + str(kKey);
+        from += " LEFT JOIN " + tableOf(Group::Binary) + " AS p ON p." + str(kKey) + " = s." + str(kKey);
     return from;
+}
+
+std::string ExamStore::Impl::tableOf(Group g) const
+{
+    switch (g) {
+    case Group::Main:
+        return "main." + str(kTable);
+    case Group::Memo:
+        return memoSchema + "." + str(kMemoTable);
+    case Group::Binary:
+        break;
+    }
+    return str(kCompanion) + "." + str(kPictureTable);
 }
 
 bool ExamStore::Impl::hasGroup(Group g) const
@@ -302,8 +319,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
     bool ok = attach(db, companionPath(edb), kCompanion) == SQLITE_OK;
     std::string main
         = "CREATE TABLE main." + std::string(kTable) + " (" + std::string(kKey) + " INTEGER PRIMARY KEY";
-    std::string memo = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kMemoTable) + " ("
-        + std::string(kKey) + " INTEGER PRIMARY KEY";
+    std::string memo
+        = "CREATE TABLE main." + std::string(kMemoTable) + " (" + std::string(kKey) + " INTEGER PRIMARY KEY";
     std::string picture = "CREATE TABLE " + std::string(kCompanion) + "." + std::string(kPictureTable) + " ("
         + std::string(kKey) + " INTEGER PRIMARY KEY";
     for (const FieldDef& f : fields) {
@@ -465,7 +482,16 @@ OpenStatus ExamStore::open(const fs::path& edb)
     if (*version > kStoreVersion)
         return OpenStatus::TooNew;
     impl->version = static_cast<int>(*version);
-    if (!readCatalogue(impl->db, "main", kCompanion, impl->columns))
+    // A pair of format 2 or older keeps its texts in the companion: they move
+    // now. Should that fail (a full disk), the pair is used as it is and the
+    // move is tried again at the next open. Format 1 keeps its number: its
+    // field names still want the upgrade.
+    if (memoSchemaOf(impl->db, "main", kCompanion) == std::string(kCompanion)) {
+        const int movedVersion = impl->version >= 2 ? kStoreVersion : impl->version;
+        if (moveMemoTable(impl->db, movedVersion) == SQLITE_OK)
+            impl->version = movedVersion;
+    }
+    if (!readCatalogue(impl->db, "main", kCompanion, impl->columns, &impl->memoSchema))
         return OpenStatus::NotAStore;
 
     // The order of the records and the tree rows in one pass; reading every

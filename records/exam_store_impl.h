@@ -12,11 +12,15 @@
 //            It never changes: deleting leaves gaps, and the position of a
 //            record is its rank, kept in memory as the ordered list of keys
 //            (the store is exclusive, so nobody else changes it).
+//          长字段 (键, <memo fields>): the long texts, beside the short fields
+//            so that a pass over every text (the search) reads one compact
+//            file rather than pages strewn among the pictures
 //          待清除 (起, 止): key ranges of deleted records whose companion rows
 //            are still to be freed (created on the first deletion)
-//   x.edt  长字段 (键, <memo fields>), 图象数据 (键, <binary fields>)
+//   x.edt  图象数据 (键, <binary fields>)
 // Both files carry application_id kApplicationId; x.edb carries the format
-// version in user_version.
+// version in user_version. Files of format 2 and older kept 长字段 in x.edt;
+// open() moves it (exam_store_layout.cpp).
 
 #include "records/exam_store.h"
 #include "records/sqlite_statement.h"
@@ -81,7 +85,18 @@ struct Column {
 
 // Reads the field list of the store attached under `schema` with its companion
 // under `companion` (both quoted names), and checks the tables hold those fields.
-bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out);
+// `memoSchema` receives the one of the two that holds 长字段.
+bool readCatalogue(sqlite3* db, std::string_view schema, std::string_view companion, std::vector<Column>& out,
+    std::string* memoSchema = nullptr);
+
+// ---- layout (exam_store_layout.cpp)
+// Which of the two schemas holds 长字段: `schema` (today's layout), `companion`
+// (format 2 and older), or nullopt when neither or both do (not our layout).
+std::optional<std::string> memoSchemaOf(sqlite3* db, std::string_view schema, std::string_view companion);
+// Moves 长字段 from the companion into the main file and sets the format
+// version to `version`, in one transaction over both files: SQLITE_OK, or why
+// it failed (and then nothing has changed).
+int moveMemoTable(sqlite3* db, int version);
 
 // ---- failures (exam_store_transactions.cpp)
 using sql::noteFailure;
@@ -100,6 +115,9 @@ struct ExamStore::Impl {
     sqlite3* db = nullptr;
     std::filesystem::path path;
     std::vector<Column> columns;
+    // The schema holding 长字段: "main", or the companion in a file whose
+    // move failed at open (the next open tries again).
+    std::string memoSchema = "main";
     int version = 0;
     int depth = 0;
     bool failed = false;
@@ -135,7 +153,9 @@ struct ExamStore::Impl {
     std::string expr(Field f) const;
     static std::string expr(const Column& c);
     bool needsJoin(Field f, Group g) const;
-    static std::string fromClause(bool memo, bool picture);
+    std::string fromClause(bool memo, bool picture) const;
+    // The table of a group of fields, schema-qualified.
+    std::string tableOf(Group g) const;
     bool hasGroup(Group g) const;
 
     // The device and inode of a file; nullopt when it is not there.

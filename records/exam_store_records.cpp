@@ -55,8 +55,8 @@ std::optional<int> ExamStore::Impl::positionOf(std::int64_t key)
 bool ExamStore::Impl::loadKeyFloor()
 {
     keyFloor = 0;
-    for (std::string_view table : { kMemoTable, kPictureTable }) {
-        Statement s(db, "SELECT max(" + str(kKey) + ") FROM " + str(kCompanion) + "." + str(table));
+    for (Group g : { Group::Memo, Group::Binary }) {
+        Statement s(db, "SELECT max(" + str(kKey) + ") FROM " + tableOf(g));
         if (!s.ok())
             return false;
         const int rc = s.step();
@@ -115,8 +115,7 @@ bool ExamStore::Impl::write(int position, const Column& c, const Value& value)
         s->bind(2, *key);
         return s->step() == SQLITE_DONE && sqlite3_changes(db) == 1;
     }
-    const std::string table = std::string(kCompanion) + "."
-        + std::string(c.group == Group::Memo ? kMemoTable : kPictureTable);
+    const std::string table = tableOf(c.group);
     const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value);
     if (c.group == Group::Binary
         && (std::holds_alternative<std::monostate>(value) || (bytes && bytes->empty()))) {
@@ -217,7 +216,7 @@ Value ExamStore::readField(int position, std::string_view name) const
     if (!key)
         return std::monostate {};
     Use s(m_impl->prepared("SELECT " + Impl::expr(*c) + " FROM "
-        + Impl::fromClause(c->group == Group::Memo, c->group == Group::Binary) + " WHERE s."
+        + m_impl->fromClause(c->group == Group::Memo, c->group == Group::Binary) + " WHERE s."
         + std::string(kKey) + " = ?1"));
     if (!s)
         return std::monostate {};
@@ -270,9 +269,7 @@ std::optional<int> ExamStore::append(const ExamRecord& record)
     for (int g = 0; g <= 2; ++g) {
         if (g > 0 && (fields[g].empty() || (g == 2 && !anyPicture)))
             continue;
-        const std::string table = g == 0 ? "main." + std::string(kTable)
-            : g == 1                     ? std::string(kCompanion) + "." + std::string(kMemoTable)
-                                         : std::string(kCompanion) + "." + std::string(kPictureTable);
+        const std::string table = d.tableOf(static_cast<Group>(g));
         Use s(d.prepared(
             "INSERT INTO " + table + " (" + std::string(kKey) + names[g] + ") VALUES (?1" + values[g] + ")"));
         if (!s)

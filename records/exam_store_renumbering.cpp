@@ -154,8 +154,8 @@ bool ExamStore::freeDeletedContent(int maxRecords)
     // Only rows no record holds: a range never covers a living record, but a
     // table that breaks the tree order must not lose texts or pictures by it.
     int freed = 0;
-    for (std::string_view table : { kPictureTable, kMemoTable }) {
-        const std::string companion = str(kCompanion) + "." + str(table);
+    for (Group g : { Group::Binary, Group::Memo }) {
+        const std::string companion = d.tableOf(g);
         Use s(d.prepared("DELETE FROM " + companion + " WHERE " + str(kKey) + " IN (SELECT c." + str(kKey)
             + " FROM " + companion + " AS c WHERE c." + str(kKey)
             + " BETWEEN ?1 AND ?2 AND NOT EXISTS (SELECT 1 FROM main." + str(kTable) + " AS s WHERE s."

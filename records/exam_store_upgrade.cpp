@@ -18,9 +18,7 @@ bool ExamStore::renameField(std::string_view from, std::string_view to)
     const Column* c = m_impl->column(from);
     if (!c || m_impl->column(to))
         return false;
-    const std::string table = c->group == Group::Main ? "main." + std::string(kTable)
-        : c->group == Group::Memo ? std::string(kCompanion) + "." + std::string(kMemoTable)
-                                  : std::string(kCompanion) + "." + std::string(kPictureTable);
+    const std::string table = m_impl->tableOf(c->group);
     // Statements naming the old column die with it.
     m_impl->cache.clear();
     Transaction t(*this);
@@ -60,6 +58,12 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
     if (!needsUpgrade())
         return UpgradeStatus::NotNeeded;
     const fs::path database = m_impl->path;
+    // The copy below replaces the companion before the main file: both must
+    // hold their texts in today's layout, or a stop between the two renames
+    // would leave a pair without its texts. open() moved them; a pair whose
+    // move failed (a full disk) waits for the next login.
+    if (m_impl->memoSchema != "main")
+        return UpgradeStatus::Failed;
 
     // 1, 2: with 地址标识 present the renames are the whole upgrade, in one
     // transaction.

@@ -718,6 +718,20 @@ void writeOldPair(
     sqlite3_close(db);
 }
 
+// Whether a file holds a table of that name.
+bool holdsTable(const fs::path& file, const std::string& name)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    const bool holds = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == 1;
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return holds;
+}
+
 ino_t inodeOf(const fs::path& path)
 {
     struct stat st { };
@@ -765,6 +779,8 @@ TEST(CliDb, OldShapesAreUpgradedKeepingOrderAndValues)
         EXPECT_EQ(info.examinations, 3);
         run = runCli({ "check", edb.string() });
         EXPECT_EQ(run.exitCode, 0) << run;
+        EXPECT_TRUE(holdsTable(edb, "长字段")) << "the texts are kept in the .edb";
+        EXPECT_FALSE(holdsTable(companionOf(edb), "长字段"));
         if (!shape.copied) {
             EXPECT_EQ(inodeOf(edb), inode) << "renamed in place, not copied";
         }
@@ -792,6 +808,60 @@ TEST(CliDb, OldShapesAreUpgradedKeepingOrderAndValues)
     }
 }
 
+// A pair of format 2 kept the texts in the .edt among the pictures; any
+// command that opens it moves them into the .edb, and the check then covers
+// them there.
+TEST(CliDb, TextsOfAFormat2PairMoveIntoTheEdbAndAreChecked)
+{
+    TempDir dir;
+    const fs::path edb = dir / "旧库.edb";
+    const std::vector<ExamRecord> records = oldRecords();
+    writeOldPair(edb, oldFields(false, true), records);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(edb.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_TRUE(holdsTable(companionOf(edb), "长字段"));
+
+    CliRun run = runCli({ "check", edb.string() });
+    EXPECT_EQ(run.exitCode, 0) << run;
+    EXPECT_TRUE(holdsTable(edb, "长字段"));
+    EXPECT_FALSE(holdsTable(companionOf(edb), "长字段"));
+    run = runCli({ "info", edb.string() });
+    EXPECT_NE(run.out.find("format version: 3\n"), std::string::npos) << run;
+    EXPECT_EQ(parseInfo(run.out).upgradeNeeded, "no");
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+        ASSERT_EQ(store.count(), static_cast<int>(records.size()));
+        for (std::size_t i = 0; i < records.size(); ++i)
+            EXPECT_EQ(store.recordAt(static_cast<int>(i), WithPicture::Yes), records[i]) << "record " << i + 1;
+    }
+
+    // Noise over the texts' root page, now in the .edb, is what the check finds.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(edb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = '长字段'", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    const int page = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    {
+        std::fstream out(edb, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+        std::string noise(4096, '\0');
+        unsigned x = 7;
+        for (char& c : noise)
+            c = static_cast<char>((x = x * 1103515245u + 12345u) >> 16);
+        out.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    run = runCli({ "check", edb.string() });
+    EXPECT_NE(run.exitCode, 0) << run;
+    EXPECT_NE((run.out + run.err).find(".edb"), std::string::npos) << run;
+}
 
 // ---- db add / dump / count / delete
 

@@ -3,12 +3,16 @@
 // A SQLite VFS over the platform's own that fails writes on demand, as a full
 // disk does: after a budget of successful writes every further write (to a
 // database or a journal) returns SQLITE_FULL until the budget is lifted.
+// In a child process it can instead end the process at once before a given
+// write or file deletion, as a kill does (killAt).
 // While a FaultyVfs exists it is the default VFS, so every connection opened
 // meanwhile goes through it. It never syncs.
 
 #include <sqlite3.h>
 
 #include <cstring>
+
+#include <unistd.h>
 
 namespace hc::records::test {
 
@@ -23,6 +27,7 @@ public:
         m_vfs.szOsFile = static_cast<int>(sizeof(File)) + s_real->szOsFile;
         m_vfs.pNext = nullptr;
         m_vfs.xOpen = &FaultyVfs::open;
+        m_vfs.xDelete = &FaultyVfs::remove;
         sqlite3_vfs_register(&m_vfs, 1);
     }
     ~FaultyVfs()
@@ -30,6 +35,7 @@ public:
         sqlite3_vfs_unregister(&m_vfs);
         sqlite3_vfs_register(s_real, 1);
         s_writesLeft = -1;
+        s_eventsToKill = -1;
     }
     FaultyVfs(const FaultyVfs&) = delete;
     FaultyVfs& operator=(const FaultyVfs&) = delete;
@@ -38,6 +44,11 @@ public:
     static void failAfter(long writes) { s_writesLeft = writes; }
     // The disk has room again.
     static void lift() { s_writesLeft = -1; }
+    // The process ends with exit status kKilled just before the `event`-th
+    // write or file deletion from now on (0: the next one), leaving the files
+    // as a kill at that moment would. For a child process made to be killed.
+    static constexpr int kKilled = 77;
+    static void killAt(long event) { s_eventsToKill = event; }
     // Whether a write was refused since the last call.
     static bool refusedWrites()
     {
@@ -69,8 +80,21 @@ private:
     {
         return self(f)->real()->pMethods->xRead(self(f)->real(), buffer, amount, offset);
     }
+    static void countTowardsKill()
+    {
+        if (s_eventsToKill == 0)
+            ::_exit(kKilled);
+        if (s_eventsToKill > 0)
+            --s_eventsToKill;
+    }
+    static int remove(sqlite3_vfs*, const char* name, int syncDir)
+    {
+        countTowardsKill();
+        return s_real->xDelete(s_real, name, syncDir);
+    }
     static int write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
     {
+        countTowardsKill();
         if (s_writesLeft == 0) {
             s_refused = true;
             return SQLITE_FULL;
@@ -81,6 +105,7 @@ private:
     }
     static int truncate(sqlite3_file* f, sqlite3_int64 size)
     {
+        countTowardsKill();
         return self(f)->real()->pMethods->xTruncate(self(f)->real(), size);
     }
     // Syncs are skipped: these tests are about write errors, not power loss,
@@ -118,6 +143,7 @@ private:
     sqlite3_vfs m_vfs {};
     static inline sqlite3_vfs* s_real = nullptr;
     static inline long s_writesLeft = -1;
+    static inline long s_eventsToKill = -1;
     static inline bool s_refused = false;
 };
 

@@ -108,10 +108,12 @@ TEST(StorePair, CreationNeverReplacesAnExistingFile)
     }
 }
 
-// A page of random bytes in either file is found by the check.
+// A page of random bytes in any table of either file is found by the check:
+// the short fields and the texts in the .edb, the pictures in the .edt.
 TEST(StoreDamage, APageOfNoiseInEitherFileIsFound)
 {
-    for (const bool companion : { false, true }) {
+    const std::pair<bool, const char*> cases[] = { { false, "超声库" }, { false, "长字段" }, { true, "图象数据" } };
+    for (const auto& [companion, table] : cases) {
         TempDir dir;
         const fs::path edb = withExams(dir, "库", { "张三", "李四", "王五" });
         {
@@ -120,15 +122,13 @@ TEST(StoreDamage, APageOfNoiseInEitherFileIsFound)
             EXPECT_TRUE(checkStore(store).empty());
         }
         const fs::path file = companion ? ExamStore::companionPath(edb) : edb;
-        // The root page of the table holding the records' fields in that file.
+        // The root page of the table in that file.
         sqlite3* db = nullptr;
         sqlite3_open(file.c_str(), &db);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db,
-            companion ? "SELECT rootpage FROM sqlite_master WHERE name = '长字段'"
-                      : "SELECT rootpage FROM sqlite_master WHERE name = '超声库'",
-            -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, table, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW) << table;
         const int page = sqlite3_column_int(s, 0);
         sqlite3_finalize(s);
         sqlite3_close(db);
@@ -144,15 +144,15 @@ TEST(StoreDamage, APageOfNoiseInEitherFileIsFound)
         ExamStore store;
         const OpenStatus status = store.open(edb);
         if (status == OpenStatus::Ok) {
-            EXPECT_FALSE(checkStore(store).empty()) << companion;
+            EXPECT_FALSE(checkStore(store).empty()) << table;
             // A write that meets the damage stops, and no later one is tried.
-            EXPECT_FALSE(saveExamination(store, test::exam("赵六", test::at(2024, 4, 1)))) << companion;
-            EXPECT_FALSE(store.errorText().empty()) << companion;
+            EXPECT_FALSE(saveExamination(store, test::exam("赵六", test::at(2024, 4, 1)))) << table;
+            EXPECT_FALSE(store.errorText().empty()) << table;
             const std::string before = bytesOf(file);
-            EXPECT_FALSE(saveExamination(store, test::exam("钱七", test::at(2024, 4, 2)))) << companion;
-            EXPECT_EQ(bytesOf(file), before) << companion;
+            EXPECT_FALSE(saveExamination(store, test::exam("钱七", test::at(2024, 4, 2)))) << table;
+            EXPECT_EQ(bytesOf(file), before) << table;
         } else {
-            EXPECT_EQ(status, OpenStatus::NotAStore) << companion; // found at once
+            EXPECT_EQ(status, OpenStatus::NotAStore) << table; // found at once
         }
     }
 }
