@@ -50,7 +50,8 @@ std::string lineOf(const Examination& e)
     member("送检医师", e.referringDoctor);
     member("检查医师", e.examiningDoctor);
     member("时间", e.time.toText());
-    const QByteArray picture(reinterpret_cast<const char*>(e.jpeg.data()), static_cast<qsizetype>(e.jpeg.size()));
+    const QByteArray picture(
+        reinterpret_cast<const char*>(e.jpeg.data()), static_cast<qsizetype>(e.jpeg.size()));
     member("图象", picture.toBase64().toStdString());
     return out + "}";
 }
@@ -60,8 +61,8 @@ bool same(const Examination& a, const Examination& b)
     return a.name == b.name && a.sexText == b.sexText && a.age == b.age && a.ageUnitText == b.ageUnitText
         && a.addressCaption == b.addressCaption && a.address == b.address && a.department == b.department
         && a.findings == b.findings && a.impression == b.impression && a.notes == b.notes
-        && a.referringDoctor == b.referringDoctor && a.examiningDoctor == b.examiningDoctor && a.time == b.time
-        && a.jpeg == b.jpeg;
+        && a.referringDoctor == b.referringDoctor && a.examiningDoctor == b.examiningDoctor
+        && a.time == b.time && a.jpeg == b.jpeg;
 }
 
 } // namespace

@@ -60,8 +60,8 @@ Fixture& fixture()
         std::string pattern = (std::filesystem::temp_directory_path() / "hc-search-fuzz-XXXXXX").string();
         const std::filesystem::path file = std::filesystem::path(::mkdtemp(pattern.data())) / "超声.edb";
         const std::vector<Examination> exams {
-            exam("王芳", "女", "肝脏形态大小正常，实质回声均匀。CDFI：未见异常血流。", "肝未见明显异常。", "李明",
-                "张医生", { 2023, 11, 30, 9, 15, 0 }),
+            exam("王芳", "女", "肝脏形态大小正常，实质回声均匀。CDFI：未见异常血流。", "肝未见明显异常。",
+                "李明", "张医生", { 2023, 11, 30, 9, 15, 0 }),
             exam("Li Ming", "男", "Gallbladder wall 3mm, stone 8mm.", "胆囊结石", "Dr.Wang", "张医生",
                 { 2023, 12, 1, 10, 0, 5 }, "复查"),
             exam("赵男男", "女", "", "女性附件未见异常", "", "王 医生", { 2024, 1, 2, 8, 0, 0 }),
@@ -115,7 +115,8 @@ bool plainMatch(const ExamRecord& r, const Criteria& c)
             r.referringDoctor, r.examiningDoctor, r.time ? r.time->toText() : std::string() };
     }
     const auto anyHas = [&texts](const std::string& word) {
-        return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return has(lower(t), lower(word)); });
+        return std::any_of(
+            texts.begin(), texts.end(), [&](const std::string& t) { return has(lower(t), lower(word)); });
     };
     const bool excluded = !c.exclusion.empty() && anyHas(c.exclusion);
     if (c.scope == Scope::AllItems) {
@@ -145,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inputs[i] = std::string(rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     }
-    const Criteria criteria = Criteria::fromInputs(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], scope);
+    const Criteria criteria
+        = Criteria::fromInputs(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], scope);
     const Refusal refusal = check(criteria);
     (void)messageOf(refusal);
     (void)stepScopeCaption(inputs[3], data[0] & 1);
