@@ -66,6 +66,10 @@ bool ExamStore::begin()
             sql::lastFailure = { m_impl->db, SQLITE_READONLY_DBMOVED, ENOENT };
             return false;
         }
+        if (!m_impl->filesWritable()) {
+            sql::lastFailure = { m_impl->db, SQLITE_READONLY, EACCES };
+            return false;
+        }
         if (m_impl->exec("BEGIN IMMEDIATE") != SQLITE_OK)
             return false;
         m_impl->failed = false;

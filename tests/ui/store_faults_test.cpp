@@ -37,6 +37,7 @@ enum class Fault {
     CompanionRemoved, // the .edt deleted
     Replaced, // both files replaced by a copy (a restore from a backup)
     ReadOnlyFolder, // no journal can be made beside the file
+    ReadOnlyFiles, // both files marked read-only
     FullAtOnce, // the disk is full at the first write
     FullMidway, // the disk fills up in the middle of the transaction
 };
@@ -89,6 +90,7 @@ QString causeOf(Fault fault)
     case Fault::Replaced:
         return QStringLiteral("数据库文件已被删除或移走");
     case Fault::ReadOnlyFolder:
+    case Fault::ReadOnlyFiles:
         return QStringLiteral("数据库文件只读，不能写入");
     case Fault::FullAtOnce:
     case Fault::FullMidway:
@@ -99,17 +101,18 @@ QString causeOf(Fault fault)
 
 bool liftable(Fault fault)
 {
-    return fault == Fault::ReadOnlyFolder || fault == Fault::FullAtOnce || fault == Fault::FullMidway;
+    return fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyFiles || fault == Fault::FullAtOnce
+        || fault == Fault::FullMidway;
 }
 
 void layoutsAndFaults()
 {
     QTest::addColumn<LayoutKind>("kind");
     QTest::addColumn<Fault>("fault");
-    const std::pair<const char*, Fault> faults[]
-        = { { "database removed", Fault::Removed }, { "companion removed", Fault::CompanionRemoved },
-              { "files replaced by a copy", Fault::Replaced }, { "folder read-only", Fault::ReadOnlyFolder },
-              { "disk full at once", Fault::FullAtOnce }, { "disk full midway", Fault::FullMidway } };
+    const std::pair<const char*, Fault> faults[] = { { "database removed", Fault::Removed },
+        { "companion removed", Fault::CompanionRemoved }, { "files replaced by a copy", Fault::Replaced },
+        { "folder read-only", Fault::ReadOnlyFolder }, { "files read-only", Fault::ReadOnlyFiles },
+        { "disk full at once", Fault::FullAtOnce }, { "disk full midway", Fault::FullMidway } };
     for (LayoutKind kind : { LayoutKind::Small, LayoutKind::Large }) {
         for (const auto& [name, fault] : faults)
             QTest::newRow((QByteArray(kind == LayoutKind::Small ? "small: " : "large: ") + name).constData())
@@ -144,6 +147,12 @@ public:
                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                 fs::perm_options::remove);
             break;
+        case Fault::ReadOnlyFiles:
+            for (const fs::path& file : { m_edb, edt })
+                fs::permissions(file,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+            break;
         case Fault::FullAtOnce:
             FaultyVfs::failAfter(0);
             break;
@@ -161,6 +170,10 @@ public:
         FaultyVfs::lift();
         if (m_fault == Fault::ReadOnlyFolder)
             fs::permissions(m_folder, fs::perms::owner_write, fs::perm_options::add);
+        if (m_fault == Fault::ReadOnlyFiles) {
+            for (const fs::path& file : { m_edb, hc::records::ExamStore::companionPath(m_edb) })
+                fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+        }
     }
 
     // Whether the disk-full faults were met at all (a budget the step never
@@ -237,8 +250,8 @@ void StoreFaultsTest::saving()
 {
     QFETCH(LayoutKind, kind);
     QFETCH(Fault, fault);
-    if (fault == Fault::ReadOnlyFolder && !permissionsBindUs())
-        QSKIP("folder permissions do not bind root");
+    if ((fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyFiles) && !permissionsBindUs())
+        QSKIP("file permissions do not bind root");
     const FaultyVfs vfs; // before the login, so that the store's connection goes through it
     Workstation ws(kind);
     MainWindow& w = logIn(ws);
@@ -306,8 +319,8 @@ void StoreFaultsTest::deleting()
 {
     QFETCH(LayoutKind, kind);
     QFETCH(Fault, fault);
-    if (fault == Fault::ReadOnlyFolder && !permissionsBindUs())
-        QSKIP("folder permissions do not bind root");
+    if ((fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyFiles) && !permissionsBindUs())
+        QSKIP("file permissions do not bind root");
     const FaultyVfs vfs;
     Workstation ws(kind);
     MainWindow& w = logIn(ws);
