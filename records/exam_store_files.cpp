@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace hc::records {
 
@@ -261,6 +262,11 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> ExamStore::Impl::fileId(c
 bool ExamStore::Impl::filesInPlace() const
 {
     return fileId(path) == mainFile && fileId(ExamStore::companionPath(path)) == companionFile;
+}
+
+bool ExamStore::Impl::filesWritable() const
+{
+    return ::access(path.c_str(), W_OK) == 0 && ::access(ExamStore::companionPath(path).c_str(), W_OK) == 0;
 }
 
 std::optional<std::int64_t> ExamStore::Impl::scalar(const std::string& text, std::optional<std::int64_t> arg)

@@ -161,6 +161,9 @@ struct ExamStore::Impl {
     // The device and inode of a file; nullopt when it is not there.
     static std::optional<std::pair<std::uint64_t, std::uint64_t>> fileId(const std::filesystem::path& p);
     bool filesInPlace() const;
+    // Whether both files may still be written: one made read-only while we
+    // hold it open would otherwise go on taking writes through our handle.
+    bool filesWritable() const;
 
     std::optional<std::int64_t> scalar(const std::string& text, std::optional<std::int64_t> arg = std::nullopt);
 

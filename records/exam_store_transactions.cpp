@@ -66,6 +66,10 @@ bool ExamStore::begin()
             sql::lastFailure = { m_impl->db, SQLITE_READONLY_DBMOVED, ENOENT };
             return false;
         }
+        if (!m_impl->filesWritable()) {
+            sql::lastFailure = { m_impl->db, SQLITE_READONLY, EACCES };
+            return false;
+        }
         // Deferred: the store holds both files' locks since it opened, so only
         // the files actually written join the transaction. A commit that
         // touches one file then needs no super-journal, which costs a file

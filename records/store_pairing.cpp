@@ -28,10 +28,12 @@ std::optional<std::vector<unsigned char>> identityOf(sqlite3* db, std::string_vi
     sql::Statement read(db, "SELECT \"标识\" FROM " + tableOf(schema));
     if (!read.ok() || read.step() != SQLITE_ROW)
         return std::vector<unsigned char> {};
+    // Copied before the next step: that step frees the column's bytes.
     const auto bytes = read.columnBlob(0);
-    if (bytes.size() != kIdentityBytes || read.step() != SQLITE_DONE)
+    std::vector<unsigned char> identity(bytes.begin(), bytes.end());
+    if (identity.size() != kIdentityBytes || read.step() != SQLITE_DONE)
         return std::vector<unsigned char> {};
-    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+    return identity;
 }
 
 } // namespace
