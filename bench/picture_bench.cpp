@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -90,6 +91,27 @@ void BM_CaptureStoreAndList(benchmark::State& state)
     state.counters["items"] = b.list.count();
 }
 
+// The plain operations the capture is built on: the region copied out of the
+// frame, its bytes written to a file as they are, and a thumbnail scaled fast.
+void BM_CaptureStoreAndList_reference(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QImage frame = hc::capture::SyntheticSource::testFrame(QSize(720, 576), 1);
+    const int side = kindOf(state) == hc::ui::LayoutKind::Small ? 64 : 75;
+    int n = 0;
+    for (auto _ : state) {
+        const QImage cut = frame.copy(QRect(131, 67, 458, 343)).convertToFormat(QImage::Format_RGB888);
+        QFile file(dir.filePath(QString::number(n++)));
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(reinterpret_cast<const char*>(cut.constBits()), cut.sizeInBytes()) != cut.sizeInBytes()) {
+            state.SkipWithError("cannot write the plain file");
+            break;
+        }
+        file.close();
+        benchmark::DoNotOptimize(cut.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
+}
+
 void BM_FillListOf2000(benchmark::State& state)
 {
     Bench b(kindOf(state));
@@ -126,6 +148,7 @@ void BM_ScrollListOf2000(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CaptureStoreAndList)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_CaptureStoreAndList_reference)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_FillListOf2000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ScrollListOf2000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -151,6 +151,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
 
     m_reportSheet = new ReportSheetController(f, session, *m_diagnosisPage, *m_recordPage,
         [this](const QString& text) { showHint(text); }, this);
+    // A paper chosen from the print menu shows on the 设置 page at once.
+    connect(m_reportSheet, &ReportSheetController::paperChanged, m_settingsPage, &SettingsPage::showPaper);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
     m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, settings, session.reportPictures(), prompter, m_hint);
     connect(m_captureDesk, &CaptureDesk::reportEdited, m_entry, &ExaminationEntry::markChanged);
@@ -212,6 +214,9 @@ void MainWindow::connectSettingsPage()
         [entry](const QString& name) { entry->departmentBox()->addItem(name); });
     connect(page, &SettingsPage::departmentRemoved, this,
         [entry](int position) { entry->departmentBox()->removeItem(position); });
+    // The export bar lists the same departments after its own first item "所有科".
+    connect(page, &SettingsPage::departmentAdded, m_exportBar, &ExportBar::addDepartment);
+    connect(page, &SettingsPage::departmentRemoved, m_exportBar, &ExportBar::removeDepartmentAt);
     // The referring doctors of page 1 follow when it shows the same department.
     connect(page, &SettingsPage::referringDoctorAdded, this, [entry](const QString& department, const QString& doctor) {
         if (entry->departmentBox()->currentText() == department)

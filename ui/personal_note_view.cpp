@@ -23,16 +23,6 @@ std::string toStd(const QString& text)
     return text.toStdString();
 }
 
-QString shown(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QString boxText(const QPlainTextEdit* box)
-{
-    return QString::fromStdString(tt::withoutTrailingBlanks(box->toPlainText().toStdString()));
-}
-
 } // namespace
 
 PersonalNoteView::PersonalNoteView(
@@ -42,10 +32,8 @@ PersonalNoteView::PersonalNoteView(
     buildCommon(QStringLiteral("个人备注树型框"), QStringLiteral("个人备注编辑选择框"),
         QStringLiteral("修改或添加个人备注"), QStringLiteral("个人备注还原按钮"),
         QStringLiteral("个人备注确认按钮"));
-    m_nameLabel = new QLabel(QStringLiteral("备注名称"), this);
-    m_nameLabel->setObjectName(name(QStringLiteral("个人备注名称标签")));
-    m_contentLabel = new QLabel(QStringLiteral("备注"), this);
-    m_contentLabel->setObjectName(name(QStringLiteral("个人备注内容标签")));
+    m_nameLabel = makeCaption(QStringLiteral("个人备注名称标签"), QStringLiteral("备注名称"));
+    m_contentLabel = makeCaption(QStringLiteral("个人备注内容标签"), QStringLiteral("备注"));
     m_name = new QLineEdit(this);
     m_name->setObjectName(name(QStringLiteral("个人备注名称编辑框")));
     m_content = new QPlainTextEdit(this);
@@ -60,9 +48,7 @@ void PersonalNoteView::resizeEvent(QResizeEvent* event)
     SnippetView::resizeEvent(event);
     const int w = width();
     const int h = height();
-    const int treeWidth = std::max(140, w * 3 / 10);
-    tree()->setGeometry(4, 4, treeWidth, h - 8);
-    const int x = treeWidth + 12;
+    const int x = placeTree();
     const int labelWidth = m_nameLabel->fontMetrics().horizontalAdvance(m_nameLabel->text()) + 6;
     m_nameLabel->setGeometry(x, 6, labelWidth, 22);
     m_name->setGeometry(x + labelWidth, 4, w - x - labelWidth - 4, 26);
@@ -73,11 +59,7 @@ void PersonalNoteView::resizeEvent(QResizeEvent* event)
 
 void PersonalNoteView::setBoxFontSize(int points)
 {
-    for (QWidget* box : std::initializer_list<QWidget*> { m_name, m_content }) {
-        QFont font = box->font();
-        font.setPointSize(points > 0 ? points : 10);
-        box->setFont(font);
-    }
+    setFontSizeOf({ m_name, m_content }, points);
 }
 
 void PersonalNoteView::loadTree()
@@ -102,19 +84,10 @@ void PersonalNoteView::forget()
     m_current.clear();
 }
 
-QTreeWidgetItem* PersonalNoteView::noteNode(const QString& note) const
-{
-    for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
-        if (tree()->topLevelItem(i)->text(0) == note)
-            return tree()->topLevelItem(i);
-    }
-    return nullptr;
-}
-
 void PersonalNoteView::showNote(const QString& note)
 {
     m_name->setText(note);
-    m_content->setPlainText(shown(tt::decodeNoteValue(file().value(kSection, toStd(note)))));
+    m_content->setPlainText(shownText(tt::decodeNoteValue(file().value(kSection, toStd(note)))));
 }
 
 void PersonalNoteView::showSelection()
@@ -147,7 +120,7 @@ void PersonalNoteView::save()
     loadTree();
     m_name->setText(note);
     m_current = note;
-    if (!noteNode(note))
+    if (!topLevelNode(note))
         tell("个人备注已保存，但名称总长已超出列表的限度，此项不能在列表中显示。");
     if (auto* other = qobject_cast<PersonalNoteView*>(livePartner())) {
         other->loadTree();
@@ -185,8 +158,7 @@ void PersonalNoteView::renamed(QTreeWidgetItem* item, const QString& oldName, co
         m_name->setText(newName);
     if (m_current == oldName)
         m_current = newName;
-    if (auto* other = livePartner())
-        other->loadTree();
+    reloadPartner(false);
 }
 
 void PersonalNoteView::deleteSelected()
@@ -204,10 +176,7 @@ void PersonalNoteView::deleteSelected()
         m_name->clear();
         m_content->clear();
     }
-    if (auto* other = livePartner()) {
-        other->loadTree();
-        other->forget();
-    }
+    reloadPartner(true);
 }
 
 void PersonalNoteView::pickSelected()
@@ -228,9 +197,8 @@ void PersonalNoteView::moveToSelected(tt::MoveSide side)
     if (!report(file().move(pick, kSection, toStd(note), side)))
         return;
     loadTree();
-    if (auto* other = livePartner())
-        other->loadTree();
-    tree()->setCurrentItem(noteNode(note));
+    reloadPartner(false);
+    tree()->setCurrentItem(topLevelNode(note));
 }
 
 } // namespace hc::ui

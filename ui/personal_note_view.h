@@ -43,7 +43,6 @@ protected:
 private:
     void save();
     void showNote(const QString& note);
-    QTreeWidgetItem* noteNode(const QString& note) const;
     void takeSavedNote(const QString& note, const QString& content);
 
     QLabel* m_nameLabel;

@@ -21,24 +21,6 @@ std::string toStd(const QString& text)
     return text.toStdString();
 }
 
-// Box texts use LF; the file's texts use CR LF.
-QString shown(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-QString boxText(const QPlainTextEdit* box)
-{
-    return QString::fromStdString(tt::withoutTrailingBlanks(box->toPlainText().toStdString()));
-}
-
-QLabel* caption(QWidget* parent, const QString& objectName, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    return label;
-}
-
 } // namespace
 
 PersonalTemplateView::PersonalTemplateView(
@@ -48,10 +30,10 @@ PersonalTemplateView::PersonalTemplateView(
     buildCommon(QStringLiteral("个人模板树型框"), QStringLiteral("个人模板编辑选择框"),
         QStringLiteral("修改或添加个人模板"), QStringLiteral("个人模板还原按钮"),
         QStringLiteral("个人模板确认按钮"));
-    m_organLabel = caption(this, name(QStringLiteral("个人模板器官标签")), QStringLiteral("器官名称"));
-    m_diseaseLabel = caption(this, name(QStringLiteral("个人模板疾病标签")), QStringLiteral("疾病名称"));
-    m_descriptionLabel = caption(this, name(QStringLiteral("个人模板描述标签")), QStringLiteral("描述"));
-    m_conclusionLabel = caption(this, name(QStringLiteral("个人模板结论标签")), QStringLiteral("结论"));
+    m_organLabel = makeCaption(QStringLiteral("个人模板器官标签"), QStringLiteral("器官名称"));
+    m_diseaseLabel = makeCaption(QStringLiteral("个人模板疾病标签"), QStringLiteral("疾病名称"));
+    m_descriptionLabel = makeCaption(QStringLiteral("个人模板描述标签"), QStringLiteral("描述"));
+    m_conclusionLabel = makeCaption(QStringLiteral("个人模板结论标签"), QStringLiteral("结论"));
     m_organ = new QLineEdit(this);
     m_organ->setObjectName(name(QStringLiteral("个人模板器官编辑框")));
     m_disease = new QLineEdit(this);
@@ -74,9 +56,7 @@ void PersonalTemplateView::resizeEvent(QResizeEvent* event)
     SnippetView::resizeEvent(event);
     const int w = width();
     const int h = height();
-    const int treeWidth = std::max(140, w * 3 / 10);
-    tree()->setGeometry(4, 4, treeWidth, h - 8);
-    const int x = treeWidth + 12;
+    const int x = placeTree();
     const int labelWidth = m_organLabel->fontMetrics().horizontalAdvance(m_organLabel->text()) + 6;
     const int boxWidth = (w - x - 2 * labelWidth - 16) / 2;
     m_organLabel->setGeometry(x, 6, labelWidth, 22);
@@ -96,11 +76,7 @@ void PersonalTemplateView::resizeEvent(QResizeEvent* event)
 
 void PersonalTemplateView::setBoxFontSize(int points)
 {
-    for (QWidget* box : std::initializer_list<QWidget*> { m_organ, m_disease, m_description, m_conclusion }) {
-        QFont font = box->font();
-        font.setPointSize(points > 0 ? points : 10);
-        box->setFont(font);
-    }
+    setFontSizeOf({ m_organ, m_disease, m_description, m_conclusion }, points);
 }
 
 void PersonalTemplateView::loadTree()
@@ -135,18 +111,9 @@ void PersonalTemplateView::forget()
     m_loadedDisease.clear();
 }
 
-QTreeWidgetItem* PersonalTemplateView::organNode(const QString& organ) const
-{
-    for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
-        if (tree()->topLevelItem(i)->text(0) == organ)
-            return tree()->topLevelItem(i);
-    }
-    return nullptr;
-}
-
 QTreeWidgetItem* PersonalTemplateView::diseaseNode(const QString& organ, const QString& disease) const
 {
-    QTreeWidgetItem* node = organNode(organ);
+    QTreeWidgetItem* node = topLevelNode(organ);
     for (int i = 0; node && i < node->childCount(); ++i) {
         if (node->child(i)->text(0) == disease)
             return node->child(i);
@@ -167,8 +134,8 @@ void PersonalTemplateView::showEntry(const QString& organ, const QString& diseas
     const tt::TemplateTexts texts = tt::decodeTemplateValue(file().value(toStd(organ), toStd(disease)));
     m_organ->setText(organ);
     m_disease->setText(disease);
-    m_description->setPlainText(shown(texts.description));
-    m_conclusion->setPlainText(shown(texts.conclusion));
+    m_description->setPlainText(shownText(texts.description));
+    m_conclusion->setPlainText(shownText(texts.conclusion));
 }
 
 void PersonalTemplateView::clearEntryBoxes()
@@ -223,7 +190,7 @@ void PersonalTemplateView::save()
     if (!report(file().write(toStd(organ), toStd(disease), value, tt::SnippetLevel::Disease)))
         return;
     loadTree();
-    expandOrgan(organNode(organ));
+    expandOrgan(topLevelNode(organ));
     m_organ->setText(organ);
     m_disease->setText(disease);
     m_loadedOrgan = organ;
@@ -253,22 +220,13 @@ void PersonalTemplateView::restore()
     m_disease->setText(m_loadedDisease);
     const tt::TemplateTexts texts
         = tt::decodeTemplateValue(file().value(toStd(m_loadedOrgan), toStd(m_loadedDisease)));
-    m_description->setPlainText(shown(texts.description));
-    m_conclusion->setPlainText(shown(texts.conclusion));
+    m_description->setPlainText(shownText(texts.description));
+    m_conclusion->setPlainText(shownText(texts.conclusion));
 }
 
 void PersonalTemplateView::editModeChanged()
 {
     colourEditMode({ m_organLabel, m_diseaseLabel, m_descriptionLabel, m_conclusionLabel }, m_description);
-}
-
-void PersonalTemplateView::partnerReload(bool forgetLoaded)
-{
-    if (auto* other = qobject_cast<PersonalTemplateView*>(livePartner())) {
-        other->loadTree();
-        if (forgetLoaded)
-            other->forget();
-    }
 }
 
 void PersonalTemplateView::renamed(QTreeWidgetItem* item, const QString& oldName, const QString& typed)
@@ -297,7 +255,7 @@ void PersonalTemplateView::renamed(QTreeWidgetItem* item, const QString& oldName
             m_loadedOrgan = newName;
     }
     item->setText(0, newName);
-    partnerReload(false);
+    reloadPartner(false);
 }
 
 void PersonalTemplateView::deleteSelected()
@@ -325,7 +283,7 @@ void PersonalTemplateView::deleteSelected()
             m_organ->clear();
         clearEntryBoxes();
     }
-    partnerReload(true);
+    reloadPartner(true);
 }
 
 void PersonalTemplateView::pickSelected()
@@ -352,13 +310,13 @@ void PersonalTemplateView::moveToSelected(tt::MoveSide side)
     if (!report(file().move(pick, toStd(targetOrgan), toStd(targetDisease), side)))
         return;
     loadTree();
-    partnerReload(true);
+    reloadPartner(true);
     if (!leafTarget) {
-        tree()->setCurrentItem(organNode(targetOrgan));
+        tree()->setCurrentItem(topLevelNode(targetOrgan));
         m_organ->setText(m_loadedOrgan);
         return;
     }
-    expandOrgan(organNode(targetOrgan));
+    expandOrgan(topLevelNode(targetOrgan));
     tree()->setCurrentItem(diseaseNode(targetOrgan, targetDisease));
     const QString organ = withoutSpaces(m_organ->text());
     if (!shownDisease.isEmpty() && file().hasKey(toStd(organ), toStd(shownDisease)))

@@ -48,12 +48,8 @@ private:
     void save();
     void showEntry(const QString& organ, const QString& disease);
     void clearEntryBoxes(); // disease, description and conclusion
-    QTreeWidgetItem* organNode(const QString& organ) const;
     QTreeWidgetItem* diseaseNode(const QString& organ, const QString& disease) const;
     void expandOrgan(QTreeWidgetItem* node);
-    // After this view wrote the file: the other view reloads; with `takeBoxes`
-    // it also shows the saved entry when its boxes show the same one.
-    void partnerReload(bool forgetLoaded);
     void takeSavedEntry(
         const QString& organ, const QString& disease, const QString& description, const QString& conclusion);
 

@@ -118,6 +118,12 @@ report::PageForm ReportSheetController::paperForm() const
 
 report::ReportSheet ReportSheetController::snapshot(Source source, report::PageForm form) const
 {
+    return snapshot(source, form, nullptr);
+}
+
+report::ReportSheet ReportSheetController::snapshot(
+    Source source, report::PageForm form, std::vector<std::uint8_t>* storedJpeg) const
+{
     const app::Settings& settings = m_session.settings();
     report::ReportSheet sheet;
     if (source == Source::Diagnosis) {
@@ -134,7 +140,9 @@ report::ReportSheet ReportSheetController::snapshot(Source source, report::PageF
         sheet.sources.origin = report::PageOrigin::Record;
         // The stored picture of the examination shown, decoded from its JPEG form.
         const app::ShownRecord& shown = m_session.shownRecord();
-        if (shown.record)
+        if (shown.record && storedJpeg)
+            *storedJpeg = shown.record->picture; // decoded by whoever draws
+        else if (shown.record)
             sheet.images.picture = platform::decodeJpegToQImage(shown.record->picture);
     }
     sheet.sources.title = settings.reportTitle();
@@ -148,8 +156,16 @@ report::ReportSheet ReportSheetController::snapshot(Source source, report::PageF
 void ReportSheetController::print(Source source)
 {
     const report::PageForm form = paperForm();
-    report::ReportSheet sheet = snapshot(source, form);
-    m_queue->submit([print = m_printFunction, sheet = std::move(sheet), form] { return print(sheet, form); });
+    // The stored picture travels as its JPEG bytes: decoding it is the worker's
+    // part, so the press returns sooner.
+    std::vector<std::uint8_t> storedJpeg;
+    report::ReportSheet sheet = snapshot(source, form, &storedJpeg);
+    m_queue->submit([print = m_printFunction, sheet = std::move(sheet), storedJpeg = std::move(storedJpeg),
+                        form]() mutable {
+        if (!storedJpeg.empty())
+            sheet.images.picture = platform::decodeJpegToQImage(storedJpeg);
+        return print(sheet, form);
+    });
 }
 
 std::filesystem::path ReportSheetController::desktopFolder() const

@@ -5,8 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -74,6 +76,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // With storedJpeg, the record page's stored picture is handed over undecoded.
+    report::ReportSheet snapshot(Source source, report::PageForm form, std::vector<std::uint8_t>* storedJpeg) const;
     void previewSheet();
     void exportPdf();
     std::filesystem::path desktopFolder() const;

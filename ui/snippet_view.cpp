@@ -1,5 +1,6 @@
 #include "ui/snippet_view.h"
 
+#include "texttools/snippet_value.h"
 #include "ui/app_images.h"
 #include "ui/layout_metrics.h"
 #include "ui/prompter.h"
@@ -299,6 +300,57 @@ bool SnippetView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QTreeWidgetItem* SnippetView::topLevelNode(const QString& text) const
+{
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        if (m_tree->topLevelItem(i)->text(0) == text)
+            return m_tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+int SnippetView::placeTree()
+{
+    const int treeWidth = std::max(140, width() * 3 / 10);
+    m_tree->setGeometry(4, 4, treeWidth, height() - 8);
+    return treeWidth + 12;
+}
+
+QLabel* SnippetView::makeCaption(const QString& stem, const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    label->setObjectName(name(stem));
+    return label;
+}
+
+void SnippetView::reloadPartner(bool forgetLoaded)
+{
+    if (SnippetView* other = livePartner()) {
+        other->loadTree();
+        if (forgetLoaded)
+            other->forget();
+    }
+}
+
+QString SnippetView::shownText(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString SnippetView::boxText(const QPlainTextEdit* box)
+{
+    return QString::fromStdString(texttools::withoutTrailingBlanks(box->toPlainText().toStdString()));
+}
+
+void SnippetView::setFontSizeOf(std::initializer_list<QWidget*> boxes, int points)
+{
+    for (QWidget* box : boxes) {
+        QFont font = box->font();
+        font.setPointSize(points > 0 ? points : 10);
+        box->setFont(font);
+    }
 }
 
 } // namespace hc::ui

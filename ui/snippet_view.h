@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -76,6 +77,21 @@ protected:
     void watchBox(QWidget* box, bool textMenu);
     void colourEditMode(const QList<QLabel*>& labels, QWidget* focus);
     QTreeWidgetItem* selected() const;
+    // The top-level node with this text, or null.
+    QTreeWidgetItem* topLevelNode(const QString& text) const;
+    // The tree along the left edge; the x where the boxes beside it start.
+    int placeTree();
+    QLabel* makeCaption(const QString& stem, const QString& text);
+    // After this view wrote the file: the other view reloads its tree and, with
+    // forgetLoaded, forgets what its boxes had loaded.
+    void reloadPartner(bool forgetLoaded);
+
+    // Box texts use LF; the file's texts use CR LF.
+    static QString shownText(const std::string& text);
+    // A text box's text as it is stored: without trailing blanks.
+    static QString boxText(const QPlainTextEdit* box);
+    // The point size of these boxes; 0 or less means the default 10.
+    static void setFontSizeOf(std::initializer_list<QWidget*> boxes, int points);
 
     // The operations each kind of view does in its own way.
     virtual void showSelection() = 0;

@@ -8,140 +8,112 @@
 #include "report/report_sheet.h"
 #include "ui/report_printer.h"
 
+#include "private_cups.h"
+#include "ui_test_support.h"
+
+#include "ui/hint_label.h"
+#include "ui/record_page.h"
+#include "ui/report_print_queue.h"
+#include "ui/report_sheet_controller.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
 namespace {
 
-constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
-constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
-
-// A cupsd of our own in a temporary folder, listening on a socket there.
-struct PrivateCups {
-    QTemporaryDir dir;
-    QProcess daemon;
-    QString socket;
-    QString whyNot; // empty when it runs with the default printer set up
-
-    bool run(const QString& program, const QStringList& args)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(20000) || p.exitCode() != 0) {
-            whyNot = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());
-            return false;
-        }
-        return true;
-    }
-
-    void start()
-    {
-        for (const char* tool : { "cupsd", "lpadmin", "pdfinfo", "pdftotext" }) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
-                && !QFileInfo::exists(QStringLiteral("/usr/sbin/") + QString::fromLatin1(tool))) {
-                whyNot = QStringLiteral("%1 is not installed (cups, poppler-utils)").arg(QString::fromLatin1(tool));
-                return;
-            }
-        }
-        if (!QFileInfo::exists(QString::fromLatin1(kPpd)) || !QFileInfo::exists(QString::fromLatin1(kBackend))) {
-            whyNot = QStringLiteral("cups-pdf (printer-driver-cups-pdf) is not installed");
-            return;
-        }
-        if (geteuid() != 0) {
-            whyNot = QStringLiteral("the cups-pdf backend runs only under a cupsd started as root");
-            return;
-        }
-        const QString d = dir.path();
-        for (const char* sub : { "conf/ppd", "spool", "cache", "state", "log", "tmp" })
-            QDir().mkpath(d + QLatin1Char('/') + QString::fromLatin1(sub));
-        // The filters run as the user lp: they must reach the spool and temporary folders.
-        QFile(d).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-            | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-        QFile(d + QStringLiteral("/spool")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-            | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-        ::chmod(QFile::encodeName(d + QStringLiteral("/tmp")).constData(), 01777);
-        socket = d + QStringLiteral("/cups.sock");
-        auto write = [](const QString& path, const QString& text) {
-            QFile f(path);
-            return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
-        };
-        write(d + QStringLiteral("/conf/cupsd.conf"),
-            QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing No\n"
-                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                .arg(socket));
-        write(d + QStringLiteral("/conf/cups-files.conf"),
-            QStringLiteral("ServerRoot %1/conf\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
-                           "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
-                           "PageLog %1/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
-                           "Group lp\nSystemGroup root lpadmin\n")
-                .arg(d));
-        daemon.start(QStringLiteral("/usr/sbin/cupsd"),
-            { QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
-                d + QStringLiteral("/conf/cups-files.conf") });
-        if (!daemon.waitForStarted(5000)) {
-            whyNot = QStringLiteral("cupsd cannot be started");
-            return;
-        }
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFileInfo::exists(socket) && waited.elapsed() < 10000 && daemon.state() == QProcess::Running)
-            QThread::msleep(50);
-        if (!QFileInfo::exists(socket)) {
-            whyNot = QStringLiteral("cupsd did not start: ") + QString::fromLocal8Bit(daemon.readAllStandardError());
-            return;
-        }
-        qputenv("CUPS_SERVER", QFile::encodeName(socket));
-        if (!run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), QStringLiteral("hcpdf"), QStringLiteral("-E"),
-                QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), QString::fromLatin1(kPpd) })
-            || !run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), QStringLiteral("hcpdf") }))
-            return;
-    }
-
-    ~PrivateCups()
-    {
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.terminate();
-            if (!daemon.waitForFinished(5000))
-                daemon.kill();
-            daemon.waitForFinished(2000);
-        }
-    }
-};
+using hc::test::cupsPdfFolder;
+using hc::test::PrivateCups;
+using namespace hc::ui;
+using namespace hc::ui::test;
 
 PrivateCups* cups = nullptr;
-
-// Where cups-pdf puts the jobs of this user.
-QString cupsPdfFolder()
-{
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    QString out = QStringLiteral("${HOME}/PDF");
-    if (conf.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : conf.readAll().split('\n'))
-            if (line.startsWith("Out "))
-                out = QString::fromUtf8(line.mid(4)).trimmed();
-    }
-    out.replace(QStringLiteral("${HOME}"), QDir::homePath());
-    return out;
-}
 
 struct Word {
     double xMin, yMin, yMax;
 };
+
+QSet<QString> pdfsIn(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+// The PDF cups-pdf makes of the job sent after `before` was listed; empty after a minute.
+QString newPdf(const QString& folder, const QSet<QString>& before)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000) {
+        QThread::msleep(200);
+        for (const QString& name : QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Time))
+            if (!before.contains(name)) {
+                QThread::msleep(500); // cups-pdf writes it in place
+                return QDir(folder).filePath(name);
+            }
+    }
+    return {};
+}
+
+QString pdfInfo(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished(30000);
+    return QString::fromUtf8(info.readAllStandardOutput());
+}
+
+// The PDF goes through PostScript on its way: the words keep their places but not
+// their letters, so the particulars are found by position.
+std::vector<Word> wordsOf(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    text.waitForFinished(30000);
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)")re"));
+    std::vector<Word> words;
+    for (auto it = re.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({ m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() });
+    }
+    return words;
+}
+
+// A word starting at (x, y) hundredths of a millimetre from the page origin, in this font size.
+bool wordAt(const std::vector<Word>& words, double leftMm, double topMm, int x, int y, int size)
+{
+    const double xPt = (leftMm * 100 + x) / 2540.0 * 72;
+    const double topPt = (topMm * 100 + y) / 2540.0 * 72;
+    return std::any_of(words.begin(), words.end(), [&](const Word& w) {
+        // The glyph boxes of the converted fonts are generous: compare their middles.
+        return std::abs(w.xMin - xPt) < 1.5 && std::abs((w.yMin + w.yMax) / 2 - (topPt + size / 2.0)) < 6;
+    });
+}
+
+// HC_KEEP_PRINTS names a folder that keeps a copy of the printed PDFs, to look at.
+void keepCopy(const QString& pdf, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("HC_KEEP_PRINTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QFile::remove(QDir(folder).filePath(name));
+    QFile::copy(pdf, QDir(folder).filePath(name));
+}
 
 } // namespace
 
@@ -193,58 +165,72 @@ private slots:
         sheet.images.picture = picture;
 
         const QString folder = cupsPdfFolder();
-        const QSet<QString> before = [&] {
-            const QStringList names = QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
-            return QSet<QString>(names.begin(), names.end());
-        }();
+        const QSet<QString> before = pdfsIn(folder);
         QCOMPARE(hc::ui::printOnDefaultPrinter(sheet, pageForm), QString());
-
-        QString pdf;
-        QElapsedTimer waited;
-        waited.start();
-        while (pdf.isEmpty() && waited.elapsed() < 60000) {
-            QThread::msleep(200);
-            for (const QString& name : QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Time))
-                if (!before.contains(name)) {
-                    pdf = QDir(folder).filePath(name);
-                    break;
-                }
-        }
+        const QString pdf = newPdf(folder, before);
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF appeared in ") + folder));
-        QThread::msleep(500); // cups-pdf writes it in place
-
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), { pdf });
-        info.waitForFinished(30000);
-        const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+        const QString infoText = pdfInfo(pdf);
         QVERIFY2(infoText.contains(pageSize), qPrintable(infoText));
-
-        // The PDF goes through PostScript on its way: the words keep their places but not
-        // their letters, so the particulars are found by position.
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
-        text.waitForFinished(30000);
-        static const QRegularExpression re(QStringLiteral(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)")re"));
-        std::vector<Word> words;
-        for (auto it = re.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); it.hasNext();) {
-            const auto m = it.next();
-            words.push_back({ m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble() });
-        }
+        const std::vector<Word> words = wordsOf(pdf);
         QFile::remove(pdf);
-        auto wordAt = [&](int x, int y, int size) {
-            const double xPt = (leftMm * 100 + x) / 2540.0 * 72;
-            const double topPt = (topMm * 100 + y) / 2540.0 * 72;
-            return std::any_of(words.begin(), words.end(), [&](const Word& w) {
-                // The glyph boxes of the converted fonts are generous: compare their middles.
-                return std::abs(w.xMin - xPt) < 1.5 && std::abs((w.yMin + w.yMax) / 2 - (topPt + size / 2.0)) < 6;
-            });
-        };
+        const auto wordAt = [&](int x, int y, int size) { return ::wordAt(words, leftMm, topMm, x, y, size); };
         QVERIFY2(wordAt(0, 1880, 16), "姓名");
         QVERIFY2(wordAt(1250, 1880, 13), "the name");
         QVERIFY2(wordAt(13564, 1880, 16), "科室 after 住院号");
         QVERIFY2(wordAt(10814, 1880, 13), "the 住院号 value");
         QVERIFY2(wordAt(0, 9150, 16), "超声所见：");
         QVERIFY2(wordAt(13300, pageForm == hc::report::PageForm::PaperA4 ? 23860 : 23160, 13), "检查医师");
+    }
+
+    void reprintsTheShownExaminationFromTheRecordPage_data()
+    {
+        QTest::addColumn<LayoutKind>("kind");
+        QTest::newRow("small") << LayoutKind::Small;
+        QTest::newRow("large") << LayoutKind::Large;
+    }
+
+    // As the physician does it: log in, show a stored examination on 记录, press
+    // 打印报告 there; the sheet comes out of the default printer on 16开.
+    void reprintsTheShownExaminationFromTheRecordPage()
+    {
+        QFETCH(LayoutKind, kind);
+        Workstation ws(kind);
+        auto exam = examination("王五", "男", { 2024, 4, 9, 8, 30, 0 });
+        exam.addressCaption = "住院号";
+        exam.address = "20240409";
+        exam.department = "消化内科";
+        exam.findings = "肝脏形态大小正常，包膜光滑，实质回声细密均匀，肝内管道结构清晰。\r\n"
+                        "胆囊大小正常，壁光滑，囊内可见数个强回声，后方伴声影，随体位改变移动。";
+        exam.impression = "1.肝脏未见明显异常\r\n2.胆囊结石（多发）";
+        exam.notes = "建议定期复查。";
+        exam.jpeg = jpegPicture(1477, 576, QColor(60, 60, 60));
+        ws.makeDatabase({ exam });
+        MainWindow& w = ws.open();
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+        QVERIFY(w.isLoggedIn());
+        w.pages()->setCurrentIndex(MainWindow::RecordTab);
+        w.recordPage()->showExaminationAt(2);
+
+        const QString folder = cupsPdfFolder();
+        const QSet<QString> before = pdfsIn(folder);
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印记录报告按钮")), Qt::LeftButton);
+        QVERIFY(w.reportSheet()->printQueue().waitForIdle(30000));
+        QCoreApplication::processEvents();
+        QVERIFY2(!w.hintLabel()->text().startsWith(QStringLiteral("报告未能打印")), qPrintable(w.hintLabel()->text()));
+        const QString pdf = newPdf(folder, before);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF appeared in ") + folder));
+        keepCopy(pdf, QStringLiteral("记录页重印-%1.pdf").arg(kind == LayoutKind::Small ? "小" : "大"));
+        const QString infoText = pdfInfo(pdf);
+        QVERIFY2(infoText.contains(QStringLiteral("558 x 768 pts")), qPrintable(infoText));
+        const std::vector<Word> words = wordsOf(pdf);
+        QFile::remove(pdf);
+        const auto at = [&](int x, int y, int size) { return wordAt(words, 17.0, 10.0, x, y, size); };
+        QVERIFY2(at(0, 1880, 16), "姓名");
+        QVERIFY2(at(1250, 1880, 13), "the name");
+        QVERIFY2(at(10814, 1880, 13), "the 住院号 value");
+        QVERIFY2(at(0, 17500, 13), "the impression's first line");
+        QVERIFY2(at(2300, 23160, 13), "the date");
+        QVERIFY2(at(13300, 23160, 13), "the examining doctor (record page: 23160)");
     }
 };
 

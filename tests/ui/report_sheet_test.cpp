@@ -12,6 +12,7 @@
 #include "ui/report_sheet_controller.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMutex>
@@ -117,7 +118,12 @@ void ReportSheetTest::paperChoiceIsStoredShownAndPrinted()
         return QString();
     });
 
+    // The 设置 page's combo box follows the menu at once, though the page is not shown.
+    auto* paperBox = ws.find<QComboBox>(QStringLiteral("报告纸张组合框"));
+    QVERIFY(paperBox && !paperBox->isVisible());
+    QCOMPARE(paperBox->currentIndex(), 0);
     sheet->paperA4Action()->trigger();
+    QCOMPARE(paperBox->currentIndex(), 1);
     QCOMPARE(hint(ws),
         QStringLiteral("当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
     hc::app::Settings reread(fsPath(ws.path(QStringLiteral("set.dll"))));
@@ -127,12 +133,24 @@ void ReportSheetTest::paperChoiceIsStoredShownAndPrinted()
     QVERIFY(sheet->printQueue().waitForIdle(10000));
 
     sheet->paper16kAction()->trigger();
+    QCOMPARE(paperBox->currentIndex(), 0);
     QCOMPARE(hint(ws),
         QStringLiteral("当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。"));
     QVERIFY(!ws.settings->paperA4());
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮")), Qt::LeftButton);
     QVERIFY(sheet->printQueue().waitForIdle(10000));
-    QCOMPARE(forms, QList<PageForm>({ PageForm::PaperA4, PageForm::Paper16k }));
+
+    // The other way: the combo box chooses what the next print asks for.
+    ws.window->pages()->setCurrentIndex(MainWindow::SettingsTab);
+    paperBox->setCurrentIndex(1);
+    ws.window->pages()->setCurrentIndex(MainWindow::RecordTab);
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印记录报告按钮")), Qt::LeftButton);
+    QVERIFY(sheet->printQueue().waitForIdle(10000));
+    QCOMPARE(forms, QList<PageForm>({ PageForm::PaperA4, PageForm::Paper16k, PageForm::PaperA4 }));
+    // And the menu shows the right paper after it: the combo box stays with it on return.
+    sheet->paper16kAction()->trigger();
+    ws.window->pages()->setCurrentIndex(MainWindow::SettingsTab);
+    QCOMPARE(paperBox->currentIndex(), 0);
 }
 
 void ReportSheetTest::printsSnapshotsOneAfterTheOther()

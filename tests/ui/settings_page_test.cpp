@@ -177,6 +177,7 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     QCOMPARE(room.stored("sjks", "内科"), QString());
     for (const char16_t* stem : { u"送检科室组合框", u"送检科室设置组合框", u"送检科室选择组合框" })
         QCOMPARE(items(room.combo(stem)), QStringList({ "内科", "外科" }));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科", "内科", "外科" }));
     department(QStringLiteral("外科"), kAdd);
     QCOMPARE(room.lastMessage(), QStringLiteral("此科室已存在于送检科室列表中，无需添加。"));
 
@@ -212,8 +213,14 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     QCOMPARE(room.stored("sjks", "内科"), QStringLiteral("<missing>"));
     for (const char16_t* stem : { u"送检科室组合框", u"送检科室设置组合框", u"送检科室选择组合框" })
         QCOMPARE(items(room.combo(stem)), QStringList({ "外科" }));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科", "外科" }));
     department(QStringLiteral("内科"), kRemove);
     QCOMPARE(room.lastMessage(), QStringLiteral("此科室不在送检科室列表中，无需删除。"));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科", "外科" }));
+    // The last one goes too, and the export bar keeps only "所有科".
+    department(QStringLiteral("外科"), kRemove);
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科" }));
+    QCOMPARE(items(room.combo(u"送检科室组合框")), QStringList());
 }
 
 void SettingsPageTest::passwordChange()
