@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -118,6 +119,16 @@ struct Workstation {
     }
 
     hc::ui::RecordTreeView* tree() const { return window->findChild<hc::ui::RecordTreeView*>(); }
+
+    // Opens the page the tree is on (记录), as the physician does before clicking in it.
+    void showRecordPage()
+    {
+        auto* pages = window->findChild<QTabWidget*>(QStringLiteral("大主高级选择夹"));
+        for (int i = 0; pages && i < pages->count(); ++i)
+            if (pages->tabText(i) == QStringLiteral("记录"))
+                pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
 
     // The examination items of the filled tree.
     std::vector<int> examinations() const
@@ -225,6 +236,7 @@ void ClickWindow(benchmark::State& state)
         state.SkipWithError("the login failed");
         return;
     }
+    station.showRecordPage();
     const std::vector<int> items = station.examinations();
     std::mt19937 random(9);
     for (auto _ : state) {
