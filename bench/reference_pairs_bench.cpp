@@ -15,6 +15,8 @@
 #include "platform/imaging.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
+#include "records/tree_deletion.h"
+#include "records/tree_statistics.h"
 #include "ui/main_window.h"
 #include "ui/message_box_prompter.h"
 #include "ui/prompter.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -32,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -115,6 +119,16 @@ struct Workstation {
     }
 
     hc::ui::RecordTreeView* tree() const { return window->findChild<hc::ui::RecordTreeView*>(); }
+
+    // Opens the page the tree is on (记录), as the physician does before clicking in it.
+    void showRecordPage()
+    {
+        auto* pages = window->findChild<QTabWidget*>(QStringLiteral("大主高级选择夹"));
+        for (int i = 0; pages && i < pages->count(); ++i)
+            if (pages->tabText(i) == QStringLiteral("记录"))
+                pages->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+    }
 
     // The examination items of the filled tree.
     std::vector<int> examinations() const
@@ -222,6 +236,7 @@ void ClickWindow(benchmark::State& state)
         state.SkipWithError("the login failed");
         return;
     }
+    station.showRecordPage();
     const std::vector<int> items = station.examinations();
     std::mt19937 random(9);
     for (auto _ : state) {
@@ -359,6 +374,93 @@ void SaveWithPicture_reference(benchmark::State& state)
     sqlite3_close(db);
 }
 
+// ---- count from the tree menu (a year, a month, a day in turn) vs a bare
+// count(*) over the same rows on an open connection
+
+struct CountTargets {
+    int year = -1, yearEnd = -1, month = -1, monthEnd = -1, day = -1;
+};
+
+// The largest year of the seeded table, its first month and that month's first examination.
+CountTargets countTargets(const std::vector<TreeRow>& rows)
+{
+    CountTargets t;
+    int best = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].parentIndex != -1)
+            continue;
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end].parentIndex != -1)
+            ++end;
+        if (static_cast<int>(end - i) > best) {
+            best = static_cast<int>(end - i);
+            t.year = static_cast<int>(i);
+            t.yearEnd = static_cast<int>(end) - 1;
+        }
+    }
+    if (t.year >= 0 && t.year + 2 <= t.yearEnd) {
+        t.month = t.year + 1;
+        t.day = t.year + 2;
+        int end = t.month + 1;
+        while (end <= t.yearEnd && rows[static_cast<std::size_t>(end)].parentIndex != t.year)
+            ++end;
+        t.monthEnd = end - 1;
+    }
+    return t;
+}
+
+void Count(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    ExamStore store;
+    if (store.open(benchDatabase()) != OpenStatus::Ok) {
+        state.SkipWithError("cannot open the database");
+        return;
+    }
+    const CountTargets t = countTargets(store.treeRows());
+    if (t.day < 0) {
+        state.SkipWithError("no year with a month and an examination");
+        return;
+    }
+    const int items[] = { t.year, t.month, t.day };
+    std::size_t next = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countMessage(store, items[next++ % 3]));
+    state.counters["year_items"] = t.yearEnd - t.year + 1;
+}
+
+void Count_reference(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    CountTargets t;
+    {
+        ExamStore store;
+        if (store.open(benchDatabase()) != OpenStatus::Ok) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        t = countTargets(store.treeRows());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(benchDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM \"超声库\" WHERE \"项目索引\" BETWEEN ?1 AND ?2", -1, &s, nullptr);
+    const std::pair<int, int> ranges[] = { { t.year, t.yearEnd }, { t.month, t.monthEnd }, { t.day, t.day } };
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto& [first, last] = ranges[next++ % 3];
+        sqlite3_bind_int(s, 1, first);
+        sqlite3_bind_int(s, 2, last);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int(s, 0));
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 // ---- year deletion vs an UPDATE over the same rows, each on a fresh copy
 
 struct YearCopy {
@@ -414,12 +516,42 @@ void YearDeletion(benchmark::State& state)
             return;
         }
         state.ResumeTiming();
-        if (!store.deleteRange(copy.first, copy.last)) {
+        // What the physician waits for: the menu's deletion and the tree read again.
+        if (!deleteSubtree(store, copy.first).ok) {
             state.SkipWithError("the deletion failed");
             return;
         }
+        benchmark::DoNotOptimize(store.treeRows().data());
     }
     state.counters["examinations"] = examinations;
+}
+
+// ---- freeing the deleted year's pictures and texts at idle time: one slice
+// (its own transaction) per iteration. Runs last: it writes the copy's companion.
+
+void FreeSlice(benchmark::State& state)
+{
+    if (!haveDatabase(state))
+        return;
+    // One copy for all repetitions: each goes on freeing where the last stopped.
+    static std::optional<YearCopy> copy;
+    ExamStore store;
+    if (!copy) {
+        copy = copyForDeletion();
+        if (copy->first < 0 || store.open(copy->edb) != OpenStatus::Ok || !deleteSubtree(store, copy->first).ok) {
+            state.SkipWithError("cannot copy the database and delete the year");
+            return;
+        }
+    } else if (store.open(copy->edb) != OpenStatus::Ok) {
+        state.SkipWithError("cannot open the copy");
+        return;
+    }
+    for (auto _ : state) {
+        if (!store.freeDeletedContent()) {
+            state.SkipWithError("the slice failed");
+            return;
+        }
+    }
 }
 
 void YearDeletion_reference(benchmark::State& state)
@@ -507,8 +639,11 @@ BENCHMARK(Click)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Click_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveWithPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveWithPicture_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Count)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Count_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(YearDeletion)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(YearDeletion_reference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(FreeSlice)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 BENCHMARK(LoginWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ClickWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Memory_open)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -435,13 +435,18 @@ OpenStatus ExamStore::open(const fs::path& edb)
             return OpenStatus::NotAStore;
     }
     // Freed pages are overwritten, whatever the SQLite build's default: deleted
-    // examinations must not stay readable in the files.
-    for (std::string_view pragma :
-        { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.synchronous=FULL", "PRAGMA main.secure_delete=ON" }) {
+    // examinations must not stay readable in the files. Nor in the journals,
+    // which hold the old content of every page a transaction changes: in
+    // exclusive mode a journal stays between transactions with only its header
+    // cleared, unless its size limit is 0, when every commit cuts it to nothing
+    // (and the close deletes it).
+    for (std::string_view pragma : { "PRAGMA main.journal_mode=DELETE", "PRAGMA main.journal_size_limit=0",
+             "PRAGMA main.synchronous=FULL", "PRAGMA main.secure_delete=ON" }) {
         if ((rc = impl->exec(pragma)) != SQLITE_OK)
             return statusOf(rc);
     }
-    for (std::string_view pragma : { ".journal_mode=DELETE", ".synchronous=FULL", ".secure_delete=ON" }) {
+    for (std::string_view pragma :
+        { ".journal_mode=DELETE", ".journal_size_limit=0", ".synchronous=FULL", ".secure_delete=ON" }) {
         if ((rc = impl->exec("PRAGMA " + std::string(kCompanion) + std::string(pragma))) != SQLITE_OK)
             return statusOf(rc);
     }

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace hc::records {
 namespace {
 
@@ -288,6 +292,48 @@ TEST(Subtree, DeletedContentStaysHiddenUntilFreedAndIsFreedInSlices)
     check(s.store);
     EXPECT_TRUE(checkStore(s.store).empty());
     EXPECT_EQ(s.store.recordAt(s.store.count() - 1, WithPicture::Yes)->name, "新");
+}
+
+// Once freed, a deleted examination's picture and texts are in no file of the
+// folder, journals included: neither while the store is still open nor after.
+TEST(Subtree, FreedContentIsReadableInNoFile)
+{
+    Saved s;
+    const std::string secret = "机密描述·不可留存";
+    Examination e = exam("删", at(2024, 7, 1));
+    e.findings = secret;
+    e.jpeg = { 0xFF, 0xD8 };
+    for (int i = 0; e.jpeg.size() < 40'000; ++i) // some pages of overflow
+        for (char c : "PICTURE-SECRET-" + std::to_string(i))
+            e.jpeg.push_back(static_cast<std::uint8_t>(c));
+    ASSERT_TRUE(saveExamination(s.store, e));
+    ASSERT_TRUE(saveExamination(s.store, exam("留", at(2024, 7, 2))));
+
+    auto foundIn = [&](const std::string& needle) {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(s.dir.path())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (bytes.find(needle) != std::string::npos)
+                files.push_back(entry.path().filename().string());
+        }
+        return files;
+    };
+    const int julyMonth = 8;
+    ASSERT_EQ(s.store.recordAt(julyMonth + 1)->name, "删");
+    ASSERT_FALSE(foundIn("PICTURE-SECRET-1234").empty()) << "the needle must be findable at all";
+    ASSERT_TRUE(deleteSubtree(s.store, julyMonth + 1).ok);
+    for (int slices = 0; s.store.hasDeletedContent() && slices < 10; ++slices)
+        ASSERT_TRUE(s.store.freeDeletedContent(1));
+    EXPECT_FALSE(s.store.hasDeletedContent());
+
+    for (const std::string& needle : { std::string("PICTURE-SECRET-1234"), secret }) {
+        EXPECT_EQ(foundIn(needle), std::vector<std::string> {}) << "store open: " << needle;
+        s.store.close();
+        EXPECT_EQ(foundIn(needle), std::vector<std::string> {}) << "store closed: " << needle;
+        ASSERT_EQ(s.store.open(s.dir / "s.edb"), OpenStatus::Ok);
+    }
+    EXPECT_EQ(s.store.recordAt(s.store.count() - 1)->name, "留");
 }
 
 } // namespace
