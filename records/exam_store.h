@@ -162,6 +162,11 @@ public:
     using TextVisitor = std::function<bool(int position, std::span<const std::string_view> texts)>;
     bool scanTexts(int first, int last, ScanOrder order, std::span<const Field> fields,
         const TextVisitor& visit) const;
+    // Asks the system to read the ".edb" (the short fields and the texts, kept
+    // together there) into its file cache in large sequential reads, ahead of
+    // a pass over every record: such a pass reads the pages one by one and
+    // newest first, which a disk serves slowly. Returns at once.
+    void readAhead() const;
 
     // The first record at or after fromPosition satisfying every clause.
     std::optional<int> findFirst(std::span<const Clause> condition, int fromPosition = 0) const;

@@ -6,6 +6,9 @@
 #include <array>
 #include <charconv>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace hc::records {
 
 using namespace detail;
@@ -107,6 +110,17 @@ bool ExamStore::scanTexts(
         position += stepBy;
     }
     return rc == SQLITE_DONE;
+}
+
+void ExamStore::readAhead() const
+{
+    if (!m_impl)
+        return;
+    const int fd = ::open(m_impl->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    ::close(fd);
 }
 
 } // namespace hc::records

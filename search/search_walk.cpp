@@ -55,6 +55,9 @@ SearchWalk::SearchWalk(const ExamStore& store, Criteria criteria)
     for (std::size_t slot : m_slots)
         m_fields.push_back(kAllItemsFields[slot]);
     m_next = static_cast<int>(rows.size()) - 1;
+    // The walk reads every record's texts: from a cold disk that goes far
+    // faster as one sequential read started now.
+    store.readAhead();
     if (store.count() != static_cast<int>(rows.size())) {
         m_failed = true;
         m_next = -1;
