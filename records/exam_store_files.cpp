@@ -400,7 +400,9 @@ OpenStatus ExamStore::open(const fs::path& edb)
         return OpenStatus::Missing;
 
     auto impl = std::make_unique<Impl>();
-    int rc = sqlite3_open_v2(edb.string().c_str(), &impl->db, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a store at a time: SQLite's own locking around every
+    // call (several per column in a long scan) is not needed.
+    int rc = sqlite3_open_v2(edb.string().c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         return rc == SQLITE_CANTOPEN ? OpenStatus::ReadOnly : statusOf(rc);
     sqlite3_extended_result_codes(impl->db, 1);

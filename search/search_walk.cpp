@@ -66,18 +66,36 @@ SearchWalk::SearchWalk(const ExamStore& store, Criteria criteria)
 
 std::string SearchWalk::pathOf(int treeIndex) const
 {
-    std::vector<int> chain;
-    for (int i = treeIndex; i >= 0 && i < static_cast<int>(m_parents.size()); i = m_parents[static_cast<std::size_t>(i)]) {
-        chain.push_back(i);
-        if (chain.size() > m_parents.size())
-            break; // a loop cannot come out of linkTree, but never spin
+    const auto parentOf = [this](int i) { return m_parents[static_cast<std::size_t>(i)]; };
+    if (treeIndex < 0 || treeIndex >= static_cast<int>(m_parents.size()))
+        return {};
+    const std::string& name = m_names[static_cast<std::size_t>(treeIndex)];
+    const int parent = parentOf(treeIndex);
+    if (parent < 0)
+        return name;
+    // The parents' paths (years and months) are few and asked for again and
+    // again: kept once made.
+    auto cached = m_folderPaths.find(parent);
+    if (cached == m_folderPaths.end()) {
+        std::vector<int> chain;
+        for (int i = parent; i >= 0; i = parentOf(i)) {
+            chain.push_back(i);
+            if (chain.size() > m_parents.size())
+                break; // a loop cannot come out of linkTree, but never spin
+        }
+        std::string path;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            if (!path.empty())
+                path += '\\';
+            path += m_names[static_cast<std::size_t>(*it)];
+        }
+        cached = m_folderPaths.emplace(parent, std::move(path)).first;
     }
     std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!path.empty())
-            path += '\\';
-        path += m_names[static_cast<std::size_t>(*it)];
-    }
+    path.reserve(cached->second.size() + 1 + name.size());
+    path += cached->second;
+    path += '\\';
+    path += name;
     return path;
 }
 

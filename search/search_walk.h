@@ -12,6 +12,7 @@
 #include "search/record_match.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hc::records {
@@ -61,6 +62,7 @@ private:
     std::vector<std::size_t> m_slots;
     std::vector<int> m_parents; // tree parent of each item, -1 at the root
     std::vector<std::string> m_names; // 项目名称 of each item
+    mutable std::unordered_map<int, std::string> m_folderPaths; // path of each parent met so far
     int m_next = -1; // the next position to test, counting down
     int m_found = 0;
     bool m_failed = false;
