@@ -163,9 +163,10 @@ public:
     bool scanTexts(int first, int last, ScanOrder order, std::span<const Field> fields,
         const TextVisitor& visit) const;
     // Asks the system to read the ".edb" (the short fields and the texts, kept
-    // together there) into its file cache in large sequential reads, ahead of
-    // a pass over every record: such a pass reads the pages one by one and
-    // newest first, which a disk serves slowly. Returns at once.
+    // together there) into its file cache in large reads, ahead of a pass over
+    // every record: such a pass reads the pages one by one and newest first,
+    // backwards through the file, where the system's own read-ahead never
+    // starts. Returns at once; the reads go on meanwhile.
     void readAhead() const;
 
     // The first record at or after fromPosition satisfying every clause.

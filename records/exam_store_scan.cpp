@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hc::records {
@@ -119,7 +120,15 @@ void ExamStore::readAhead() const
     const int fd = ::open(m_impl->path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        // The system reads at most its read-ahead window per request, so the
+        // file is asked for in pieces of that order: from the end, where the
+        // newest records' pages are, which a walk reads first.
+        constexpr off_t kPiece = 512 * 1024;
+        for (off_t at = (st.st_size - 1) / kPiece * kPiece; at >= 0; at -= kPiece)
+            ::posix_fadvise(fd, at, kPiece, POSIX_FADV_WILLNEED);
+    }
     ::close(fd);
 }
 
