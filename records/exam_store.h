@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -151,6 +152,22 @@ public:
     enum class ScanOrder { Forward, Backward };
     std::optional<std::vector<ExamRecord>> recordsIn(
         int first, int last, ScanOrder order = ScanOrder::Forward) const;
+    // The same pass without building records, for scans that only compare
+    // text: `visit` gets each record's position and the text form of `fields`
+    // in their order (texts as read, numbers as decimal digits, a date-time
+    // as "YYYY-MM-DD HH:MM:SS", "" when blank, no bytes for a picture) -
+    // what recordsIn would give in those members, without a copy. The views
+    // last until `visit` returns; it returns false to stop the pass. False
+    // when the file could not be read.
+    using TextVisitor = std::function<bool(int position, std::span<const std::string_view> texts)>;
+    bool scanTexts(int first, int last, ScanOrder order, std::span<const Field> fields,
+        const TextVisitor& visit) const;
+    // Asks the system to read the ".edb" (the short fields and the texts, kept
+    // together there) into its file cache in large reads, ahead of a pass over
+    // every record: such a pass reads the pages one by one and newest first,
+    // backwards through the file, where the system's own read-ahead never
+    // starts. Returns at once; the reads go on meanwhile.
+    void readAhead() const;
 
     // The first record at or after fromPosition satisfying every clause.
     std::optional<int> findFirst(std::span<const Clause> condition, int fromPosition = 0) const;

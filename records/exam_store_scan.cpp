@@ -3,6 +3,12 @@
 #include "records/exam_store_impl.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hc::records {
 
@@ -33,6 +39,97 @@ std::optional<std::vector<ExamRecord>> ExamStore::recordsIn(int first, int last,
     if (rc != SQLITE_DONE)
         return std::nullopt;
     return out;
+}
+
+bool ExamStore::scanTexts(
+    int first, int last, ScanOrder order, std::span<const Field> fields, const TextVisitor& visit) const
+{
+    if (!m_impl)
+        return false;
+    first = std::max(first, 0);
+    last = std::min(last, m_impl->count() - 1);
+    const auto from = m_impl->keyAt(first);
+    const auto to = m_impl->keyAt(last);
+    if (first > last || !from || !to)
+        return true;
+    std::string list;
+    bool memo = false;
+    for (const Field f : fields) {
+        list += (list.empty() ? "" : ", ")
+            + (definitionOf(f).type == FieldType::Binary ? std::string("NULL") : m_impl->expr(f));
+        memo = memo || m_impl->needsJoin(f, Group::Memo);
+    }
+    Use s(m_impl->prepared("SELECT " + list + " FROM " + m_impl->fromClause(memo, false) + " WHERE s."
+        + std::string(kKey) + " BETWEEN ?1 AND ?2 ORDER BY s." + std::string(kKey)
+        + (order == ScanOrder::Backward ? " DESC" : " ASC")));
+    if (!s)
+        return false;
+    s->bind(1, *from);
+    s->bind(2, *to);
+    // Numbers and dates are written into these, one buffer per column.
+    std::vector<std::array<char, 24>> buffers(fields.size());
+    std::vector<std::string_view> texts(fields.size());
+    int position = order == ScanOrder::Backward ? last : first;
+    const int stepBy = order == ScanOrder::Backward ? -1 : 1;
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const int col = static_cast<int>(i);
+            char* buffer = buffers[i].data();
+            switch (definitionOf(fields[i]).type) {
+            case FieldType::Int32:
+            case FieldType::Boolean: {
+                const int value = definitionOf(fields[i]).type == FieldType::Int32 ? s->columnInt(col)
+                                                                                    : s->columnInt(col) != 0;
+                texts[i] = std::string_view(buffer, std::to_chars(buffer, buffer + 24, value).ptr - buffer);
+                break;
+            }
+            case FieldType::Text:
+            case FieldType::Memo:
+                texts[i] = s->columnText(col);
+                break;
+            case FieldType::DateTime: {
+                // A text DateTime reads is already in this form, but for a 'T'
+                // between the date and the time.
+                const std::string_view stored = s->isNull(col) ? std::string_view() : s->columnText(col);
+                if (stored.empty() || !DateTime::fromText(stored)) {
+                    texts[i] = {};
+                    break;
+                }
+                std::copy(stored.begin(), stored.end(), buffer);
+                buffer[10] = ' ';
+                texts[i] = std::string_view(buffer, stored.size());
+                break;
+            }
+            case FieldType::Binary:
+                texts[i] = {};
+                break;
+            }
+        }
+        if (!visit(position, texts))
+            return true;
+        position += stepBy;
+    }
+    return rc == SQLITE_DONE;
+}
+
+void ExamStore::readAhead() const
+{
+    if (!m_impl)
+        return;
+    const int fd = ::open(m_impl->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        // The system reads at most its read-ahead window per request, so the
+        // file is asked for in pieces of that order: from the end, where the
+        // newest records' pages are, which a walk reads first.
+        constexpr off_t kPiece = 512 * 1024;
+        for (off_t at = (st.st_size - 1) / kPiece * kPiece; at >= 0; at -= kPiece)
+            ::posix_fadvise(fd, at, kPiece, POSIX_FADV_WILLNEED);
+    }
+    ::close(fd);
 }
 
 } // namespace hc::records

@@ -1,5 +1,7 @@
 #include "search/record_match.h"
 
+#include "search/substring.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -12,7 +14,7 @@ using records::ExamRecord;
 
 bool contains(std::string_view text, std::string_view word)
 {
-    return text.find(word) != std::string_view::npos;
+    return containsBytes(text, word);
 }
 
 char lowerAscii(char c)
@@ -37,6 +39,12 @@ std::string timeText(const std::optional<records::DateTime>& time)
     return text;
 }
 
+const std::array<records::Field, kAllItemsCount> kAllItemsFields { records::Field::ItemName,
+    records::Field::Name, records::Field::Sex, records::Field::AgeUnit, records::Field::Age,
+    records::Field::AddressKind, records::Field::Address, records::Field::Department, records::Field::Findings,
+    records::Field::Impression, records::Field::Notes, records::Field::ReferringDoctor,
+    records::Field::ExaminingDoctor, records::Field::Time };
+
 std::array<std::string, kAllItemsCount> allItemsTexts(const ExamRecord& r)
 {
     return { r.itemName, r.name, std::to_string(r.sex), std::to_string(r.ageUnit), r.age,
@@ -55,11 +63,7 @@ RecordMatcher::FoldedWord::FoldedWord(std::string_view word)
 
 bool RecordMatcher::FoldedWord::foundIn(std::string_view text) const
 {
-    if (!m_fold)
-        return contains(text, m_word);
-    return std::search(text.begin(), text.end(), m_word.begin(), m_word.end(),
-               [](char a, char b) { return lowerAscii(a) == b; })
-        != text.end();
+    return m_fold ? containsFolded(text, m_word) : containsBytes(text, m_word);
 }
 
 RecordMatcher::RecordMatcher(Criteria criteria)
@@ -71,45 +75,70 @@ RecordMatcher::RecordMatcher(Criteria criteria)
 
 bool RecordMatcher::matches(const ExamRecord& r) const
 {
+    const std::string sex = std::to_string(r.sex);
+    const std::string ageUnit = std::to_string(r.ageUnit);
+    const std::string addressKind = std::to_string(r.addressKind);
+    const std::string time = timeText(r.time);
+    const AllItemsViews texts { r.itemName, r.name, sex, ageUnit, r.age, addressKind, r.address, r.department,
+        r.findings, r.impression, r.notes, r.referringDoctor, r.examiningDoctor, time };
+    return matches(texts, r.sex);
+}
+
+std::vector<std::size_t> RecordMatcher::slotsRead() const
+{
     const Criteria& c = m_criteria;
-    if (!c.name.empty() && !contains(r.name, c.name))
+    std::vector<std::size_t> slots;
+    if (!c.name.empty())
+        slots.push_back(kNameSlot);
+    if (!c.referrer.empty())
+        slots.push_back(kReferrerSlot);
+    if (!c.examiner.empty())
+        slots.push_back(kExaminerSlot);
+    if (!c.keyword.empty() || !c.exclusion.empty()) {
+        if (c.scope == Scope::AllItems) {
+            slots.clear();
+            for (std::size_t i = 0; i < kAllItemsCount; ++i)
+                slots.push_back(i);
+        } else {
+            slots.push_back(c.scope == Scope::Impression ? kImpressionSlot : kFindingsSlot);
+        }
+    }
+    return slots;
+}
+
+bool RecordMatcher::matches(const AllItemsViews& texts, int sex) const
+{
+    const Criteria& c = m_criteria;
+    if (!c.name.empty() && !contains(texts[kNameSlot], c.name))
         return false;
-    if (!c.referrer.empty() && !contains(r.referringDoctor, c.referrer))
+    if (!c.referrer.empty() && !contains(texts[kReferrerSlot], c.referrer))
         return false;
-    if (!c.examiner.empty() && !contains(r.examiningDoctor, c.examiner))
+    if (!c.examiner.empty() && !contains(texts[kExaminerSlot], c.examiner))
         return false;
     if (c.keyword.empty() && c.exclusion.empty())
         return true;
-    return keywordRule(r);
+    return keywordRule(texts, sex);
 }
 
-bool RecordMatcher::keywordRule(const ExamRecord& r) const
+bool RecordMatcher::keywordRule(const AllItemsViews& texts, int sex) const
 {
     const Criteria& c = m_criteria;
     const FoldedWord& keyword = m_keyword;
     const FoldedWord& exclusion = m_exclusion;
 
     if (c.scope != Scope::AllItems) {
-        const std::string& field = c.scope == Scope::Impression ? r.impression : r.findings;
+        const std::string_view field = texts[c.scope == Scope::Impression ? kImpressionSlot : kFindingsSlot];
         return (keyword.empty() || keyword.foundIn(field)) && (exclusion.empty() || !exclusion.foundIn(field));
     }
 
-    // The all-items fields as views: no copies of the long texts per record.
-    const std::string sex = std::to_string(r.sex);
-    const std::string ageUnit = std::to_string(r.ageUnit);
-    const std::string addressKind = std::to_string(r.addressKind);
-    const std::string time = timeText(r.time);
-    const std::array<std::string_view, kAllItemsCount> texts { r.itemName, r.name, sex, ageUnit, r.age,
-        addressKind, r.address, r.department, r.findings, r.impression, r.notes, r.referringDoctor,
-        r.examiningDoctor, time };
     // The sex words: "男" finds every male patient and "女" every female one,
     // whatever their texts hold; as exclusion they drop those patients.
     const auto anyContains = [&texts](const FoldedWord& word) {
         return std::any_of(texts.begin(), texts.end(), [&](std::string_view t) { return word.foundIn(t); });
     };
-    if ((c.keyword == "男" && r.sex == records::kSexMale) || (c.keyword == "女" && r.sex == records::kSexOther))
+    if ((c.keyword == "男" && sex == records::kSexMale) || (c.keyword == "女" && sex == records::kSexOther))
         return exclusion.empty() || !anyContains(exclusion);
-    if ((c.exclusion == "男" && r.sex == records::kSexMale) || (c.exclusion == "女" && r.sex == records::kSexOther))
+    if ((c.exclusion == "男" && sex == records::kSexMale) || (c.exclusion == "女" && sex == records::kSexOther))
         return false;
     return (keyword.empty() || anyContains(keyword)) && (exclusion.empty() || !anyContains(exclusion));
 }

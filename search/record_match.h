@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hc::search {
 
@@ -20,6 +21,19 @@ std::string timeText(const std::optional<records::DateTime>& time);
 // (numbers as decimal digits).
 inline constexpr std::size_t kAllItemsCount = 14;
 std::array<std::string, kAllItemsCount> allItemsTexts(const records::ExamRecord& record);
+// Those fields in that order, and where some of them sit in the list.
+extern const std::array<records::Field, kAllItemsCount> kAllItemsFields;
+inline constexpr std::size_t kItemNameSlot = 0;
+inline constexpr std::size_t kNameSlot = 1;
+inline constexpr std::size_t kSexSlot = 2;
+inline constexpr std::size_t kFindingsSlot = 8;
+inline constexpr std::size_t kImpressionSlot = 9;
+inline constexpr std::size_t kReferrerSlot = 11;
+inline constexpr std::size_t kExaminerSlot = 12;
+
+// The all-items fields of one record as text; a scan fills in only those the
+// criteria read (RecordMatcher::slotsRead).
+using AllItemsViews = std::array<std::string_view, kAllItemsCount>;
 
 // Tests records against one set of criteria. Name and doctors are
 // case-sensitive substrings; keyword and exclusion ignore the letter case
@@ -29,6 +43,10 @@ public:
     explicit RecordMatcher(Criteria criteria);
 
     bool matches(const records::ExamRecord& record) const;
+    // The same test on the text form of the fields and the record's 性别.
+    bool matches(const AllItemsViews& texts, int sex) const;
+    // The slots of AllItemsViews that matches() reads for these criteria.
+    std::vector<std::size_t> slotsRead() const;
     const Criteria& criteria() const { return m_criteria; }
 
 private:
@@ -43,7 +61,7 @@ private:
         bool m_fold = false;
     };
 
-    bool keywordRule(const records::ExamRecord& record) const;
+    bool keywordRule(const AllItemsViews& texts, int sex) const;
 
     Criteria m_criteria;
     FoldedWord m_keyword;

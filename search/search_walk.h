@@ -12,6 +12,7 @@
 #include "search/record_match.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace hc::records {
@@ -35,6 +36,8 @@ struct ResultRow {
 
 // The row for a record at a tree position with its path.
 ResultRow resultRowOf(const records::ExamRecord& record, int treeIndex, std::string path, int number);
+ResultRow resultRowOf(std::string_view itemName, std::string_view name, int sex, int treeIndex, std::string path,
+    int number);
 
 class SearchWalk {
 public:
@@ -54,8 +57,12 @@ private:
 
     const records::ExamStore& m_store;
     RecordMatcher m_matcher;
+    // The fields each step reads, and the slot of AllItemsViews each fills.
+    std::vector<records::Field> m_fields;
+    std::vector<std::size_t> m_slots;
     std::vector<int> m_parents; // tree parent of each item, -1 at the root
     std::vector<std::string> m_names; // 项目名称 of each item
+    mutable std::unordered_map<int, std::string> m_folderPaths; // path of each parent met so far
     int m_next = -1; // the next position to test, counting down
     int m_found = 0;
     bool m_failed = false;

@@ -5,14 +5,19 @@
 #include "records/save_examination.h"
 #include "search/record_match.h"
 #include "search/search_criteria.h"
+#include "records/sample_examinations.h"
 #include "search/search_walk.h"
+#include "search/substring.h"
 
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <stdlib.h>
@@ -267,6 +272,102 @@ TEST_F(SearchTable, StoppedWalkKeepsTheRowsFound)
     EXPECT_EQ(rows.back().number, 2);
     EXPECT_FALSE(walk.finished());
     EXPECT_EQ(walk.found(), 2);
+}
+
+// ---- the substring tests against the plain library search
+
+// Texts and words of letters in both cases, digits and the bytes of Chinese
+// characters, of every length around the sixteen bytes compared at once.
+TEST(Substring, AgreesWithThePlainSearchInEitherCase)
+{
+    const std::vector<std::string> pieces { "a", "A", "c", "C", "D", "f", "I", "1", "结", "石", "男", "\xb3", "-" };
+    std::mt19937 random(12);
+    auto make = [&](int pieceCount) {
+        std::string out;
+        for (int i = 0; i < pieceCount; ++i)
+            out += pieces[random() % pieces.size()];
+        return out;
+    };
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+        return t;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = make(static_cast<int>(random() % 40));
+        std::string word = make(1 + static_cast<int>(random() % 3));
+        if (round % 3 == 0 && text.size() > 2) {
+            // A word taken from the text, its letter case changed at random.
+            const std::size_t at = random() % (text.size() - 1);
+            word = text.substr(at, 1 + random() % std::min<std::size_t>(7, text.size() - at));
+            for (char& c : word)
+                c = random() % 2 && c >= 'a' && c <= 'z' ? c - 32 : c;
+        }
+        EXPECT_EQ(containsBytes(text, word), text.find(word) != std::string::npos) << text << " / " << word;
+        EXPECT_EQ(containsFolded(text, lower(word)), lower(text).find(lower(word)) != std::string::npos)
+            << text << " / " << word;
+    }
+    EXPECT_TRUE(containsBytes("", ""));
+    EXPECT_FALSE(containsBytes("", "a"));
+}
+
+// ---- the walk over many records against the record-by-record walk
+
+TEST(SearchWalkSample, EveryKindOfSearchGivesTheRecordByRecordRows)
+{
+    TempDir dir;
+    ExamStore store;
+    ASSERT_TRUE(ExamStore::create(dir / "s.edb"));
+    ASSERT_EQ(store.open(dir / "s.edb"), hc::records::OpenStatus::Ok);
+    hc::records::SampleExaminations samples(400, 5);
+    std::vector<Examination> exams;
+    while (samples.remaining() > 0)
+        exams.push_back(samples.next());
+    exams[7].findings = "CDFI: 血流信号丰富 cdfi";
+    exams[9].referringDoctor = "Dr.Li";
+    ASSERT_TRUE(hc::records::saveExaminations(store, exams));
+    const std::vector<hc::records::ExamRecord> records = [&] {
+        std::vector<hc::records::ExamRecord> out;
+        for (int p = 0; p < store.count(); ++p)
+            out.push_back(*store.recordAt(p));
+        return out;
+    }();
+
+    // name, referrer, examiner, keyword, exclusion
+    const std::vector<std::pair<std::vector<std::string>, Scope>> searches {
+        { { "", "", "", "结石", "" }, Scope::AllItems },
+        { { "", "", "", "CdFi", "" }, Scope::AllItems },
+        { { "", "", "", "男", "囊肿" }, Scope::AllItems },
+        { { "", "", "", "女", "" }, Scope::AllItems },
+        { { "", "", "", "", "男" }, Scope::AllItems },
+        { { "", "", "", "2021-0", "" }, Scope::AllItems },
+        { { "", "", "", "岁", "" }, Scope::AllItems },
+        { { "", "", "", "1", "" }, Scope::AllItems },
+        { { "", "", "", "", "未见" }, Scope::Impression },
+        { { "", "", "", "肝", "胆" }, Scope::Findings },
+        { { "王", "", "", "", "" }, Scope::AllItems },
+        { { "", "Dr.", "", "", "" }, Scope::Findings },
+        { { "", "", "医", "正常", "" }, Scope::Impression },
+    };
+    int telling = 0; // searches that find some records but not all
+    for (const auto& [in, scope] : searches) {
+        const Criteria criteria = Criteria::fromInputs(in[0], in[1], in[2], in[3], in[4], scope);
+        const RecordMatcher matcher(criteria);
+        std::vector<std::tuple<int, std::string, std::string>> plain;
+        for (int p = store.count() - 1; p >= 0; --p) {
+            if (matcher.matches(records[static_cast<std::size_t>(p)])) {
+                const ResultRow row = resultRowOf(records[static_cast<std::size_t>(p)], p, "", 0);
+                plain.emplace_back(p, row.nameColumn, row.sexColumn);
+            }
+        }
+        const SearchOutcome outcome = searchAll(store, criteria);
+        EXPECT_FALSE(outcome.failed);
+        std::vector<std::tuple<int, std::string, std::string>> walked;
+        for (const ResultRow& r : outcome.rows)
+            walked.emplace_back(r.treeIndex, r.nameColumn, r.sexColumn);
+        EXPECT_EQ(walked, plain) << in[0] << "|" << in[1] << "|" << in[2] << "|" << in[3] << "|" << in[4];
+        telling += !plain.empty() && plain.size() < records.size() ? 1 : 0;
+    }
+    EXPECT_GE(telling, 11);
 }
 
 } // namespace
