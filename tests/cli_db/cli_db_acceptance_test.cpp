@@ -6,6 +6,7 @@
 #include "platform/imaging.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
+#include "records/tree_state.h"
 
 #include "tests/support/cli_process.h"
 
@@ -1074,6 +1075,32 @@ TEST(CliDb, CountPrintsTheTreeMenuMessage)
     EXPECT_EQ(runCli({ "count", edb.string() }).exitCode, 2);
 }
 
+TEST(CliDb, AddPlacesEachExaminationUnderTheLatestYearAndMonthOnly)
+{
+    TempDir dir;
+    const fs::path edb = dir / "order.edb";
+    ASSERT_EQ(runCli({ "create", edb.string() }).exitCode, 0);
+    std::string jsonl;
+    for (const char* line : { "a|2024-03-01 08:00:00", "b|2024-02-01 08:00:00", "c|2024-03-05 08:00:00",
+             "d|2023-12-31 08:00:00", "e|2024-03-01 09:00:00", "f|2024-03-01 10:00:00" }) {
+        const std::string l = line;
+        jsonl += R"({"姓名":")" + l.substr(0, 1) + R"(","时间":")" + l.substr(2) + "\"}\n";
+    }
+    writeFile(dir / "in.jsonl", jsonl);
+    const CliRun run = runCli({ "add", edb.string(), "--jsonl", (dir / "in.jsonl").string() });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    EXPECT_EQ(run.out, "saved 1 2\nsaved 2 4\nsaved 3 6\nsaved 4 9\nsaved 5 12\nsaved 6 13\n");
+    // An earlier month after a later one, and last December after this year, open new records at the end.
+    EXPECT_EQ(shapeOf(edb),
+        "2024年/-1 3月/0 1—a/1 2月/0 1—b/3 3月/0 5—c/5 2023年/-1 12月/7 31—d/8 2024年/-1 3月/10 1—e/11 1—f/11");
+    EXPECT_EQ(runCli({ "check", edb.string() }).exitCode, 0);
+    // A day counts only in its own month record.
+    for (const auto& [index, message] : std::vector<std::pair<int, std::string>> {
+             { 2, "此日人数为：1" }, { 12, "此日人数为：2" }, { 1, "此月人数为：1" }, { 11, "此月人数为：2" },
+             { 0, "此年人数为：3" }, { 10, "此年人数为：2" } })
+        EXPECT_EQ(runCli({ "count", edb.string(), "--index", std::to_string(index) }).out, message + "\n") << index;
+}
+
 TEST(CliDb, DeleteRemovesTheSubtreeRenumbersAndLeavesNothingReadable)
 {
     const struct {
@@ -1113,6 +1140,36 @@ TEST(CliDb, DeleteRemovesTheSubtreeRenumbersAndLeavesNothingReadable)
     const CliRun run = runCli({ "delete", edb.string(), "--index", "42" });
     EXPECT_EQ(run.exitCode, 1) << run;
     EXPECT_EQ(shapeOf(edb), before);
+}
+
+TEST(CliDb, DeleteClosesTheParentFolderThatShowedOpen)
+{
+    TempDir dir;
+    const fs::path edb = twoYears(dir);
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+        const std::vector<TreeStateChange> open { { 0, true }, { 1, true }, { 6, true } };
+        ASSERT_TRUE(writeTreeStates(store, open).ok);
+    }
+    auto images = [&](int index) {
+        ExamStore store;
+        EXPECT_EQ(store.open(edb), OpenStatus::Ok);
+        const auto r = store.recordAt(index);
+        return r ? std::to_string(r->imageIndex) + "/" + std::to_string(r->selectedImageIndex) + "/"
+                + (r->expanded ? "open" : "closed")
+                 : std::string("none");
+    };
+    ASSERT_EQ(images(1), "6/7/open");
+    // 0 2024年  1 5月  2 1—甲  3 10—乙 ...  6 6月  7 1—戊: deleting 乙 closes 5月 only.
+    ASSERT_EQ(runCli({ "delete", edb.string(), "--index", "3" }).exitCode, 0);
+    EXPECT_EQ(images(1), "4/5/closed");
+    EXPECT_EQ(images(0), "6/7/open");
+    EXPECT_EQ(images(5), "6/7/open") << "6月, renumbered, keeps its own state";
+    // Deleting the month 6月 (now at 5) closes the year above it.
+    ASSERT_EQ(runCli({ "delete", edb.string(), "--index", "5" }).exitCode, 0);
+    EXPECT_EQ(images(0), "4/5/closed");
+    EXPECT_EQ(runCli({ "check", edb.string() }).exitCode, 0);
 }
 
 } // namespace

@@ -138,6 +138,28 @@ TEST_F(CliRender, OpsOfTheExportForm)
     EXPECT_FALSE(contains(ops({ "--form", "export", "--ops", "--logo", "none" }), exported.back()));
 }
 
+TEST_F(CliRender, TitlePositionIsTruncatedTowardZero)
+{
+    const struct {
+        std::string title;
+        const char* form;
+        const char* first;
+    } cases[] = {
+        { std::string(21, 'a'), "16k", R"("x":3887,"y":180,"size":24,)" }, // 8350 - 4462.5
+        { std::string(21, 'a'), "export", R"("x":159,"y":40,"size":19,)" },
+        { std::string(26, 'a'), "export", R"("x":129,"y":40,"size":19,)" },
+        { std::string(27, 'a'), "export", R"("x":156,"y":40,"size":16,)" }, // 156.75
+        { std::string(63, 'a'), "export", R"("x":-14,"y":40,"size":16,)" }, // -14.25
+        { std::string(53, 'a'), "a4", R"("x":-395,"y":0,"size":19,)" },
+    };
+    for (const auto& c : cases) {
+        const auto lines = ops({ "--form", c.form, "--ops", "--title", c.title });
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), R"({"op":"text",)" + std::string(c.first) + R"("bold":true,"text":")" + c.title + "\"}")
+            << c.title.size() << " bytes, " << c.form;
+    }
+}
+
 TEST_F(CliRender, WritesPdfPngAndJpegByExtension)
 {
     struct Out {
@@ -211,6 +233,18 @@ TEST(CliWrap, PrintsTheLinesAsJsonStrings)
              Case { "（" + std::string(80, 'a'), "74", "\"（\"\n\"" + std::string(74, 'a') + "\"\n\"aaaaaa\"\n" },
              Case { "ab\r\ncd\nef \"q\" \\", "74", "\"ab\"\n\"cd\"\n\"ef \\\"q\\\" \\\\\"\n" },
              Case { "", "74", "" },
+             // A word crossing the limit moves down whole, unless it starts the line.
+             Case { chars36.substr(0, 32 * 3) + "aabcdefghij", "74",
+                 "\"" + chars36.substr(0, 32 * 3) + "\"\n\"aabcdefghij\"\n" },
+             Case { "abcdefghijk lm", "10", "\"abcdefghij\"\n\"k lm\"\n" },
+             // An opening bracket never ends a line; a character never straddles the limit.
+             Case { chars36 + "（括号内", "74", "\"" + chars36 + "\"\n\"（括号内\"\n" },
+             Case { "ab中文", "3", "\"ab\"\n\"中\"\n\"文\"\n" },
+             // A closing mark after a line break does not split the CR LF pair; every line
+             // takes at least one character.
+             Case { "ab\r\n，cd", "4", "\"ab\"\n\"，cd\"\n" },
+             Case { "中，中，中，", "3", "\"中\"\n\"，\"\n\"中\"\n\"，\"\n\"中\"\n\"，\"\n" },
+             Case { "中文", "1", "\"中\"\n\"文\"\n" },
          }) {
         const CliRun run = runCli({ "wrap", "--width", c.width }, c.input);
         EXPECT_EQ(run.exitCode, 0) << run.err;

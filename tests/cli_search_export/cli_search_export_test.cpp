@@ -122,6 +122,132 @@ TEST_F(CliSearchExport, RefusedSearchesPrintTheirMessage)
     EXPECT_EQ(runCli(m_dir, { "search", m_db, "--name", "张", "--scope", "some" }).exitCode, 2);
 }
 
+// The name column of each result, in order, joined by spaces.
+std::string namesOf(const std::string& out)
+{
+    std::string names;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find('\n', start);
+        const std::size_t first = out.find('\t', start) + 1;
+        names += (names.empty() ? "" : " ") + out.substr(first, out.find('\t', first) - first);
+        start = end == std::string::npos ? out.size() : end + 1;
+    }
+    return names;
+}
+
+TEST_F(CliSearchExport, KeywordExclusionAndCaseRulesOfEachScope)
+{
+    {
+        Examination abc = exam("ABC", "女", { 2024, 4, 2, 8, 0, 0 }, "正常", "内科");
+        abc.findings = "男性化改变，CDFI未见异常";
+        ExamStore store;
+        ASSERT_EQ(store.open(m_db), OpenStatus::Ok);
+        const std::vector<Examination> more { abc, exam("李男", "男", { 2023, 12, 31, 23, 59, 59 }, "肝囊肿", "外科") };
+        ASSERT_TRUE(saveExaminations(store, more));
+    }
+    // Newest first: 李男 12月 2023年 ABC 4月 张小红 李四 张三 3月 2024年
+    const struct {
+        std::vector<std::string> options;
+        const char* names;
+    } cases[] = {
+        { { "--keyword", "男", "--scope", "all" }, "李男 ABC 张三" },
+        { { "--keyword", "女", "--exclude", "囊肿", "--scope", "all" }, "ABC 李四" },
+        { { "--keyword", "男", "--exclude", "三", "--scope", "all" }, "李男 ABC" },
+        { { "--exclude", "男", "--scope", "all" }, "12月 2023年 4月 张小红 李四 3月 2024年" },
+        { { "--exclude", "囊肿", "--scope", "impression" }, "12月 2023年 ABC 4月 李四 张三 3月 2024年" },
+        { { "--exclude", "cdfi", "--scope", "findings" }, "李男 12月 2023年 4月 张小红 李四 张三 3月 2024年" },
+        { { "--keyword", "囊肿", "--exclude", "乳腺", "--scope", "impression" }, "李男" },
+        { { "--keyword", "cdfi", "--scope", "all" }, "ABC" },
+        { { "--keyword", "cdfi", "--scope", "impression" }, "" },
+        { { "--name", "abc", "--scope", "all" }, "" },
+        { { "--name", "张 三", "--scope", "all" }, "张三" },
+        { { "--keyword", "2023-12-31", "--scope", "all" }, "李男" },
+        { { "--keyword", "23:59:59", "--scope", "all" }, "李男" },
+        { { "--keyword", "12月", "--scope", "all" }, "12月" },
+        // Overlap is only refused where the words meet: not across scopes, and case-sensitively.
+        { { "--referrer", "李", "--exclude", "李", "--scope", "impression" }, "李男 ABC 张小红 李四 张三" },
+        { { "--keyword", "ABC", "--exclude", "abc", "--scope", "all" }, "" },
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args { "search", m_db };
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun run = runCli(m_dir, args);
+        EXPECT_EQ(run.exitCode, 0) << c.options[1] << run;
+        EXPECT_EQ(namesOf(run.out), c.names) << c.options[0] << " " << c.options[1] << run;
+    }
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>> {
+             { "--referrer", "李", "--exclude", "李", "--scope", "all" },
+             { "--examiner", "王医生", "--exclude", "医生", "--scope", "all" },
+             { "--keyword", "男性", "--exclude", "男", "--scope", "findings" } }) {
+        std::vector<std::string> args { "search", m_db };
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun run = runCli(m_dir, args);
+        EXPECT_EQ(run.exitCode, 1) << run;
+        EXPECT_EQ(run.out, "排除字与搜索内容有重叠！\n") << run;
+    }
+}
+
+TEST_F(CliSearchExport, ExportDateTextAddressColumnsAndAgeUnits)
+{
+    const struct {
+        const char* caption;
+        const char* unit;
+        DateTime when;
+    } rows[] = {
+        { "地址", "岁", { 2024, 5, 1, 0, 0, 0 } },
+        { "住院号", "月", { 2024, 5, 1, 8, 0, 0 } },
+        { "门诊号", "天", { 2024, 5, 1, 8, 30, 0 } },
+        { "床号", "岁", { 2024, 5, 1, 0, 0, 7 } },
+        { "部位", "岁", { 2024, 5, 1, 0, 5, 0 } },
+    };
+    const std::string db = (m_dir / "列.edb").string();
+    {
+        std::vector<Examination> exams;
+        for (const auto& r : rows) {
+            Examination e = exam("甲", exams.empty() ? "男" : "", r.when, "", "");
+            e.addressCaption = r.caption;
+            e.ageUnitText = r.unit;
+            e.address = r.caption;
+            exams.push_back(e);
+        }
+        ASSERT_TRUE(ExamStore::create(db));
+        ExamStore store;
+        ASSERT_EQ(store.open(db), OpenStatus::Ok);
+        ASSERT_TRUE(saveExaminations(store, exams));
+    }
+    const std::string expected = "日期|姓名|性别|年龄|地址|住院号|门诊号|床号|部位|诊断|送检科室|送检医师|检查医师\n"
+                                 "2024年5月1日|甲|男|30岁|地址|||||||李医生|王医生\n"
+                                 "2024年5月1日8时|甲|女|30月||住院号||||||李医生|王医生\n"
+                                 "2024年5月1日8时30分|甲|女|30天|||门诊号|||||李医生|王医生\n"
+                                 "2024年5月1日0时0分7秒|甲|女|30岁||||床号||||李医生|王医生\n"
+                                 "2024年5月1日0时5分|甲|女|30岁|||||部位|||李医生|王医生\n";
+    const struct {
+        const char* file;
+        const char* module;
+        const char* reader;
+    } formats[] = {
+        { "cols.xls", "xlrd",
+            "s = xlrd.open_workbook(sys.argv[1]).sheet_by_name('sheet1')\n"
+            "rows = [s.row_values(r) for r in range(s.nrows)]\n" },
+        { "cols.xlsx", "openpyxl",
+            "rows = list(openpyxl.load_workbook(sys.argv[1])['sheet1'].iter_rows(values_only=True))\n" },
+    };
+    for (const auto& f : formats) {
+        const std::string out = (m_dir / f.file).string();
+        const CliRun run = runCli(m_dir, { "export", db, "--from", "2024-05-01", "--to", "2024-05-01", "--out", out });
+        ASSERT_EQ(run.exitCode, 0) << run;
+        if (std::system(("/usr/bin/python3 -c 'import " + std::string(f.module) + "' 2>/dev/null").c_str()) != 0) {
+            std::printf("python3-%s is not installed: %s not read back\n", f.module, f.file);
+            continue;
+        }
+        std::ofstream(m_dir / "cols.py") << "import sys, " << f.module << "\n"
+                                        << f.reader
+                                        << "for r in rows: print('|'.join(c or '' for c in r))\n";
+        EXPECT_EQ(output("/usr/bin/python3 '" + (m_dir / "cols.py").string() + "' '" + out + "'"), expected) << f.file;
+    }
+}
+
 TEST_F(CliSearchExport, ExportWritesTheRowsOrSaysWhyNot)
 {
     const std::string xls = (m_dir / "out.xls").string();
