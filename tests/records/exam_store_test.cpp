@@ -476,6 +476,35 @@ TEST(ExamStore, TransactionsCommitOrRollBackBothFiles)
     EXPECT_EQ(s.store.recordAt(1, WithPicture::Yes), r);
 }
 
+// A journal an interrupted run left behind that is not hot (its header not yet
+// or no longer valid) is never played back, but may hold old pages, pictures
+// being freed among them: the open empties it, and the store works on.
+TEST(ExamStore, StaleJournalsAreEmptiedAtOpen)
+{
+    OpenStore s;
+    ExamRecord r = fullRecord();
+    ASSERT_TRUE(s.store.append(r));
+    s.store.close();
+    std::vector<std::filesystem::path> journals;
+    for (const auto& file : { s.path, ExamStore::companionPath(s.path) }) {
+        std::filesystem::path journal = file;
+        journal += "-journal";
+        std::ofstream out(journal, std::ios::binary);
+        out << std::string(8, '\0') << "STALE-PAGE-CONTENT" << std::string(4000, 'x');
+        journals.push_back(journal);
+    }
+    ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
+    for (const auto& journal : journals)
+        EXPECT_FALSE(std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0) << journal;
+    EXPECT_EQ(s.store.recordAt(0, WithPicture::Yes), r);
+    r.itemIndex = 1;
+    EXPECT_TRUE(s.store.append(r));
+    EXPECT_TRUE(s.store.integrityProblems().empty());
+    s.store.close();
+    ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
+    EXPECT_EQ(s.store.count(), 2);
+}
+
 TEST(ExamStore, CopiesAndAppendsWholeTables)
 {
     OpenStore s;
