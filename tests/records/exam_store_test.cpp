@@ -363,6 +363,23 @@ std::string readFile(const std::filesystem::path& path)
 }
 
 // A file that is not a store, or a damaged one, fails to open with a result.
+// The open makes room for the tree rows from the greatest key: a file whose
+// key is absurd opens all the same, without asking for absurd memory.
+TEST(ExamStore, AnAbsurdKeyOpensAllTheSame)
+{
+    OpenStore s;
+    ASSERT_TRUE(s.store.append(fullRecord()));
+    s.store.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(s.path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE \"超声库\" SET \"键\" = 9000000000000000000", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
+    EXPECT_EQ(s.store.count(), 1);
+    EXPECT_EQ(s.store.treeRows().size(), 1u);
+}
+
 TEST(ExamStore, DamagedFilesFailToOpen)
 {
     TempDir dir;
