@@ -60,10 +60,19 @@ void removePair(const fs::path& edb)
 
 // What an interrupted run left beside a pair that is now open exclusively
 // (its hot journals already played back): super-journals no journal names any
-// more, and the half-written copies of an upgrade.
+// more, and the half-written copies of an upgrade. A journal still there is
+// not hot (a transaction that never reached that file's commit, or one only
+// partly cleared) but may hold old page content, pictures being freed among
+// it: it is cut to nothing. No transaction is open, so SQLite, which may hold
+// the file, starts its next journal from the beginning anyway.
 void removeLeftovers(const fs::path& edb)
 {
     std::error_code ec;
+    for (const fs::path& journal :
+        { withSuffix(edb, "-journal"), withSuffix(ExamStore::companionPath(edb), "-journal") }) {
+        if (fs::is_regular_file(journal, ec) && fs::file_size(journal, ec) > 0)
+            fs::resize_file(journal, 0, ec);
+    }
     const std::string superJournal = edb.filename().string() + "-mj";
     for (fs::directory_iterator it(edb.parent_path().empty() ? fs::path(".") : edb.parent_path(), ec), end;
          !ec && it != end; it.increment(ec)) {

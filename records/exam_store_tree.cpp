@@ -19,11 +19,16 @@ bool ExamStore::Impl::scanTree(std::vector<TreeRow>& rows)
     if (!s)
         return false;
     // The same pass refreshes the key list. Room for every row is made at
-    // once: the greatest key (one lookup) is at least the number of rows.
+    // once: the greatest key (one lookup) is at least the number of rows, and
+    // no row takes fewer than 16 bytes of the file (which bounds what a
+    // damaged key could ask for).
     std::size_t expected = keys.size();
     if (expected == 0) {
-        if (const auto last = scalar("SELECT max(" + str(kKey) + ") FROM main." + str(kTable)))
-            expected = static_cast<std::size_t>(std::max<std::int64_t>(*last + 1, 0));
+        const auto last = scalar("SELECT max(" + str(kKey) + ") FROM main." + str(kTable));
+        const auto pages = pragmaInt(db, "PRAGMA main.page_count");
+        const auto pageSize = pragmaInt(db, "PRAGMA main.page_size");
+        if (last && pages && pageSize && *last >= 0)
+            expected = static_cast<std::size_t>(std::min(*last + 1, *pages * *pageSize / 16));
     }
     rows.reserve(expected);
     keys.clear();

@@ -363,6 +363,23 @@ std::string readFile(const std::filesystem::path& path)
 }
 
 // A file that is not a store, or a damaged one, fails to open with a result.
+// The open makes room for the tree rows from the greatest key: a file whose
+// key is absurd opens all the same, without asking for absurd memory.
+TEST(ExamStore, AnAbsurdKeyOpensAllTheSame)
+{
+    OpenStore s;
+    ASSERT_TRUE(s.store.append(fullRecord()));
+    s.store.close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(s.path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE \"超声库\" SET \"键\" = 9000000000000000000", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
+    EXPECT_EQ(s.store.count(), 1);
+    EXPECT_EQ(s.store.treeRows().size(), 1u);
+}
+
 TEST(ExamStore, DamagedFilesFailToOpen)
 {
     TempDir dir;
@@ -474,6 +491,35 @@ TEST(ExamStore, TransactionsCommitOrRollBackBothFiles)
     ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
     EXPECT_EQ(s.store.count(), 2);
     EXPECT_EQ(s.store.recordAt(1, WithPicture::Yes), r);
+}
+
+// A journal an interrupted run left behind that is not hot (its header not yet
+// or no longer valid) is never played back, but may hold old pages, pictures
+// being freed among them: the open empties it, and the store works on.
+TEST(ExamStore, StaleJournalsAreEmptiedAtOpen)
+{
+    OpenStore s;
+    ExamRecord r = fullRecord();
+    ASSERT_TRUE(s.store.append(r));
+    s.store.close();
+    std::vector<std::filesystem::path> journals;
+    for (const auto& file : { s.path, ExamStore::companionPath(s.path) }) {
+        std::filesystem::path journal = file;
+        journal += "-journal";
+        std::ofstream out(journal, std::ios::binary);
+        out << std::string(8, '\0') << "STALE-PAGE-CONTENT" << std::string(4000, 'x');
+        journals.push_back(journal);
+    }
+    ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
+    for (const auto& journal : journals)
+        EXPECT_FALSE(std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0) << journal;
+    EXPECT_EQ(s.store.recordAt(0, WithPicture::Yes), r);
+    r.itemIndex = 1;
+    EXPECT_TRUE(s.store.append(r));
+    EXPECT_TRUE(s.store.integrityProblems().empty());
+    s.store.close();
+    ASSERT_EQ(s.store.open(s.path), OpenStatus::Ok);
+    EXPECT_EQ(s.store.count(), 2);
 }
 
 TEST(ExamStore, CopiesAndAppendsWholeTables)
