@@ -191,6 +191,11 @@ void BM_SearchLettersAndExclusionWarm(benchmark::State& state)
 {
     search(state, false, Run::Repeated, "cdfi", "囊肿");
 }
+void BM_SearchExclusionOnlyWarm(benchmark::State& state)
+{
+    // Nearly every record is a result: the cost of the result rows.
+    search(state, false, Run::Repeated, "", "结石");
+}
 void BM_SearchColdFirst(benchmark::State& state)
 {
     search(state, true, Run::First, "结石", "");
@@ -204,6 +209,7 @@ BENCHMARK(BM_PlainScanWarm)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchWarmFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchWarmRepeated)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchLettersAndExclusionWarm)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchExclusionOnlyWarm)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainScanCold)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchColdFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchColdRepeated)->Unit(benchmark::kMillisecond)->Iterations(3);

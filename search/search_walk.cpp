@@ -52,16 +52,21 @@ SearchWalk::SearchWalk(const ExamStore& store, Criteria criteria)
         if (std::find(m_slots.begin(), m_slots.end(), slot) == m_slots.end())
             m_slots.push_back(slot);
     }
-    for (std::size_t slot : m_slots)
+    bool texts = false;
+    for (std::size_t slot : m_slots) {
         m_fields.push_back(kAllItemsFields[slot]);
+        texts = texts || records::definitionOf(kAllItemsFields[slot]).type == records::FieldType::Memo;
+    }
     m_next = static_cast<int>(rows.size()) - 1;
-    // The walk reads every record's texts: from a cold disk that goes far
-    // faster as one sequential read started now.
-    store.readAhead();
     if (store.count() != static_cast<int>(rows.size())) {
         m_failed = true;
         m_next = -1;
     }
+    // A walk through every record's texts: from a cold disk that goes far
+    // faster as large reads started now. A walk over names and doctors only
+    // reads the small table and needs none.
+    if (texts && !m_failed)
+        store.readAhead();
 }
 
 std::string SearchWalk::pathOf(int treeIndex) const

@@ -30,8 +30,8 @@ void exec(sqlite3* db, const std::string& text)
 }
 
 // Turns a pair made today into the previous version's layout: 长字段, with the
-// very statement that made it, in the .edt, and format version 2.
-void toPreviousLayout(const fs::path& edb)
+// very statement that made it, in the .edt, and format version 2 (or older).
+void toPreviousLayout(const fs::path& edb, int version = 2)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(edb.c_str(), &db), SQLITE_OK);
@@ -45,7 +45,7 @@ void toPreviousLayout(const fs::path& edb)
     exec(db, "CREATE TABLE c." + sql.substr(std::string("CREATE TABLE ").size()));
     exec(db, "INSERT INTO c.\"长字段\" SELECT * FROM main.\"长字段\"");
     exec(db, "DROP TABLE main.\"长字段\"");
-    exec(db, "PRAGMA main.user_version = 2");
+    exec(db, "PRAGMA main.user_version = " + std::to_string(version));
     exec(db, "COMMIT");
     sqlite3_close(db);
 }
@@ -212,6 +212,76 @@ TEST(TextLayout, AMoveThatMeetsAFullDiskIsTriedAgainAtTheNextOpen)
     }
     EXPECT_TRUE(finished);
     EXPECT_GT(keptPrevious, 0);
+}
+
+// An older shape that the upgrade copies record by record (no 地址标识) must
+// have its texts moved first: its copy replaces the .edt before the .edb, and
+// a stop between the two would otherwise leave neither file with the texts.
+// While the move has not happened the upgrade is refused and changes nothing.
+TEST(TextLayout, TheCopyingUpgradeWaitsForTheMove)
+{
+    TempDir dir;
+    const fs::path edb = dir / "旧库.edb";
+    std::vector<FieldDef> fields;
+    for (const FieldDef& f : kExamSchema) {
+        if (f.name != "地址标识")
+            fields.push_back(f);
+    }
+    ASSERT_TRUE(ExamStore::create(edb, fields, 1));
+    {
+        ExamStore store;
+        ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+        for (int i = 0; i < 6; ++i) {
+            const auto at = store.appendBlank();
+            ASSERT_TRUE(at);
+            ASSERT_TRUE(store.writeField(*at, Field::ItemIndex, std::int32_t { i }));
+            ASSERT_TRUE(store.writeField(*at, Field::ParentIndex, std::int32_t { i == 0 ? -1 : i == 1 ? 0 : 1 }));
+            ASSERT_TRUE(store.writeField(*at, Field::ImageIndex, std::int32_t { i < 2 ? 4 : 0 }));
+            ASSERT_TRUE(store.writeField(*at, Field::SelectedImageIndex, std::int32_t { i < 2 ? 5 : 1 }));
+            ASSERT_TRUE(store.writeField(*at, Field::Findings, "所见" + std::string(2000, 'a' + i)));
+        }
+    }
+    toPreviousLayout(edb, 1);
+    const auto findings = [&] {
+        ExamStore store;
+        EXPECT_EQ(store.open(edb), OpenStatus::Ok);
+        std::vector<Value> out;
+        for (int p = 0; p < store.count(); ++p)
+            out.push_back(store.readField(p, Field::Findings));
+        return out;
+    };
+    TempDir scratch;
+    bool refusedOnce = false;
+    {
+        FaultyVfs vfs;
+        for (long budget = 0; !refusedOnce && budget < 3000; ++budget) {
+            ExamStore store;
+            FaultyVfs::failAfter(budget);
+            const OpenStatus status = store.open(edb);
+            const bool refused = FaultyVfs::refusedWrites();
+            FaultyVfs::lift();
+            if (status != OpenStatus::Ok || !refused)
+                continue; // failed before the move, or moved: neither is the case here
+            ASSERT_TRUE(store.needsUpgrade());
+            EXPECT_EQ(store.upgrade(scratch.path()), UpgradeStatus::Failed);
+            refusedOnce = true;
+        }
+        ASSERT_TRUE(refusedOnce) << "a budget that stops the move but not the open";
+    }
+    // The refused upgrade left the texts where they were; the next open moves
+    // them, and then the upgrade goes through.
+    EXPECT_EQ(textsIn(edb), std::make_pair(false, true));
+    const std::vector<Value> before = findings();
+    ASSERT_EQ(textsIn(edb), std::make_pair(true, false));
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    EXPECT_EQ(store.version(), 1) << "an older format keeps its number until the upgrade";
+    EXPECT_EQ(store.upgrade(scratch.path()), UpgradeStatus::Done);
+    EXPECT_EQ(store.version(), kStoreVersion);
+    store.close();
+    EXPECT_EQ(textsIn(edb), std::make_pair(true, false));
+    EXPECT_EQ(findings(), before);
+    EXPECT_EQ(std::get<std::string>(before.back()), "所见" + std::string(2000, 'f'));
 }
 
 } // namespace
