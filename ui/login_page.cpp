@@ -309,7 +309,11 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
     m_session.setLoggedIn(false);
     m_openPath = path;
     m_host.clearRecordTree();
+    // A file of the previous version has its texts moved at this open: seconds
+    // for a large file.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const records::OpenStatus status = m_store.open(fsPath(path));
+    QApplication::restoreOverrideCursor();
     if (status == records::OpenStatus::Mismatched)
         return OpenResult::Mismatched;
     if (status != records::OpenStatus::Ok)
