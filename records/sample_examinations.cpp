@@ -159,14 +159,20 @@ void drawFrame(platform::RgbImage& image, int left, std::mt19937_64& random, int
 
 // The report picture of a save: one frame, or two side by side with a small gap,
 // at JPEG quality 75.
-std::vector<std::uint8_t> samplePicture(std::mt19937_64& random, int variant, bool twoFrames)
+std::vector<std::uint8_t> samplePicture(std::mt19937_64& random, int variant, bool twoFrames, int shrink)
 {
     constexpr int kGap = 37;
     platform::RgbImage image(twoFrames ? 720 * 2 + kGap : 720, 576);
     drawFrame(image, 0, random, variant);
     if (twoFrames)
         drawFrame(image, 720 + kGap, random, variant + 3);
-    return platform::encodeJpeg(image, 75);
+    if (shrink <= 1)
+        return platform::encodeJpeg(image, 75);
+    platform::RgbImage small(image.width / shrink, image.height / shrink);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            std::copy_n(image.row(y * shrink) + x * shrink * 3, 3, small.row(y) + x * 3);
+    return platform::encodeJpeg(small, 75);
 }
 
 std::size_t codePoints(std::string_view utf8)
@@ -212,7 +218,8 @@ std::pair<std::string, std::string> composedTexts(std::mt19937_64& random)
 
 } // namespace
 
-SampleExaminations::SampleExaminations(int count, std::uint64_t seed, DateTime first, DateTime last)
+SampleExaminations::SampleExaminations(
+    int count, std::uint64_t seed, DateTime first, DateTime last, int pictureShrink)
     : m_count(count)
     , m_firstDay(daysFromCivil(first.year, first.month, first.day))
     , m_days(daysFromCivil(last.year, last.month, last.day)
@@ -220,7 +227,7 @@ SampleExaminations::SampleExaminations(int count, std::uint64_t seed, DateTime f
     , m_random(seed)
 {
     for (int i = 0; i < 6; ++i)
-        m_pictures.push_back(samplePicture(m_random, i, i % 2 == 1));
+        m_pictures.push_back(samplePicture(m_random, i, i % 2 == 1, pictureShrink));
 }
 
 int SampleExaminations::random(int below)

@@ -15,8 +15,11 @@ namespace hc::records {
 
 class SampleExaminations {
 public:
+    // pictureShrink > 1 keeps every pictureShrink-th pixel of each row and
+    // column: the same pictures at a fraction of the size, for filling large
+    // databases on a small disk.
     SampleExaminations(int count, std::uint64_t seed, DateTime first = { 2019, 1, 2, 8, 0, 0 },
-        DateTime last = { 2024, 12, 30, 18, 0, 0 });
+        DateTime last = { 2024, 12, 30, 18, 0, 0 }, int pictureShrink = 1);
 
     int remaining() const { return m_count - m_next; }
     // The next examination; dates never go back.

@@ -325,6 +325,34 @@ TEST(CliDb, CreateInfoSeedCheck)
             ASSERT_EQ(a.recordAt(i, WithPicture::Yes), b.recordAt(i, WithPicture::Yes)) << "record " << i + 1;
     }
 
+    // --small-pictures: the same examinations with their pictures an eighth of the size each way.
+    const fs::path small = dir / "small.edb";
+    ASSERT_EQ(runCli({ "seed", small.string(), "--count", "400", "--seed", "11", "--small-pictures" }).exitCode, 0);
+    {
+        ExamStore full;
+        ExamStore reduced;
+        ASSERT_EQ(full.open(edb), OpenStatus::Ok);
+        ASSERT_EQ(reduced.open(small), OpenStatus::Ok);
+        ASSERT_EQ(full.count(), reduced.count());
+        for (int i = 0; i < full.count(); ++i) {
+            auto a = full.recordAt(i, WithPicture::Yes);
+            auto b = reduced.recordAt(i, WithPicture::Yes);
+            ASSERT_TRUE(a && b);
+            if (a->picture.empty()) {
+                EXPECT_TRUE(b->picture.empty()) << "record " << i + 1;
+                continue;
+            }
+            const auto big = hc::platform::decodeJpeg(a->picture);
+            const auto shrunk = hc::platform::decodeJpeg(b->picture);
+            ASSERT_TRUE(big && shrunk) << "record " << i + 1;
+            EXPECT_EQ(shrunk->width, big->width / 8);
+            EXPECT_EQ(shrunk->height, big->height / 8);
+            a->picture.clear();
+            b->picture.clear();
+            ASSERT_EQ(a, b) << "record " << i + 1;
+        }
+    }
+
     // Seeding again starts from earlier dates: new year records at the end.
     run = runCli({ "seed", edb.string(), "--count", "5", "--seed", "12" });
     ASSERT_EQ(run.exitCode, 0) << run;

@@ -30,7 +30,7 @@ constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
                                       "       hcultws-cli db info FILE\n"
                                       "       hcultws-cli db upgrade FILE\n"
                                       "       hcultws-cli db check FILE\n"
-                                      "       hcultws-cli db seed FILE --count N [--seed S]\n"
+                                      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
                                       "       hcultws-cli db add DB --jsonl FILE\n"
                                       "       hcultws-cli db dump DB\n"
                                       "       hcultws-cli db count DB --index N\n"
@@ -212,8 +212,11 @@ int seed(const std::string& file, const Args& options)
 {
     std::optional<int> count;
     std::uint64_t seedValue = 1;
+    int pictureShrink = 1;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        if (options[i] == "--count" && i + 1 < options.size()) {
+        if (options[i] == "--small-pictures") {
+            pictureShrink = 8;
+        } else if (options[i] == "--count" && i + 1 < options.size()) {
             count = parseNumber<int>(options[++i]);
             if (!count || *count <= 0)
                 return usage();
@@ -250,7 +253,7 @@ int seed(const std::string& file, const Args& options)
     }
 
     const auto started = std::chrono::steady_clock::now();
-    SampleExaminations samples(*count, seedValue);
+    SampleExaminations samples(*count, seedValue, { 2019, 1, 2, 8, 0, 0 }, { 2024, 12, 30, 18, 0, 0 }, pictureShrink);
     // Batches keep each transaction (and its rollback journal) modest.
     constexpr int kBatch = 5000;
     std::vector<Examination> batch;
