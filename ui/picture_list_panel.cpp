@@ -84,7 +84,8 @@ PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page,
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setDragEnabled(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->viewport()->installEventFilter(this);
+    m_listViewport = m_list->viewport();
+    m_listViewport->installEventFilter(this);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0)
@@ -328,7 +329,7 @@ void PictureListPanel::warnIfFolderLarge(int localHour)
 
 bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_list->viewport())
+    if (watched != m_listViewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

@@ -92,6 +92,9 @@ private:
     std::vector<Item> m_items;
     int m_selected = -1;
     QListWidget* m_list;
+    // The list's viewport as filtered: the filter never asks the list, which
+    // may be half destroyed when its viewport's last events arrive.
+    QObject* m_listViewport = nullptr;
     QMenu* m_menu;
     QWidget* m_viewer = nullptr;
     QString m_viewerPath;

@@ -34,6 +34,7 @@ ReportTextAids::ReportTextAids(const ControlFactory& f, DiagnosisPage& page, QOb
             m_captions[std::size_t(i)]->installEventFilter(this);
         QPlainTextEdit* box = m_boxes[std::size_t(i)];
         box->setContextMenuPolicy(Qt::NoContextMenu);
+        m_viewports[std::size_t(i)] = box->viewport();
         box->viewport()->installEventFilter(this);
     }
 
@@ -67,7 +68,7 @@ bool ReportTextAids::eventFilter(QObject* watched, QEvent* event)
             m_boxes[n]->clear();
             return true;
         }
-        if (watched != m_boxes[n]->viewport())
+        if (watched != m_viewports[n])
             continue;
         // Pressed on the findings and impression boxes, released on the notes box.
         const QEvent::Type trigger = i == 2 ? QEvent::MouseButtonRelease : QEvent::MouseButtonPress;

@@ -38,6 +38,10 @@ private:
     QMenu* m_menu;
     std::array<QPlainTextEdit*, 3> m_boxes {};
     std::array<QWidget*, 3> m_captions {};
+    // The boxes' viewports as installed: the filter compares against these and
+    // never asks a box, which may be half destroyed when its viewport's last
+    // events arrive.
+    std::array<QObject*, 3> m_viewports {};
     std::array<QAction*, 3> m_clear {};
 };
 
