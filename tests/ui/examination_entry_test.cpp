@@ -38,20 +38,6 @@ std::string noSpaces(const QString& text)
     return hc::platform::removeAllSpaces(text.toStdString());
 }
 
-// The tree as text: each item with its children in brackets.
-QString shape(const RecordTreeModel& model, const QModelIndex& parent = {})
-{
-    QStringList parts;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        QString part = child.data().toString();
-        if (model.rowCount(child) > 0)
-            part += QLatin1Char('[') + shape(model, child) + QLatin1Char(']');
-        parts << part;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 // Every record as "父项索引|项目名称|图片索引", in table order; a year or month shows
 // "F" (the tree's showing of the new item opens its folders).
 QStringList tableRows(const hc::records::ExamStore& store)

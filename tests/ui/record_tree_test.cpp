@@ -36,20 +36,6 @@ std::vector<hc::records::Examination> fourExaminations()
 
 enum Item { Year2023, Nov, Zhang, Li, Dec, Wang, Year2024, Jan, Zhao };
 
-// The tree as text: each item "name" with its children in brackets.
-QString shape(const RecordTreeModel& model, const QModelIndex& parent = {})
-{
-    QStringList parts;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        QString part = child.data().toString();
-        if (model.rowCount(child) > 0)
-            part += QLatin1Char('[') + shape(model, child) + QLatin1Char(']');
-        parts << part;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 hc::records::TreeRow row(int index, int parent, const char* name)
 {
     const int image = parent == -1 || std::string_view(name).find("月") != std::string_view::npos ? 4 : 0;

@@ -45,19 +45,6 @@ Q_DECLARE_METATYPE(Fault)
 
 namespace {
 
-QString shape(const RecordTreeModel& model, const QModelIndex& parent = {})
-{
-    QStringList parts;
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        QString part = child.data().toString();
-        if (model.rowCount(child) > 0)
-            part += QLatin1Char('[') + shape(model, child) + QLatin1Char(']');
-        parts << part;
-    }
-    return parts.join(QLatin1Char(' '));
-}
-
 // Every record as "父项索引|项目名称|描述 length|picture bytes", in table order.
 QStringList tableRows(const hc::records::ExamStore& store)
 {
@@ -215,23 +202,6 @@ MainWindow& logIn(Workstation& ws)
     if (!w.isLoggedIn())
         qWarning("login failed");
     return w;
-}
-
-void chooseFromMenu(Workstation& ws, int item, const QString& entry)
-{
-    RecordTreeView* tree = ws.window->recordPage()->tree();
-    const QModelIndex index = tree->recordModel()->indexOfItem(item);
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-        tree->expand(p);
-    tree->scrollTo(index);
-    const QRect r = tree->visualRect(index);
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, QPoint(r.left() + 8, r.center().y()));
-    QMenu* menu = ws.window->recordPage()->treeMenu();
-    QTRY_VERIFY(menu->isVisible());
-    QAction* action = menu->findChild<QAction*>(entry);
-    QVERIFY2(action && action->isVisible(), qPrintable(entry));
-    menu->hide();
-    action->trigger();
 }
 
 } // namespace

@@ -11,10 +11,14 @@
 #include "ui/layout_kind.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
+#include "ui/record_page.h"
+#include "ui/record_tree_model.h"
+#include "ui/record_tree_view.h"
 
 #include <QBuffer>
 #include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,6 +208,38 @@ inline records::Examination examination(const char* name, const char* sex, recor
     e.examiningDoctor = "李医生";
     e.jpeg = jpegPicture(96, 40, QColor(30, 140, 220));
     return e;
+}
+
+// The tree as text: each item with its children in brackets.
+inline QString shape(const RecordTreeModel& model, const QModelIndex& parent = {})
+{
+    QStringList parts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        QString part = child.data().toString();
+        if (model.rowCount(child) > 0)
+            part += QLatin1Char('[') + shape(model, child) + QLatin1Char(']');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// Opens the tree menu as the user does, with a right press on the item, and chooses the entry.
+inline void chooseFromMenu(Workstation& ws, int item, const QString& entry)
+{
+    RecordTreeView* tree = ws.window->recordPage()->tree();
+    const QModelIndex index = tree->recordModel()->indexOfItem(item);
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        tree->expand(p);
+    tree->scrollTo(index);
+    const QRect r = tree->visualRect(index);
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, QPoint(r.left() + 8, r.center().y()));
+    QMenu* menu = ws.window->recordPage()->treeMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* action = menu->findChild<QAction*>(entry);
+    QVERIFY2(action && action->isVisible(), qPrintable(entry));
+    menu->hide();
+    action->trigger();
 }
 
 } // namespace hc::ui::test
