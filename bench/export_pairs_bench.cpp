@@ -7,6 +7,7 @@
 // HC_BENCH_DB names the seeded database (the .edb); HC_BENCH_SCRATCH a folder
 // for the files written (default: beside the database).
 
+#include "bench/bench_database.h"
 #include "export/export_rows.h"
 #include "export/workbook_writer.h"
 #include "records/exam_store.h"
@@ -30,19 +31,8 @@ using namespace hc::exporting;
 
 constexpr int kWanted = 10'000;
 
-fs::path benchDatabase()
-{
-    const char* path = std::getenv("HC_BENCH_DB");
-    return path ? fs::path(path) : fs::path();
-}
-
-fs::path scratchFolder()
-{
-    const char* path = std::getenv("HC_BENCH_SCRATCH");
-    fs::path folder = path ? fs::path(path) : benchDatabase().parent_path() / "scratch";
-    fs::create_directories(folder);
-    return folder;
-}
+using hc::bench::benchDatabase;
+using hc::bench::scratchFolder;
 
 // The newest days of the database holding at least 10,000 examinations: the
 // range the export bar would be given for them.

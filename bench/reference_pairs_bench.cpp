@@ -10,6 +10,7 @@
 // each alone in a fresh process, so they measure what a physician meets right
 // after starting the program (no statement, buffer or heap warmed up yet).
 
+#include "bench/bench_database.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "platform/imaging.h"
@@ -44,19 +45,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace hc::records;
 
-fs::path benchDatabase()
-{
-    const char* path = std::getenv("HC_BENCH_DB");
-    return path ? fs::path(path) : fs::path();
-}
-
-fs::path scratchFolder()
-{
-    const char* path = std::getenv("HC_BENCH_SCRATCH");
-    fs::path folder = path ? fs::path(path) : benchDatabase().parent_path() / "scratch";
-    fs::create_directories(folder);
-    return folder;
-}
+using hc::bench::benchDatabase;
+using hc::bench::scratchFolder;
 
 long residentKilobytes()
 {
