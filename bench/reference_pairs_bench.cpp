@@ -10,9 +10,9 @@
 // each alone in a fresh process, so they measure what a physician meets right
 // after starting the program (no statement, buffer or heap warmed up yet).
 
-#include "bench/bench_database.h"
 #include "app/program_session.h"
 #include "app/settings.h"
+#include "bench/bench_database.h"
 #include "platform/imaging.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
