@@ -32,10 +32,66 @@ struct ErrorManager {
 
 void onMessage(j_common_ptr) { } // warnings (e.g. data ending early) stay quiet
 
-struct DecodeState {
-    RgbImage image;
-    std::vector<std::uint8_t> scanline;
-};
+// The one decoding loop. `prepare(width, height)` makes room for the picture
+// (false when it cannot); `rowOf(y)` is then row y, three bytes a pixel. Rows
+// the data does not reach (a truncated file) are left black.
+template <class Prepare, class RowOf>
+bool decodeJpegRows(std::span<const std::uint8_t> bytes, Prepare&& prepare, RowOf&& rowOf)
+{
+    // Every JPEG starts with SOI; this also keeps libjpeg away from empty input.
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    const auto scanline = std::make_unique<std::vector<std::uint8_t>>();
+    jpeg_decompress_struct info;
+    ErrorManager err;
+    info.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.output_message = onMessage;
+    jpeg_create_decompress(&info);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
+        || static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    const int components = info.output_components;
+    if (width <= 0 || height <= 0 || (components != 3 && components != 4) || !prepare(width, height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    scanline->resize(static_cast<std::size_t>(width) * 4);
+    // Adobe writes CMYK inverted.
+    const bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW row = components == 3 ? rowOf(y) : scanline->data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+            break;
+        if (components == 4) {
+            std::uint8_t* out = rowOf(y);
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* p = &(*scanline)[static_cast<std::size_t>(x) * 4];
+                const int k = inverted ? p[3] : 255 - p[3];
+                for (int c = 0; c < 3; ++c)
+                    out[x * 3 + c] = static_cast<std::uint8_t>((inverted ? p[c] : 255 - p[c]) * k / 255);
+            }
+        }
+    }
+    for (int y = static_cast<int>(info.output_scanline); y < height; ++y)
+        std::memset(rowOf(y), 0, static_cast<std::size_t>(width) * 3);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
 
 struct EncodeState {
     unsigned char* buffer = nullptr;
@@ -47,62 +103,17 @@ struct EncodeState {
 
 std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
 {
-    // Every JPEG starts with SOI; this also keeps libjpeg away from empty input.
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+    RgbImage image;
+    const bool decoded = decodeJpegRows(
+        bytes,
+        [&image](int width, int height) {
+            image = RgbImage(width, height);
+            return true;
+        },
+        [&image](int y) { return image.row(y); });
+    if (!decoded)
         return std::nullopt;
-    const auto state = std::make_unique<DecodeState>();
-    jpeg_decompress_struct info;
-    ErrorManager err;
-    info.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.output_message = onMessage;
-    jpeg_create_decompress(&info);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
-        || static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&info);
-    const int width = static_cast<int>(info.output_width);
-    const int height = static_cast<int>(info.output_height);
-    const int components = info.output_components;
-    if (width <= 0 || height <= 0 || (components != 3 && components != 4)) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    state->image = RgbImage(width, height);
-    state->scanline.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
-    // Adobe writes CMYK inverted.
-    const bool inverted = info.saw_Adobe_marker;
-    while (info.output_scanline < info.output_height) {
-        const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW row = components == 3 ? state->image.row(y) : state->scanline.data();
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            break;
-        if (components == 4) {
-            std::uint8_t* out = state->image.row(y);
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = &state->scanline[static_cast<std::size_t>(x) * 4];
-                const int c = inverted ? p[0] : 255 - p[0];
-                const int m = inverted ? p[1] : 255 - p[1];
-                const int yy = inverted ? p[2] : 255 - p[2];
-                const int k = inverted ? p[3] : 255 - p[3];
-                out[x * 3] = static_cast<std::uint8_t>(c * k / 255);
-                out[x * 3 + 1] = static_cast<std::uint8_t>(m * k / 255);
-                out[x * 3 + 2] = static_cast<std::uint8_t>(yy * k / 255);
-            }
-        }
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return std::move(state->image);
+    return image;
 }
 
 std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality)
@@ -215,66 +226,16 @@ QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes)
 
 bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target)
 {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    const auto scanline = std::make_unique<std::vector<std::uint8_t>>();
-    jpeg_decompress_struct info;
-    ErrorManager err;
-    info.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = onError;
-    err.pub.output_message = onMessage;
-    jpeg_create_decompress(&info);
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK
-        || static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxPixels) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    jpeg_start_decompress(&info);
-    const int width = static_cast<int>(info.output_width);
-    const int height = static_cast<int>(info.output_height);
-    const int components = info.output_components;
-    if (width <= 0 || height <= 0 || (components != 3 && components != 4)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    // The caller's buffer is reused when nobody else holds it and it has the size.
-    if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB888
-        || !target.isDetached())
-        target = QImage(width, height, QImage::Format_RGB888);
-    if (target.isNull()) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    scanline->resize(static_cast<std::size_t>(width) * 4);
-    const bool inverted = info.saw_Adobe_marker;
-    while (info.output_scanline < info.output_height) {
-        const int y = static_cast<int>(info.output_scanline);
-        JSAMPROW row = components == 3 ? target.scanLine(y) : scanline->data();
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
-            break;
-        if (components == 4) {
-            std::uint8_t* out = target.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = &(*scanline)[static_cast<std::size_t>(x) * 4];
-                const int k = inverted ? p[3] : 255 - p[3];
-                for (int c = 0; c < 3; ++c)
-                    out[x * 3 + c] = static_cast<std::uint8_t>((inverted ? p[c] : 255 - p[c]) * k / 255);
-            }
-        }
-    }
-    // Rows the data did not reach (a truncated file) stay black rather than old.
-    for (int y = static_cast<int>(info.output_scanline); y < height; ++y)
-        std::memset(target.scanLine(y), 0, static_cast<std::size_t>(width) * 3);
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
+    return decodeJpegRows(
+        bytes,
+        [&target](int width, int height) {
+            // The caller's buffer is reused when nobody else holds it and it has the size.
+            if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB888
+                || !target.isDetached())
+                target = QImage(width, height, QImage::Format_RGB888);
+            return !target.isNull();
+        },
+        [&target](int y) { return target.scanLine(y); });
 }
 
 } // namespace hc::platform

@@ -149,31 +149,20 @@ SnippetEdit refused(std::string_view message)
     return { SnippetEdit::Outcome::Refused, std::string(message) };
 }
 
-std::string_view emptyNameMessage(SnippetLevel level)
-{
-    switch (level) {
-    case SnippetLevel::Organ:
-        return kEmptyOrganName;
-    case SnippetLevel::Disease:
-        return kEmptyDiseaseName;
-    case SnippetLevel::Note:
-        return kEmptyNoteName;
-    }
-    return kEmptyNoteName;
-}
+// Messages come in threes, one for each level of name.
+struct LevelMessages {
+    std::string_view organ;
+    std::string_view disease;
+    std::string_view note;
 
-std::string_view duplicateRenameMessage(SnippetLevel level)
-{
-    switch (level) {
-    case SnippetLevel::Organ:
-        return kDuplicateOrganRename;
-    case SnippetLevel::Disease:
-        return kDuplicateDiseaseRename;
-    case SnippetLevel::Note:
-        return kDuplicateNoteRename;
+    std::string_view operator()(SnippetLevel level) const
+    {
+        return level == SnippetLevel::Organ ? organ : level == SnippetLevel::Disease ? disease : note;
     }
-    return kDuplicateNoteRename;
-}
+};
+
+constexpr LevelMessages emptyNameMessage { kEmptyOrganName, kEmptyDiseaseName, kEmptyNoteName };
+constexpr LevelMessages duplicateRenameMessage { kDuplicateOrganRename, kDuplicateDiseaseRename, kDuplicateNoteRename };
 
 // A key name the INI format would read back as something else.
 bool unusableKey(std::string_view name)
