@@ -233,7 +233,6 @@ void ExaminationEntry::newExamination()
 {
     m_session.reportPictures().clear();
     m_page.diagnosisCanvas()->clearPicture();
-    emit picturesCleared();
     resetForm();
 }
 

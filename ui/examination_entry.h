@@ -65,9 +65,6 @@ public:
 signals:
     // 新建 begins (either click): the quick template is cleared by its owner.
     void newExaminationStarted();
-    // The left click of 新建 emptied the report pictures and 诊断画板; whoever draws
-    // other views of them clears those (the capture into a new examination keeps them).
-    void picturesCleared();
     // The records a save appended; the tree appends and selects them, the record area
     // shows the last record.
     void saved(const hc::records::SavedExamination& saved);
