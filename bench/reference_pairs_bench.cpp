@@ -25,6 +25,7 @@
 #include "ui/record_tree_view.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -110,14 +111,18 @@ struct Workstation {
 
     hc::ui::RecordTreeView* tree() const { return window->findChild<hc::ui::RecordTreeView*>(); }
 
-    // Opens the page the tree is on (记录), as the physician does before clicking in it.
+    // Opens the page the tree is on (记录), as the physician does before clicking in it,
+    // and lets the window run idle for the moment that takes a hand at least.
     void showRecordPage()
     {
         auto* pages = window->findChild<QTabWidget*>(QStringLiteral("大主高级选择夹"));
         for (int i = 0; pages && i < pages->count(); ++i)
             if (pages->tabText(i) == QStringLiteral("记录"))
                 pages->setCurrentIndex(i);
-        QCoreApplication::processEvents();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     // The examination items of the filled tree.

@@ -2,6 +2,7 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
+#include "texttools/report_vocabulary.h"
 #include "help/help_file.h"
 #include "ui/app_images.h"
 #include "ui/capture_desk.h"
@@ -9,6 +10,7 @@
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
 #include "ui/export_bar.h"
+#include "ui/glyph_warm_up.h"
 #include "ui/help_tab_page.h"
 #include "ui/examination_entry.h"
 #include "ui/hint_label.h"
@@ -335,6 +337,14 @@ void MainWindow::unlockPages()
 {
     setPagesLocked(false);
     m_pages->setCurrentIndex(DiagnosisTab);
+    // While the physician looks at the new page, the fonts of the report texts
+    // get ready: the first examination clicked then shows without that work.
+    if (!m_glyphsWarmed) {
+        m_glyphsWarmed = true;
+        QList<QWidget*> widgets = m_recordPage->recordArea()->findChildren<QWidget*>();
+        widgets << m_diagnosisPage->findingsBox() << m_diagnosisPage->impressionBox();
+        warmUpGlyphs(this, widgets, [] { return QString::fromStdString(texttools::reportVocabulary()); });
+    }
 }
 
 } // namespace hc::ui

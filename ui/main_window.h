@@ -126,6 +126,7 @@ private:
     LogoSetting* m_logoSetting = nullptr;
     CaptureDesk* m_captureDesk;
     bool m_activated = false;
+    bool m_glyphsWarmed = false;
 };
 
 } // namespace hc::ui
