@@ -40,14 +40,15 @@ void blit(RgbImage& dst, const RgbImage& src, int x, int y)
         std::memcpy(dst.row(row) + left * 3, src.row(row - y) + (left - x) * 3, std::size_t(right - left) * 3);
 }
 
-void composeSingle(ReportPictures& p, const ReportCanvas& canvas)
+void composeSingle(ReportPictures& p)
 {
     p.placement = PicturePlacement::Single;
-    p.composition = fitPicture(p.current, canvas.width, canvas.height);
+    p.composition = fitPicture(p.current, p.canvas.width, p.canvas.height);
 }
 
-void composePair(ReportPictures& p, const ReportCanvas& canvas)
+void composePair(ReportPictures& p)
 {
+    const ReportCanvas& canvas = p.canvas;
     RgbImage sim = whiteCanvas(canvas.width, canvas.height);
     const RgbImage& left = p.placement == PicturePlacement::NewOnLeft ? p.current : p.previous;
     const RgbImage& right = p.placement == PicturePlacement::NewOnLeft ? p.previous : p.current;
@@ -62,7 +63,17 @@ void composePair(ReportPictures& p, const ReportCanvas& canvas)
 
 void ReportPictures::clear()
 {
+    const ReportCanvas size = canvas;
     *this = ReportPictures {};
+    canvas = size;
+    composition = whiteCanvas(size.width, size.height);
+}
+
+void ReportPictures::resizeCanvas(const ReportCanvas& size)
+{
+    canvas = size;
+    if (count == 0)
+        composition = whiteCanvas(size.width, size.height);
 }
 
 const RgbImage& ReportPictures::shown() const
@@ -96,32 +107,32 @@ RgbImage fitPicture(const RgbImage& picture, int W, int H)
     return canvas;
 }
 
-void placePicture(ReportPictures& p, RgbImage picture, PictureSide side, const ReportCanvas& canvas)
+void placePicture(ReportPictures& p, RgbImage picture, PictureSide side)
 {
     if (p.count > 0)
         p.previous = std::move(p.current);
     p.current = std::move(picture);
     p.count = std::min(p.count + 1, 2);
     if (p.count == 1) {
-        composeSingle(p, canvas);
+        composeSingle(p);
         return;
     }
     p.placement = side == PictureSide::Right ? PicturePlacement::NewOnRight : PicturePlacement::NewOnLeft;
-    composePair(p, canvas);
+    composePair(p);
 }
 
-void setOnlyPicture(ReportPictures& p, RgbImage picture, const ReportCanvas& canvas)
+void setOnlyPicture(ReportPictures& p, RgbImage picture)
 {
     p.previous = {};
     p.current = std::move(picture);
     p.count = 1;
-    composeSingle(p, canvas);
+    composeSingle(p);
 }
 
-void removeHalf(ReportPictures& p, int x, int canvasWidth, const ReportCanvas& canvas)
+void removeHalf(ReportPictures& p, int x, int canvasWidth)
 {
     if (p.count <= 1) {
-        clearPictures(p, canvas);
+        p.clear();
         return;
     }
     const bool rightHalf = 2 * x > canvasWidth;
@@ -130,13 +141,7 @@ void removeHalf(ReportPictures& p, int x, int canvasWidth, const ReportCanvas& c
         p.current = std::move(p.previous);
     p.previous = {};
     p.count = 1;
-    composeSingle(p, canvas);
-}
-
-void clearPictures(ReportPictures& p, const ReportCanvas& canvas)
-{
-    p.clear();
-    p.composition = whiteCanvas(canvas.width, canvas.height);
+    composeSingle(p);
 }
 
 RgbImage pictureFromBytes(std::span<const std::uint8_t> bytes)

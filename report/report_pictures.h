@@ -31,12 +31,20 @@ struct ReportPictures {
     // it takes its place on the area and shows nothing.
     platform::RgbImage current;
     platform::RgbImage previous;
+    // The content of the report picture canvas: white with no picture on the
+    // area; null only while the canvas has no size yet.
     platform::RgbImage composition;
     int count = 0; // pictures on the area: 0, 1 or 2
     PicturePlacement placement = PicturePlacement::Single;
+    // The canvas's size as the capture geometry last set it.
+    ReportCanvas canvas;
 
     bool empty() const { return count == 0; }
+    // No pictures; the canvas keeps its size and is white.
     void clear();
+    // The capture geometry gave the canvas a new size. Pictures on the area stay
+    // as they were composed; an empty canvas is white at the new size.
+    void resizeCanvas(const ReportCanvas& size);
     // What the visible canvas 诊断画板 shows: one picture from its own data, a
     // pair as the composition; null with no picture.
     const platform::RgbImage& shown() const;
@@ -57,15 +65,13 @@ FitRect fitRect(int w, int h, int W, int H);
 
 // Places a picture on the report: the first alone, the second beside the first
 // on the given side; a third pushes the oldest out.
-void placePicture(ReportPictures& pictures, platform::RgbImage picture, PictureSide side, const ReportCanvas& canvas);
+void placePicture(ReportPictures& pictures, platform::RgbImage picture, PictureSide side);
 // The capture into a new examination: the picture becomes the only one.
-void setOnlyPicture(ReportPictures& pictures, platform::RgbImage picture, const ReportCanvas& canvas);
+void setOnlyPicture(ReportPictures& pictures, platform::RgbImage picture);
 // A double click at x on the visible canvas of width canvasWidth: a single
 // picture goes, of a pair the one on the clicked half (the centre column counts
 // as the left half).
-void removeHalf(ReportPictures& pictures, int x, int canvasWidth, const ReportCanvas& canvas);
-// Both pictures go; the composition is a white canvas.
-void clearPictures(ReportPictures& pictures, const ReportCanvas& canvas);
+void removeHalf(ReportPictures& pictures, int x, int canvasWidth);
 
 // The bytes of a picture file (BMP, JPEG, or any format Qt reads); a null image
 // when they are not a picture.

@@ -34,8 +34,9 @@ CaptureDesk::CaptureDesk(const ControlFactory& f, QWidget* window, QTabWidget* p
 {
     m_video = new VideoPanel(f, page, settings, prompter, hint, this);
     m_list = new PictureListPanel(f, page, settings, prompter, hint, this);
-    m_area = new ReportPictureArea(f, page->diagnosisCanvas(), pictures, [this] { return m_video->reportCanvas(); },
-                                   hint, this);
+    m_area = new ReportPictureArea(f, page->diagnosisCanvas(), pictures, hint, this);
+    // The report picture canvas takes its size from the capture geometry.
+    connect(m_video, &VideoPanel::geometryChanged, this, [this] { m_pictures.resizeCanvas(m_video->reportCanvas()); });
     m_video->addModeButtons(pages->widget(3));
     connect(m_video, &VideoPanel::modeChosenOnPage, pages, [pages] { pages->setFocus(); });
     connect(m_video, &VideoPanel::captureClicked, this, [this] { capture(true); });

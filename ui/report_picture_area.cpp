@@ -43,12 +43,10 @@ const QString kNotAPictureHint = QStringLiteral("拖放的文件不是可以读�
 } // namespace
 
 ReportPictureArea::ReportPictureArea(const ControlFactory& f, PictureCanvas* canvas,
-                                     report::ReportPictures& pictures, CanvasSize canvasSize, HintLabel* hint,
-                                     QObject* parent)
+                                     report::ReportPictures& pictures, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_canvas(canvas)
     , m_pictures(pictures)
-    , m_canvasSize(std::move(canvasSize))
     , m_hint(hint)
 {
     m_canvas->setAcceptDrops(true);
@@ -72,7 +70,7 @@ bool ReportPictureArea::placeFromList(const QString& path, const QPoint& globalP
     const QPoint local = m_canvas->mapFromGlobal(globalPosition);
     if (!m_canvas->rect().contains(local))
         return false;
-    report::placePicture(m_pictures, readPicture(path), sideAt(local.x()), m_canvasSize());
+    report::placePicture(m_pictures, readPicture(path), sideAt(local.x()));
     refresh();
     emit reportEdited();
     return true;
@@ -85,27 +83,27 @@ bool ReportPictureArea::placeDroppedFile(const QString& path, int x)
         m_hint->showHint(kNotAPictureHint.arg(QFileInfo(path).fileName()));
         return false;
     }
-    report::placePicture(m_pictures, std::move(picture), sideAt(x), m_canvasSize());
+    report::placePicture(m_pictures, std::move(picture), sideAt(x));
     refresh();
     return true;
 }
 
 void ReportPictureArea::setOnlyPicture(platform::RgbImage picture)
 {
-    report::setOnlyPicture(m_pictures, std::move(picture), m_canvasSize());
+    report::setOnlyPicture(m_pictures, std::move(picture));
     refresh();
 }
 
 void ReportPictureArea::removeHalf(int x)
 {
-    report::removeHalf(m_pictures, x, m_canvas->width(), m_canvasSize());
+    report::removeHalf(m_pictures, x, m_canvas->width());
     refresh();
     emit reportEdited();
 }
 
 void ReportPictureArea::clear()
 {
-    report::clearPictures(m_pictures, m_canvasSize());
+    m_pictures.clear();
     refresh();
 }
 

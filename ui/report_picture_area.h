@@ -6,8 +6,6 @@
 #include <QPoint>
 #include <QString>
 
-#include <functional>
-
 class QMenu;
 
 namespace hc::ui {
@@ -24,10 +22,8 @@ class PictureCanvas;
 class ReportPictureArea : public QObject {
     Q_OBJECT
 public:
-    using CanvasSize = std::function<report::ReportCanvas()>;
-
     ReportPictureArea(const ControlFactory& factory, PictureCanvas* canvas, report::ReportPictures& pictures,
-                      CanvasSize canvasSize, HintLabel* hint, QObject* parent = nullptr);
+                      HintLabel* hint, QObject* parent = nullptr);
 
     PictureCanvas* canvas() const { return m_canvas; }
     QMenu* menu() const { return m_menu; }
@@ -56,7 +52,6 @@ private:
 
     PictureCanvas* m_canvas;
     report::ReportPictures& m_pictures;
-    CanvasSize m_canvasSize;
     HintLabel* m_hint;
     QMenu* m_menu;
 };

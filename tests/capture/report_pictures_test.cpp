@@ -37,6 +37,13 @@ const std::string blue = "0,0,255";
 const ReportCanvas kCanvas { 918, 358, 457 };
 const int kVisibleWidth = 472;
 
+ReportPictures onCanvas(const ReportCanvas& canvas = kCanvas)
+{
+    ReportPictures p;
+    p.resizeCanvas(canvas);
+    return p;
+}
+
 TEST(ReportPictures, FitDrawsWholeAndCentred)
 {
     EXPECT_EQ(fitRect(720, 576, 1477, 576), (FitRect { 378, 0, 720, 576 }));
@@ -57,15 +64,15 @@ TEST(ReportPictures, FitDrawsWholeAndCentred)
 
 TEST(ReportPictures, SecondPictureOnTheRightGoesIntoTheRightHalfSlot)
 {
-    ReportPictures p;
-    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left, kCanvas);
+    ReportPictures p = onCanvas();
+    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);
     EXPECT_EQ(p.count, 1);
     EXPECT_EQ(p.placement, PicturePlacement::Single);
     // One picture is shown from its own data, the report canvas holds it fitted.
     EXPECT_EQ(p.shown().width, 458);
     EXPECT_EQ(p.composition.width, 918);
 
-    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right, kCanvas);
+    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right);
     EXPECT_EQ(p.count, 2);
     EXPECT_EQ(p.placement, PicturePlacement::NewOnRight);
     const RgbImage& c = p.composition;
@@ -83,10 +90,10 @@ TEST(ReportPictures, SecondPictureOnTheRightGoesIntoTheRightHalfSlot)
 
 TEST(ReportPictures, ThirdPicturePushesTheOldestOut)
 {
-    ReportPictures p;
-    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left, kCanvas);
-    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right, kCanvas);
-    placePicture(p, solid(458, 343, 0, 0, 255), PictureSide::Left, kCanvas);
+    ReportPictures p = onCanvas();
+    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);
+    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right);
+    placePicture(p, solid(458, 343, 0, 0, 255), PictureSide::Left);
     EXPECT_EQ(p.count, 2);
     EXPECT_EQ(p.placement, PicturePlacement::NewOnLeft);
     EXPECT_EQ(at(p.composition, 100, 100), blue);
@@ -112,10 +119,10 @@ TEST(ReportPictures, DoubleClickRemovesThePictureOnTheClickedHalf)
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ReportPictures p;
-        placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left, kCanvas);
-        placePicture(p, solid(458, 343, 0, 255, 0), c.secondSide, kCanvas);
-        removeHalf(p, c.x, kVisibleWidth, kCanvas);
+        ReportPictures p = onCanvas();
+        placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);
+        placePicture(p, solid(458, 343, 0, 255, 0), c.secondSide);
+        removeHalf(p, c.x, kVisibleWidth);
         EXPECT_EQ(p.count, 1);
         EXPECT_EQ(p.placement, PicturePlacement::Single);
         EXPECT_EQ(at(p.composition, 459, 179), c.left);
@@ -126,30 +133,53 @@ TEST(ReportPictures, DoubleClickRemovesThePictureOnTheClickedHalf)
 TEST(ReportPictures, SinglePictureGoesWhereverTheClickAndClearEmpties)
 {
     for (int x : { 0, 236, 471 }) {
-        ReportPictures p;
-        placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Right, kCanvas);
-        removeHalf(p, x, kVisibleWidth, kCanvas);
+        ReportPictures p = onCanvas();
+        placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Right);
+        removeHalf(p, x, kVisibleWidth);
         EXPECT_TRUE(p.empty());
         EXPECT_TRUE(p.shown().isNull());
         EXPECT_EQ(at(p.composition, 459, 179), white);
     }
-    ReportPictures p;
-    removeHalf(p, 10, kVisibleWidth, kCanvas); // nothing there: nothing breaks
+    ReportPictures p = onCanvas();
+    removeHalf(p, 10, kVisibleWidth); // nothing there: nothing breaks
     EXPECT_TRUE(p.empty());
-    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Right, kCanvas);
-    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right, kCanvas);
-    clearPictures(p, kCanvas);
+    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Right);
+    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right);
+    p.clear();
     EXPECT_TRUE(p.empty());
     EXPECT_EQ(p.composition.width, 918);
     EXPECT_EQ(at(p.composition, 100, 100), white);
 }
 
-TEST(ReportPictures, OnlyPictureReplacesBoth)
+// The canvas is white before any picture and after all are gone, at whatever
+// size the capture geometry gave it last; pictures already composed keep theirs.
+TEST(ReportPictures, EmptyCanvasIsWhiteAtItsCurrentSize)
 {
     ReportPictures p;
-    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left, kCanvas);
-    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right, kCanvas);
-    setOnlyPicture(p, solid(720, 576, 0, 0, 255), { 1477, 576, 735 });
+    EXPECT_TRUE(p.composition.isNull()); // no size yet: nothing to hold
+    p.resizeCanvas(kCanvas);
+    EXPECT_EQ(p.composition.width, 918);
+    EXPECT_EQ(p.composition.height, 358);
+    EXPECT_EQ(at(p.composition, 917, 357), white);
+
+    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);
+    p.resizeCanvas({ 1477, 576, 735 });
+    EXPECT_EQ(p.composition.width, 918);
+    EXPECT_EQ(at(p.composition, 459, 179), red);
+
+    p.clear();
+    EXPECT_EQ(p.composition.width, 1477);
+    EXPECT_EQ(p.composition.height, 576);
+    EXPECT_EQ(at(p.composition, 700, 300), white);
+}
+
+TEST(ReportPictures, OnlyPictureReplacesBoth)
+{
+    ReportPictures p = onCanvas();
+    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);
+    placePicture(p, solid(458, 343, 0, 255, 0), PictureSide::Right);
+    p.resizeCanvas({ 1477, 576, 735 });
+    setOnlyPicture(p, solid(720, 576, 0, 0, 255));
     EXPECT_EQ(p.count, 1);
     EXPECT_TRUE(p.previous.isNull());
     EXPECT_EQ(at(p.composition, 378, 0), blue);
@@ -162,9 +192,9 @@ TEST(ReportPictures, DataThatIsNoPictureTakesItsPlaceAndShowsNothing)
     const RgbImage none = pictureFromBytes(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     EXPECT_TRUE(none.isNull());
-    ReportPictures p;
-    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left, kCanvas);
-    placePicture(p, none, PictureSide::Right, kCanvas);
+    ReportPictures p = onCanvas();
+    placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);
+    placePicture(p, none, PictureSide::Right);
     EXPECT_EQ(p.count, 2);
     EXPECT_EQ(at(p.composition, 100, 100), red);
     EXPECT_EQ(at(p.composition, 700, 100), white);

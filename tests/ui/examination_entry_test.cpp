@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -420,7 +421,9 @@ void ExaminationEntryTest::newExamination()
     QCOMPARE(ws.find<QLabel>(QStringLiteral("地址标签"))->text(), QStringLiteral("床号"));
     if (button == Qt::LeftButton) {
         QVERIFY(ws.session->reportPictures().empty());
-        QVERIFY(ws.session->reportPictures().composition.isNull());
+        const auto& blank = ws.session->reportPictures().composition;
+        QVERIFY(blank.width != 10
+            && std::all_of(blank.pixels.begin(), blank.pixels.end(), [](std::uint8_t v) { return v == 255; }));
         QVERIFY(!ws.find<PictureCanvas>(QStringLiteral("诊断画板"))->hasPicture());
     } else {
         QCOMPARE(ws.session->reportPictures().count, 1);

@@ -33,6 +33,8 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace hc::ui;
 using namespace hc::ui::test;
 namespace fs = std::filesystem;
@@ -167,6 +169,8 @@ private slots:
     void hotKey();
     void newExaminationRightClick_data() { addLayoutRows(); }
     void newExaminationRightClick();
+    void savedWithoutPicture_data() { addLayoutRows(); }
+    void savedWithoutPicture();
     void viewer_data() { addLayoutRows(); }
     void viewer();
     void deviceAndFormatDialogs_data() { addLayoutRows(); }
@@ -693,6 +697,33 @@ void PictureCaptureTest::newExaminationRightClick()
     QVERIFY(picture);
     QCOMPARE(picture->width, pictures.composition.width);
     QCOMPARE(picture->height, pictures.composition.height);
+}
+
+// No picture on the report: the save stores the white canvas at the size the
+// capture geometry gives it, and 新建 and 清空图片 leave it white at that size.
+void PictureCaptureTest::savedWithoutPicture()
+{
+    QFETCH(LayoutKind, kind);
+    Desk d(kind);
+    d.clickStart();
+    const auto canvas = d.desk().video()->reportCanvas();
+    QCOMPARE(QSize(canvas.width, canvas.height), kind == LayoutKind::Small ? QSize(1477, 576) : QSize(1476, 576));
+    auto& pictures = d.ws.window->session().reportPictures();
+    d.capture();
+    d.triggerMenu(d.desk().reportArea()->menu(), QStringLiteral("清空图片"));
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("新建按钮")), Qt::LeftButton);
+    QVERIFY(pictures.empty());
+
+    d.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("李四"));
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("记录备案按钮")), Qt::LeftButton);
+    QCOMPARE(d.find<QPushButton>(QStringLiteral("记录备案按钮"))->text(), QStringLiteral("记录成功！"));
+    const auto stored = d.ws.session->store().recordAt(d.ws.session->store().count() - 1, hc::records::WithPicture::Yes);
+    QVERIFY(stored);
+    const auto picture = hc::platform::decodeJpeg(stored->picture);
+    QVERIFY(picture);
+    QCOMPARE(picture->width, canvas.width);
+    QCOMPARE(picture->height, canvas.height);
+    QVERIFY(*std::min_element(picture->pixels.begin(), picture->pixels.end()) >= 250);
 }
 
 void PictureCaptureTest::viewer()
