@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <future>
+
 namespace hc::ui {
 
 RecordArea::RecordArea(const ControlFactory& f, app::ProgramSession& session, QWidget* parent)
@@ -56,11 +58,13 @@ RecordArea::~RecordArea() = default;
 
 void RecordArea::showExamination(int position, const records::ExamRecord& r)
 {
+    // The canvas lets go of the last picture first, so that its buffer is reused.
+    // The picture decodes on another core while the texts are laid out here.
+    m_picture->clearPicture();
+    auto picture = std::async(std::launch::async, [&r] { return decodeStoredPicture(r.picture); });
     m_form->show(r);
     applyAddressKind(r.addressKind);
-    // The canvas lets go of the last picture first, so that its buffer is reused.
-    m_picture->clearPicture();
-    m_picture->setPicture(decodeStoredPicture(r.picture));
+    m_picture->setPicture(picture.get());
     m_session.setShownRecord(r.itemIndex, position, r);
 }
 
