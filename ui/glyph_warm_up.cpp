@@ -6,20 +6,28 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 namespace hc::ui {
 
 namespace {
 
+constexpr int kStartDelayMs = 100; // the window paints what the user asked for first
+constexpr int kRetryMs = 20;
+constexpr int kChunk = 96; // characters drawn in one turn: about 4 ms
+
 struct WarmUp {
     QList<QFont> fonts;
-    std::function<QString()> makeText;
+    std::future<QString> making;
     QString text;
+    int font = 0;
+    qsizetype next = 0; // first character of the next chunk
 };
 
-// A box of the same kind as the report boxes, tall enough to show all of the
-// text, drawn through QWidget::render so that its glyphs land in the cache the
+// A box of the same kind as the report boxes, tall enough to show all of its
+// text, drawn through QWidget::render so that the glyphs land in the cache the
 // window's own painting uses.
 void drawOnce(const QFont& font, const QString& text)
 {
@@ -39,14 +47,23 @@ void step(const QPointer<QObject>& context, const std::shared_ptr<WarmUp>& w)
 {
     if (!context)
         return;
-    if (w->makeText) {
-        w->text = w->makeText();
-        w->makeText = nullptr;
-    } else if (!w->fonts.isEmpty()) {
-        drawOnce(w->fonts.takeFirst(), w->text);
+    int wait = 0;
+    if (w->making.valid()) {
+        if (w->making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            wait = kRetryMs;
+        } else {
+            w->text = w->making.get();
+        }
+    } else {
+        drawOnce(w->fonts.at(w->font), w->text.mid(w->next, kChunk));
+        w->next += kChunk;
+        if (w->next >= w->text.size()) {
+            w->next = 0;
+            ++w->font;
+        }
     }
-    if (!w->fonts.isEmpty() && !w->text.isEmpty())
-        QTimer::singleShot(0, context, [context, w] { step(context, w); });
+    if (w->font < w->fonts.size() && (w->making.valid() || !w->text.isEmpty()))
+        QTimer::singleShot(wait, context, [context, w] { step(context, w); });
 }
 
 } // namespace
@@ -57,8 +74,10 @@ void warmUpGlyphs(QObject* context, const QList<QWidget*>& widgets, std::functio
     for (const QWidget* widget : widgets)
         if (!w->fonts.contains(widget->font()))
             w->fonts.append(widget->font());
-    w->makeText = std::move(makeText);
-    QTimer::singleShot(0, context, [context = QPointer<QObject>(context), w] { step(context, w); });
+    if (w->fonts.isEmpty())
+        return;
+    w->making = std::async(std::launch::async, std::move(makeText));
+    QTimer::singleShot(kStartDelayMs, context, [context = QPointer<QObject>(context), w] { step(context, w); });
 }
 
 } // namespace hc::ui

@@ -10,10 +10,12 @@ class QWidget;
 
 namespace hc::ui {
 
-// Lays the text out and draws it off screen once in each distinct font of the
-// widgets, one font per turn of the event loop, so that shaping, the fallback
-// font lookups and the glyph rasterising are done before those widgets first
-// show such text. The text is made in the first turn. Stops with the context.
+// Lays the text out and draws it off screen in each distinct font of the
+// widgets, so that shaping, the fallback font lookups and the glyph rasterising
+// are done before those widgets first show such text. The text is made on
+// another thread; the drawing starts after a pause that leaves the window its
+// own painting first, and goes a few characters per turn of the event loop so
+// that no input waits long behind it. Stops with the context.
 void warmUpGlyphs(QObject* context, const QList<QWidget*>& widgets, std::function<QString()> makeText);
 
 } // namespace hc::ui
