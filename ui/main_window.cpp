@@ -2,8 +2,8 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
-#include "texttools/report_vocabulary.h"
 #include "help/help_file.h"
+#include "texttools/report_vocabulary.h"
 #include "ui/app_images.h"
 #include "ui/capture_desk.h"
 #include "ui/control_factory.h"
