@@ -20,6 +20,7 @@ constexpr int kChunk = 96; // characters drawn in one turn: about 4 ms
 
 struct WarmUp {
     QList<QFont> fonts;
+    std::function<QString()> makeText;
     std::future<QString> making;
     QString text;
     int font = 0;
@@ -48,7 +49,11 @@ void step(const QPointer<QObject>& context, const std::shared_ptr<WarmUp>& w)
     if (!context)
         return;
     int wait = 0;
-    if (w->making.valid()) {
+    if (w->makeText) {
+        w->making = std::async(std::launch::async, std::move(w->makeText));
+        w->makeText = nullptr;
+        wait = kRetryMs;
+    } else if (w->making.valid()) {
         if (w->making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             wait = kRetryMs;
         } else {
@@ -76,7 +81,7 @@ void warmUpGlyphs(QObject* context, const QList<QWidget*>& widgets, std::functio
             w->fonts.append(widget->font());
     if (w->fonts.isEmpty())
         return;
-    w->making = std::async(std::launch::async, std::move(makeText));
+    w->makeText = std::move(makeText);
     QTimer::singleShot(kStartDelayMs, context, [context = QPointer<QObject>(context), w] { step(context, w); });
 }
 
