@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 
 using namespace hc::ui;
 using namespace hc::ui::test;
@@ -100,6 +101,18 @@ struct Desk {
     {
         for (int i = 0; i < times; ++i)
             QTest::mouseClick(find<QPushButton>(QStringLiteral("采集图像按钮")), Qt::LeftButton);
+    }
+    // 记录备案 with this name typed; the stored picture decoded, or nothing when
+    // the save failed or stored no readable picture.
+    std::optional<hc::platform::RgbImage> saveAndReadPicture(const QString& name)
+    {
+        find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(name);
+        auto* save = find<QPushButton>(QStringLiteral("记录备案按钮"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (save->text() != QStringLiteral("记录成功！"))
+            return std::nullopt;
+        const auto stored = ws.session->store().recordAt(ws.session->store().count() - 1, hc::records::WithPicture::Yes);
+        return stored ? hc::platform::decodeJpeg(stored->picture) : std::nullopt;
     }
     void triggerMenu(QMenu* menu, const QString& text)
     {
@@ -688,12 +701,7 @@ void PictureCaptureTest::newExaminationRightClick()
              QStringLiteral("如果对所采集的图像位置不满意，可点击<采集区域>按钮重新设置。"));
 
     // The examination is saved with the composed report picture.
-    name->setText(QStringLiteral("张三"));
-    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("记录备案按钮")), Qt::LeftButton);
-    QCOMPARE(d.find<QPushButton>(QStringLiteral("记录备案按钮"))->text(), QStringLiteral("记录成功！"));
-    const auto stored = d.ws.session->store().recordAt(d.ws.session->store().count() - 1, hc::records::WithPicture::Yes);
-    QVERIFY(stored);
-    const auto picture = hc::platform::decodeJpeg(stored->picture);
+    const auto picture = d.saveAndReadPicture(QStringLiteral("张三"));
     QVERIFY(picture);
     QCOMPARE(picture->width, pictures.composition.width);
     QCOMPARE(picture->height, pictures.composition.height);
@@ -714,12 +722,7 @@ void PictureCaptureTest::savedWithoutPicture()
     QTest::mouseClick(d.find<QPushButton>(QStringLiteral("新建按钮")), Qt::LeftButton);
     QVERIFY(pictures.empty());
 
-    d.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("李四"));
-    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("记录备案按钮")), Qt::LeftButton);
-    QCOMPARE(d.find<QPushButton>(QStringLiteral("记录备案按钮"))->text(), QStringLiteral("记录成功！"));
-    const auto stored = d.ws.session->store().recordAt(d.ws.session->store().count() - 1, hc::records::WithPicture::Yes);
-    QVERIFY(stored);
-    const auto picture = hc::platform::decodeJpeg(stored->picture);
+    const auto picture = d.saveAndReadPicture(QStringLiteral("李四"));
     QVERIFY(picture);
     QCOMPARE(picture->width, canvas.width);
     QCOMPARE(picture->height, canvas.height);
