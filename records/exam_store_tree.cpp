@@ -4,10 +4,36 @@
 
 #include "records/exam_store_impl.h"
 
+#include <cstdint>
+
+#include <sys/mman.h>
+
 namespace hc::records {
 
 using namespace detail;
 using sql::Use;
+
+namespace {
+
+// The row table of a large database is megabytes of fresh memory, and a fresh
+// process takes a page fault for every 4 KB of it: a fifth of the log-in. Huge
+// pages, where the system grants them, take one fault per 2 MB.
+void adviseHugePages(const void* data, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+} // namespace
 
 bool ExamStore::Impl::scanTree(std::vector<TreeRow>& rows)
 {
@@ -31,6 +57,7 @@ bool ExamStore::Impl::scanTree(std::vector<TreeRow>& rows)
             expected = static_cast<std::size_t>(std::min(*last + 1, *pages * *pageSize / 16));
     }
     rows.reserve(expected);
+    adviseHugePages(rows.data(), rows.capacity() * sizeof(TreeRow));
     keys.clear();
     keys.reserve(expected);
     int rc;
