@@ -1,5 +1,7 @@
 #include "platform/gbk_text.h"
 
+#include <algorithm>
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -213,6 +215,13 @@ std::string fromGbk(std::string_view gbk)
         --left;
     }
     return out;
+}
+
+std::size_t utf8CharLength(std::string_view utf8)
+{
+    if (utf8.empty())
+        return 0;
+    return std::max<std::size_t>(utf8SequenceLength(utf8), 1);
 }
 
 std::size_t gbkLength(std::string_view utf8)

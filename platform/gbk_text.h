@@ -17,6 +17,10 @@ std::string toGbk(std::string_view utf8);
 // GBK bytes -> UTF-8. Invalid or truncated sequences become U+FFFD.
 std::string fromGbk(std::string_view gbk);
 
+// Byte length of the UTF-8 character the text starts with: 1 to 4; 1 for a
+// byte that starts no well-formed sequence (it stands for itself); 0 when empty.
+std::size_t utf8CharLength(std::string_view utf8);
+
 // Length of the text in GBK bytes (ASCII 1, Chinese 2): the unit of the
 // legacy field widths and of line breaking on the report sheet.
 std::size_t gbkLength(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "texttools/report_vocabulary.h"
 
+#include "platform/gbk_text.h"
 #include "templates/findings_composer.h"
 #include "templates/markers.h"
 #include "templates/organ_table.h"
@@ -20,19 +21,11 @@ class Collector {
 public:
     void add(std::string_view utf8)
     {
-        for (std::size_t i = 0; i < utf8.size();) {
-            std::size_t length = 1;
-            const auto lead = static_cast<unsigned char>(utf8[i]);
-            if (lead >= 0xF0)
-                length = 4;
-            else if (lead >= 0xE0)
-                length = 3;
-            else if (lead >= 0xC0)
-                length = 2;
-            const std::string_view character = utf8.substr(i, length);
+        while (!utf8.empty()) {
+            const std::string_view character = utf8.substr(0, platform::utf8CharLength(utf8));
             if (character != "\r" && character != "\n" && m_seen.insert(std::string(character)).second)
                 m_text += character;
-            i += length;
+            utf8.remove_prefix(character.size());
         }
     }
     // Everything the three composers make of one state.

@@ -72,6 +72,16 @@ TEST(GbkLength, CountsLegacyFieldWidth)
     EXPECT_EQ(gbkLength("肝囊肿mmXmm"), 11u);
 }
 
+TEST(Utf8CharLength, WholeCharactersAndStrayBytes)
+{
+    EXPECT_EQ(utf8CharLength(""), 0u);
+    EXPECT_EQ(utf8CharLength("ab"), 1u);
+    EXPECT_EQ(utf8CharLength("张三"), 3u);
+    EXPECT_EQ(utf8CharLength("\xF0\x9F\x98\x80"), 4u);
+    EXPECT_EQ(utf8CharLength("\xE5\xBC"), 1u); // cut short: the byte stands for itself
+    EXPECT_EQ(utf8CharLength("\x80" "a"), 1u);
+}
+
 TEST(GbkLeft, NeverSplitsACharacter)
 {
     EXPECT_EQ(gbkLeft("张三丰", 4), "张三");

@@ -1,5 +1,6 @@
 #include "texttools/report_vocabulary.h"
 
+#include "platform/gbk_text.h"
 #include "templates/findings_composer.h"
 #include "templates/organ_table.h"
 #include "templates/quick_template.h"
@@ -9,24 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace hc::texttools;
 namespace tpl = hc::templates;
 
 namespace {
 
-std::u32string codePoints(const std::string& utf8)
+// The characters of a UTF-8 text, each as its own bytes.
+std::vector<std::string> charactersOf(std::string_view utf8)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t c = length == 1 ? lead : lead & (0xFF >> (length + 1));
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out += c;
-        i += length;
+    std::vector<std::string> out;
+    while (!utf8.empty()) {
+        out.emplace_back(utf8.substr(0, hc::platform::utf8CharLength(utf8)));
+        utf8.remove_prefix(out.back().size());
     }
     return out;
 }
@@ -35,11 +35,11 @@ std::u32string codePoints(const std::string& utf8)
 // diseases checked, in random combinations the single-item walk never makes.
 TEST(ReportVocabulary, HoldsEveryCharacterOfComposedReports)
 {
-    const std::u32string vocabulary = codePoints(reportVocabulary());
-    ASSERT_FALSE(vocabulary.empty());
-    for (std::size_t i = 0; i < vocabulary.size(); ++i)
-        ASSERT_EQ(vocabulary.find(vocabulary[i]), i) << "a character comes twice";
-    EXPECT_EQ(vocabulary.find(U'\n'), std::u32string::npos);
+    const std::vector<std::string> characters = charactersOf(reportVocabulary());
+    ASSERT_FALSE(characters.empty());
+    const std::set<std::string> vocabulary(characters.begin(), characters.end());
+    EXPECT_EQ(vocabulary.size(), characters.size()) << "a character comes twice";
+    EXPECT_FALSE(vocabulary.contains("\n"));
 
     std::mt19937 random(11);
     const auto organs = tpl::organTable();
@@ -57,11 +57,11 @@ TEST(ReportVocabulary, HoldsEveryCharacterOfComposedReports)
         }
         const std::string report = tpl::composeFindings(state, random() % 2 == 0) + composeConclusion(state)
             + composeQuickNotes(state);
-        for (char32_t c : codePoints(report))
-            if (c != U'\r' && c != U'\n') {
-                ASSERT_NE(vocabulary.find(c), std::u32string::npos)
-                    << "U+" << std::hex << unsigned(c) << " missing, round " << std::dec << round;
+        for (const std::string& c : charactersOf(report)) {
+            if (c != "\r" && c != "\n") {
+                ASSERT_TRUE(vocabulary.contains(c)) << c << " missing, round " << round;
             }
+        }
     }
 }
 
