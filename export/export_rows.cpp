@@ -111,4 +111,9 @@ std::string tooManyForXlsQuestion(int examinations)
         + std::to_string(kXlsMaxRows) + "条。是否改存为.xlsx格式？";
 }
 
+std::string cutCellsMessage(int cutCells)
+{
+    return std::to_string(cutCells) + "个单元格超长，已截断";
+}
+
 } // namespace hc::exporting

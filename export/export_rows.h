@@ -82,5 +82,7 @@ inline constexpr std::string_view kCannotRead = "数据库读取出错，不能�
 // offers .xlsx instead.
 std::string tooManyForXls(int examinations);
 std::string tooManyForXlsQuestion(int examinations);
+// Cells whose text was longer than a cell holds and was cut: "3个单元格超长，已截断".
+std::string cutCellsMessage(int cutCells);
 
 } // namespace hc::exporting

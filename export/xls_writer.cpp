@@ -1,7 +1,9 @@
 #include "export/xls_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace hc::exporting {
@@ -23,6 +25,13 @@ void put32(std::string& b, std::uint32_t v)
 {
     put16(b, v & 0xFFFF);
     put16(b, v >> 16);
+}
+void putDouble(std::string& b, double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    put32(b, static_cast<std::uint32_t>(bits & 0xFFFFFFFF));
+    put32(b, static_cast<std::uint32_t>(bits >> 32));
 }
 void patch32(std::string& b, std::size_t at, std::uint32_t v)
 {
@@ -137,6 +146,13 @@ enum : unsigned {
     kDimensions = 0x0200,
     kWindow2 = 0x023E,
     kLabelSst = 0x00FD,
+    kSupBook = 0x01AE,
+    kExternSheet = 0x0017,
+    kName = 0x0018,
+    kWsBool = 0x0081,
+    kSetup = 0x00A1,
+    kColInfo = 0x007D,
+    kPane = 0x0041,
 };
 
 void record(std::string& stream, unsigned type, const std::string& data)
@@ -251,9 +267,114 @@ void sharedStrings(std::string& stream, const std::vector<std::u16string>& strin
     record(stream, kExtSst, ext);
 }
 
+
+// The built-in name Print_Titles of sheet 1: row 0 printed on every page.
+// A name's 3-D reference goes through the link table, which here holds the
+// book itself (SUPBOOK) and one entry for its first sheet (EXTERNSHEET).
+void printTitles(std::string& stream)
+{
+    {
+        std::string d;
+        put16(d, 1); // sheets in this book
+        put16(d, 0x0401); // the book itself
+        record(stream, kSupBook, d);
+    }
+    {
+        std::string d;
+        put16(d, 1);
+        put16(d, 0); // SUPBOOK 0
+        put16(d, 0); // first and last sheet 0
+        put16(d, 0);
+        record(stream, kExternSheet, d);
+    }
+    std::string formula;
+    put8(formula, 0x3B); // tArea3d
+    put16(formula, 0); // EXTERNSHEET entry
+    put16(formula, 0); // rows 0 .. 0
+    put16(formula, 0);
+    put16(formula, 0); // columns 0 .. 255, absolute
+    put16(formula, 0xFF);
+    std::string d;
+    put16(d, 0x0020); // built-in name
+    put8(d, 0); // no shortcut key
+    put8(d, 1); // name length
+    put16(d, static_cast<unsigned>(formula.size()));
+    put16(d, 0);
+    put16(d, 1); // local to sheet 1
+    put32(d, 0); // no menu, description, help or status texts
+    put8(d, 0); // name characters compressed
+    put8(d, 0x07); // Print_Titles
+    d += formula;
+    record(stream, kName, d);
+}
+
+// Landscape on A4, fitted to one page wide (as many pages down as it takes).
+void pageSetup(std::string& stream)
+{
+    {
+        std::string d;
+        put16(d, 0x05C1); // the usual outline flags, and fit to pages
+        record(stream, kWsBool, d);
+    }
+    std::string d;
+    put16(d, 9); // A4
+    put16(d, 100); // scale (unused when fitting)
+    put16(d, 1); // first page number
+    put16(d, 1); // one page wide
+    put16(d, 0); // any number of pages down
+    put16(d, 0); // landscape; printer fields valid
+    put16(d, 600); // resolution
+    put16(d, 600);
+    putDouble(d, 0.3); // header and footer margins, inches
+    putDouble(d, 0.3);
+    put16(d, 1); // copies
+    record(stream, kSetup, d);
+}
+
+// Column widths in 1/256 of a character, each column with the default cell XF.
+void columnInfo(std::string& stream, const std::vector<double>& widths)
+{
+    for (std::size_t c = 0; c < widths.size() && c < 256; ++c) {
+        std::string d;
+        put16(d, static_cast<unsigned>(c));
+        put16(d, static_cast<unsigned>(c));
+        put16(d, static_cast<unsigned>(std::lround(std::clamp(widths[c], 0.0, 255.0) * 256)));
+        put16(d, 15);
+        put16(d, 0); // shown
+        put16(d, 0);
+        record(stream, kColInfo, d);
+    }
+}
+
+// The sheet's window; with a title row, row 0 frozen above the rest.
+void window(std::string& stream, bool frozenTitleRow)
+{
+    std::string d;
+    // Grid lines, headings, zeros, automatic grid colour, outline symbols,
+    // selected, shown; frozen panes without a split bar.
+    put16(d, 0x06B6 | (frozenTitleRow ? 0x0108 : 0));
+    put16(d, 0); // top row
+    put16(d, 0); // left column
+    put32(d, 64); // grid colour: automatic
+    put16(d, 0);
+    put16(d, 0);
+    put32(d, 0);
+    record(stream, kWindow2, d);
+    if (!frozenTitleRow)
+        return;
+    std::string pane;
+    put16(pane, 0); // no columns frozen
+    put16(pane, 1); // one row frozen
+    put16(pane, 1); // first row shown in the lower pane
+    put16(pane, 0);
+    put8(pane, 2); // the lower pane is active
+    put8(pane, 0);
+    record(stream, kPane, pane);
+}
+
 } // namespace
 
-std::string xlsWorkbook(const std::vector<std::vector<std::string>>& rows)
+std::string xlsWorkbook(const std::vector<std::vector<std::string>>& rows, const XlsSheetSetup& setup)
 {
     const std::size_t rowCount = std::min(rows.size(), static_cast<std::size_t>(kXlsSheetRows));
     std::size_t columnCount = 0;
@@ -325,11 +446,16 @@ std::string xlsWorkbook(const std::vector<std::vector<std::string>>& rows)
         putShortString(d, u"sheet1");
         record(stream, kBoundSheet, d);
     }
+    if (setup.titleRow)
+        printTitles(stream);
     sharedStrings(stream, strings, totalCells);
     record(stream, kEof, {});
 
     patch32(stream, sheetPositionAt, static_cast<std::uint32_t>(stream.size()));
     record(stream, kBof, bof(0x0010));
+    if (setup.titleRow)
+        pageSetup(stream);
+    columnInfo(stream, setup.columnWidths);
     {
         std::string d;
         put32(d, 0);
@@ -338,18 +464,6 @@ std::string xlsWorkbook(const std::vector<std::vector<std::string>>& rows)
         put16(d, static_cast<unsigned>(columnCount));
         put16(d, 0);
         record(stream, kDimensions, d);
-    }
-    {
-        std::string d;
-        put16(d, 0x06B6); // grid lines, headings, zeros, automatic grid colour, selected, shown
-        put16(d, 0);
-        put16(d, 0);
-        put16(d, 64);
-        put16(d, 0);
-        put16(d, 0);
-        put16(d, 0);
-        put32(d, 0);
-        record(stream, kWindow2, d);
     }
     std::string cell;
     for (std::size_t r = 0; r < rowCount; ++r) {
@@ -362,6 +476,7 @@ std::string xlsWorkbook(const std::vector<std::vector<std::string>>& rows)
             record(stream, kLabelSst, cell);
         }
     }
+    window(stream, setup.titleRow);
     record(stream, kEof, {});
     return compoundFile(stream);
 }

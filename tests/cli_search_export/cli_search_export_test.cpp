@@ -286,4 +286,28 @@ TEST_F(CliSearchExport, ExportWritesTheRowsOrSaysWhyNot)
     EXPECT_EQ(runCli(m_dir, { "export", m_db, "--from", "2024-01-01", "--to", "2024-03-01", "--out", (m_dir / "a.csv").string() }).exitCode, 2);
 }
 
+TEST_F(CliSearchExport, ExportCutsOverlongCellsAndSaysHowMany)
+{
+    std::string longText;
+    for (int i = 0; i < 40000; ++i)
+        longText += "诊";
+    const std::string db = (m_dir / "长.edb").string();
+    {
+        ASSERT_TRUE(ExamStore::create(db));
+        ExamStore store;
+        ASSERT_EQ(store.open(db), OpenStatus::Ok);
+        ASSERT_TRUE(saveExaminations(store,
+            std::vector<Examination> { exam("甲", "男", { 2024, 6, 1, 9, 0, 0 }, longText, "内科"),
+                exam("乙", "女", { 2024, 6, 1, 10, 0, 0 }, "未见异常", "内科"),
+                exam("丙", "女", { 2024, 6, 2, 10, 0, 0 }, longText + "。", "内科") }));
+    }
+    for (const char* name : { "long.xls", "long.xlsx" }) {
+        const std::string out = (m_dir / name).string();
+        const CliRun run = runCli(m_dir, { "export", db, "--from", "2024-06-01", "--to", "2024-06-30", "--out", out });
+        EXPECT_EQ(run.exitCode, 0) << run;
+        EXPECT_EQ(run.out, "exported 3 examinations to " + out + "\n2个单元格超长，已截断\n") << run;
+        EXPECT_TRUE(fs::is_regular_file(out));
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // python3-openpyxl for .xlsx, LibreOffice where installed).
 
 #include "export/export_rows.h"
+#include "export/sheet_cells.h"
 #include "export/workbook_writer.h"
 #include "export/xls_writer.h"
 #include "records/exam_store.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +376,196 @@ TEST(XlsWorkbook, OpensInLibreOffice)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.substr(0, text.find('\n')), "日期,姓名,性别,年龄,地址,住院号,门诊号,床号,部位,诊断,送检科室,送检医师,检查医师");
     EXPECT_NE(text.find("2024年3月5日9时,张三,男,45岁,,,M7,,,肝囊肿,内科,李,王"), std::string::npos) << text;
+}
+
+// ---- cells cut to fit, line breaks, the sheet's layout
+
+std::string repeated(std::string_view text, std::size_t times)
+{
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// U+1F600, two UTF-16 units.
+const std::string kPair = "\xF0\x9F\x98\x80";
+
+TEST(SheetCells, CutOnACharacterBoundary)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::string kept;
+    } cases[] = {
+        { "full, not cut", std::string(32767, 'a'), std::string(32767, 'a') },
+        { "one over", std::string(32768, 'a'), std::string(32767, 'a') },
+        { "CJK, full", repeated("诊", 32767), repeated("诊", 32767) },
+        { "CJK, over", repeated("诊", 40000), repeated("诊", 32767) },
+        { "a pair across the limit is dropped whole", std::string(32766, 'a') + kPair + "b", std::string(32766, 'a') },
+        { "a pair just inside is kept", std::string(32765, 'a') + kPair + "b", std::string(32765, 'a') + kPair },
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(fitToCell(text), c.text != c.kept) << c.what;
+        EXPECT_EQ(text, c.kept) << c.what;
+    }
+}
+
+// Reads cells back, one line each: UTF-16 length, then the text with CR and
+// LF shown as \r and \n. Arguments: file, then row,column pairs.
+constexpr const char* kCellsByXlrd = R"(
+import sys, xlrd
+s = xlrd.open_workbook(sys.argv[1]).sheet_by_name('sheet1')
+for rc in sys.argv[2:]:
+    v = s.cell_value(*map(int, rc.split(',')))
+    print('%d %s' % (len(v.encode('utf-16-le')) // 2, v.replace('\r', '\\r').replace('\n', '\\n')))
+)";
+constexpr const char* kCellsByOpenpyxl = R"(
+import sys, openpyxl
+s = openpyxl.load_workbook(sys.argv[1])['sheet1']
+for rc in sys.argv[2:]:
+    r, c = map(int, rc.split(','))
+    v = s.cell(r + 1, c + 1).value or ''
+    print('%d %s' % (len(v.encode('utf-16-le')) // 2, v.replace('\r', '\\r').replace('\n', '\\n')))
+)";
+
+struct Reader {
+    WorkbookFormat format;
+    const char* extension;
+    const char* module;
+    const char* cells;
+};
+const Reader kReaders[] = {
+    { WorkbookFormat::Xls, ".xls", "xlrd", kCellsByXlrd },
+    { WorkbookFormat::Xlsx, ".xlsx", "openpyxl", kCellsByOpenpyxl },
+};
+
+TEST(Workbook, OverlongCellsAreCutAndCountedLineBreaksAsEachFormatHoldsThem)
+{
+    TempDir dir;
+    std::vector<Row> rows(3);
+    rows[0][9] = repeated("诊", 40000);
+    rows[1][9] = std::string(32766, 'x') + kPair + "tail";
+    rows[2][9] = "第一行\r\n第二行 CDFI\r\n";
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.extension);
+        const fs::path file = dir / (std::string("long") + reader.extension);
+        const WriteResult written = writeWorkbook(file, reader.format, rows, {});
+        ASSERT_EQ(written.status, WriteStatus::Ok);
+        EXPECT_EQ(written.cutCells, 2);
+        if (!pythonHas(reader.module)) {
+            std::printf("python3-%s is not installed: %s not read back\n", reader.module, reader.extension);
+            continue;
+        }
+        const PythonRun run = python(dir, reader.cells, { file, "1,9", "2,9", "3,9" });
+        ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 2000);
+        const std::string breaks = reader.format == WorkbookFormat::Xlsx ? "第一行\\n第二行 CDFI\\n" : "第一行\\r\\n第二行 CDFI\\r\\n";
+        const std::string expected = "32767 " + repeated("诊", 32767) + "\n32766 " + std::string(32766, 'x') + "\n"
+            + std::to_string(reader.format == WorkbookFormat::Xlsx ? 13 : 15) + " " + breaks + "\n";
+        EXPECT_TRUE(run.out == expected) << run.out.substr(run.out.size() - 200);
+    }
+}
+
+// Rows as a month of a typical room writes them.
+std::vector<Row> typicalRows()
+{
+    std::vector<Row> rows(40);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i] = { "2024年3月" + std::to_string(i % 28 + 1) + "日9时30分", "张三", "男", "45岁", "", "",
+            "M7", "", "", "", "内科", "李医生", "王医生" };
+        rows[i][9] = "1、" + repeated("肝脏形态大小正常，", 1 + i % 12) + "\r\n2、胆囊未见异常。";
+    }
+    return rows;
+}
+
+TEST(Workbook, ColumnsFitTheContentAndTheTitleRowIsFrozenAndPrintedOnEveryPage)
+{
+    TempDir dir;
+    const std::vector<Row> rows = typicalRows();
+    const fs::path xls = dir / "layout.xls", xlsx = dir / "layout.xlsx";
+    ASSERT_EQ(writeWorkbook(xls, WorkbookFormat::Xls, rows), WriteStatus::Ok);
+    ASSERT_EQ(writeWorkbook(xlsx, WorkbookFormat::Xlsx, rows), WriteStatus::Ok);
+    if (pythonHas("xlrd")) {
+        const PythonRun run = python(dir, R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = b.sheet_by_name('sheet1')
+print('widths=' + ','.join('%.0f' % (s.colinfo_map[c].width / 256) for c in (0, 1, 9)))
+print('frozen=%d,%d,%d' % (s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos))
+for n in b.name_obj_list:
+    _, rlo, rhi, clo, chi = n.area2d()
+    print('%s=%d %d:%d' % (n.name, n.scope, rlo, rhi))
+)",
+            { xls });
+        EXPECT_EQ(run.out, "widths=22,6,60\nfrozen=1,1,0\nPrint_Titles=0 0:1\n");
+    }
+    if (pythonHas("openpyxl")) {
+        const PythonRun run = python(dir, R"(
+import sys, openpyxl
+s = openpyxl.load_workbook(sys.argv[1])['sheet1']
+print('widths=' + ','.join('%.0f' % s.column_dimensions[c].width for c in 'ABJ'))
+print('frozen=%s titles=%s' % (s.freeze_panes, s.print_title_rows))
+p = s.page_setup
+print('%s fit=%s %s,%s paper=%s' % (p.orientation, s.sheet_properties.pageSetUpPr.fitToPage, p.fitToWidth or 1, p.fitToHeight, p.paperSize))
+)",
+            { xlsx });
+        EXPECT_EQ(run.out, "widths=23,7,61\nfrozen=A2 titles=$1:$1\nlandscape fit=True 1,0 paper=9\n");
+    }
+}
+
+TEST(XlsWorkbook, PrintSetUpInLibreOffice)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0 || !pythonHas("openpyxl"))
+        GTEST_SKIP() << "LibreOffice (soffice) or python3-openpyxl is not installed";
+    TempDir dir;
+    ASSERT_EQ(writeWorkbook(dir / "book.xls", WorkbookFormat::Xls, typicalRows()), WriteStatus::Ok);
+    const std::string command = "cd '" + dir.path().string() + "' && HOME='" + dir.path().string()
+        + "' soffice --headless --convert-to xlsx book.xls >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const PythonRun run = python(dir, R"(
+import sys, openpyxl
+s = openpyxl.load_workbook(sys.argv[1])['sheet1']
+p = s.page_setup
+print('%s fit=%s %s,%s frozen=%s' % (p.orientation, s.sheet_properties.pageSetUpPr.fitToPage, p.fitToWidth or 1, p.fitToHeight, s.freeze_panes))
+print('%s %.0f %.0f' % (s.print_title_rows, s.column_dimensions['A'].width, s.column_dimensions['J'].width))
+)",
+        { dir / "book.xlsx" });
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "landscape fit=True 1,0 frozen=A2") << run.out;
+    EXPECT_NE(run.out.find("$1:$1"), std::string::npos) << run.out;
+}
+
+TEST(Workbook, AStoppedWriteLeavesNoFileAndKeepsAnOlderOne)
+{
+    TempDir dir;
+    const std::vector<Row> rows(3000, typicalRows()[0]);
+    for (const Reader& reader : kReaders) {
+        SCOPED_TRACE(reader.extension);
+        std::size_t asked = 0;
+        const auto stopHalfWay = [&](std::size_t done) {
+            ++asked;
+            EXPECT_LE(done, rows.size());
+            return done < rows.size() / 2;
+        };
+        const fs::path fresh = dir / (std::string("fresh") + reader.extension);
+        EXPECT_EQ(writeWorkbook(fresh, reader.format, rows, stopHalfWay).status, WriteStatus::Cancelled);
+        EXPECT_GT(asked, 2u) << "progress is told while the rows go out";
+        EXPECT_FALSE(fs::exists(fresh));
+
+        const fs::path older = dir / (std::string("older") + reader.extension);
+        std::ofstream(older) << "older";
+        // Stopped after the last row: still nothing replaces the older file.
+        EXPECT_EQ(writeWorkbook(older, reader.format, rows, [&](std::size_t done) { return done < rows.size(); }).status,
+            WriteStatus::Cancelled);
+        std::ifstream in(older);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "older");
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string> { "older.xls", "older.xlsx" })) << "no temporary file is left";
 }
 
 } // namespace

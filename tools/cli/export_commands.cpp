@@ -104,14 +104,18 @@ int runExport(const Args& args)
         std::printf("%s\n", std::string(kNothingToExport).c_str());
         return 1;
     }
-    switch (writeWorkbook(out, *format, selection.rows)) {
+    const WriteResult written = writeWorkbook(out, *format, selection.rows, {});
+    switch (written.status) {
     case WriteStatus::Ok:
         std::printf("exported %zu examinations to %s\n", selection.rows.size(), out.c_str());
+        if (written.cutCells > 0)
+            std::printf("%s\n", cutCellsMessage(written.cutCells).c_str());
         return 0;
     case WriteStatus::TooManyForXls:
         std::printf("%s\n", tooManyForXls(static_cast<int>(selection.rows.size())).c_str());
         return 1;
     case WriteStatus::CannotWrite:
+    case WriteStatus::Cancelled:
         std::printf("%s\n", std::string(kCannotWrite).c_str());
         return 1;
     }
