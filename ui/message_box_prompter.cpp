@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace hc::ui {
 
@@ -62,6 +63,29 @@ QString MessageBoxPrompter::openFileName(
 {
     return QFileDialog::getOpenFileName(
         parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
+}
+
+QString MessageBoxPrompter::saveFileNameOfType(
+    QWidget* parent, const QString& title, const QString& folder, const QStringList& filters, QString* chosenFilter)
+{
+    QFileDialog dialog(parent, title, folder);
+    dialog.setObjectName(QStringLiteral("另存为对话框"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    // The dialog itself adds the extension, so that the question before replacing a
+    // file is asked about the name that will really be written.
+    const auto suffixOf = [](const QString& filter) {
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(\*\.(\w+))")).match(filter);
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    dialog.setDefaultSuffix(suffixOf(filters.value(0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
 }
 
 int MessageBoxPrompter::runDialog(QDialog& dialog)

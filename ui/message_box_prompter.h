@@ -13,6 +13,8 @@ public:
                          const QString& filter) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
+    QString saveFileNameOfType(QWidget* parent, const QString& title, const QString& folder,
+                               const QStringList& filters, QString* chosenFilter) override;
     int runDialog(QDialog& dialog) override;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDialog;
 class QWidget;
@@ -24,6 +25,16 @@ public:
                                  const QString& filter) = 0;
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // A save dialog offering several file types ("EXCEL (*.xls)"), shown with their
+    // extensions; a name typed without an extension gets the chosen type's. The
+    // chosen filter is stored in *chosenFilter.
+    virtual QString saveFileNameOfType(QWidget* parent, const QString& title, const QString& folder,
+                                       const QStringList& filters, QString* chosenFilter)
+    {
+        if (chosenFilter)
+            *chosenFilter = filters.value(0);
+        return saveFileName(parent, title, folder, filters.join(QStringLiteral(";;")));
+    }
     // Runs a dialog modally and returns its result code.
     virtual int runDialog(QDialog& dialog) = 0;
 };

@@ -1,14 +1,18 @@
 // The program's real message boxes: the title, the text exactly as the program wrote it
 // (line breaks included), the icon, the buttons and the default button a user sees, and
-// the answer that comes back.
+// the answer that comes back; and the save dialog offering several file types.
 
 #include "ui/message_box_prompter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -65,6 +69,8 @@ private slots:
     void inform();
     void askYesNo_data();
     void askYesNo();
+    void saveFileNameOfType_data();
+    void saveFileNameOfType();
 };
 
 void MessageBoxPrompterTest::inform_data()
@@ -144,6 +150,52 @@ void MessageBoxPrompterTest::askYesNo()
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
     QCOMPARE(seen.defaultButton, defaultYes ? QMessageBox::Yes : QMessageBox::No);
+}
+
+void MessageBoxPrompterTest::saveFileNameOfType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("returned");
+    QTest::newRow("first type, no extension") << 0 << QStringLiteral("月报") << QStringLiteral("月报.xls");
+    QTest::newRow("second type, no extension") << 1 << QStringLiteral("月报") << QStringLiteral("月报.xlsx");
+    QTest::newRow("second type, extension typed") << 1 << QStringLiteral("月报.xls") << QStringLiteral("月报.xls");
+}
+
+void MessageBoxPrompterTest::saveFileNameOfType()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(QString, returned);
+    const QStringList filters { QStringLiteral("EXCEL (*.xls)"), QStringLiteral("EXCEL 2007 (*.xlsx)") };
+    QTemporaryDir dir;
+    QStringList shownTypes;
+    // Chooses the type and types the name as a user does, then presses Save.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types || !name) {
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < types->count(); ++i)
+            shownTypes << types->itemText(i);
+        for (int i = 0; i < type; ++i)
+            QTest::keyClick(types, Qt::Key_Down);
+        name->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    MessageBoxPrompter prompter;
+    QString chosen;
+    const QString file
+        = prompter.saveFileNameOfType(nullptr, QStringLiteral("导出EXCEL"), dir.path(), filters, &chosen);
+
+    QCOMPARE(shownTypes, filters);
+    QCOMPARE(chosen, filters[type]);
+    QCOMPARE(file, dir.filePath(returned));
 }
 
 QTEST_MAIN(MessageBoxPrompterTest)

@@ -1,6 +1,8 @@
 // The search group and the export bar of the 记录 page in both layouts: the
 // controls and captions, the scope spinner, refusals, a walk that shows its
-// rows and can be stopped, opening a result, and exports of both kinds.
+// rows and can be stopped, opening a result, exports of both kinds, the file
+// types offered, and a large export that leaves the window running and can
+// be stopped.
 
 #include "ui_test_support.h"
 
@@ -14,13 +16,17 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace hc::ui;
@@ -87,6 +93,10 @@ private slots:
     void stopKeepsTheRowsFound();
     void exportKinds_data() { layouts_data(); }
     void exportKinds();
+    void exportFileTypes_data() { layouts_data(); }
+    void exportFileTypes();
+    void largeExportBesideTheWindow_data();
+    void largeExportBesideTheWindow();
 
 private:
     void layouts_data();
@@ -294,6 +304,7 @@ void SearchExportTest::exportKinds()
     const QString all = ws.path(QStringLiteral("全员"));
     ws.prompter.fileNames.push_back(all);
     QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_VERIFY(!w.exportBar()->isExporting());
     QCOMPARE(ws.prompter.fileRequests.size(), std::size_t { 1 });
     QCOMPARE(ws.prompter.fileRequests[0].title, QStringLiteral("导出EXCEL"));
     QVERIFY(ws.prompter.fileRequests[0].filter.contains(QStringLiteral("*.xls")));
@@ -314,6 +325,7 @@ void SearchExportTest::exportKinds()
     const QString one = ws.path(QStringLiteral("此人.xls"));
     ws.prompter.fileNames.push_back(one);
     QTest::mouseClick(exportButton, Qt::LeftButton);
+    QTRY_VERIFY(!w.exportBar()->isExporting());
     QVERIFY(QFile::exists(one));
     if (xlrd) {
         const QStringList lines = xlsRows(one);
@@ -336,8 +348,108 @@ void SearchExportTest::exportKinds()
     ws.find<QComboBox>(QStringLiteral("导出科组合框"))->setEditText(QStringLiteral("外 科"));
     ws.prompter.fileNames.push_back(ws.path(QStringLiteral("没有/外科.xls")));
     QTest::mouseClick(exportButton, Qt::LeftButton);
-    QCOMPARE(ws.prompter.messages.size(), std::size_t { 2 });
+    QTRY_COMPARE(ws.prompter.messages.size(), std::size_t { 2 });
     QVERIFY(ws.prompter.messages[1].text.startsWith(QStringLiteral("无法写入")));
+}
+
+void SearchExportTest::exportFileTypes()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    MainWindow& w = openRecords(ws);
+    ws.find<QDateEdit>(QStringLiteral("甲日期框"))->setDate(QDate(2023, 1, 1));
+    ws.find<QDateEdit>(QStringLiteral("乙日期框"))->setDate(QDate(2024, 12, 31));
+    QPushButton* exportButton = ws.find<QPushButton>(QStringLiteral("导出按钮"));
+
+    // A name typed without an extension gets the one of the type chosen; a typed one is kept.
+    const struct {
+        int type;
+        QString typed;
+        QString written;
+    } cases[] = {
+        { 1, QStringLiteral("新表"), QStringLiteral("新表.xlsx") },
+        { 0, QStringLiteral("旧表"), QStringLiteral("旧表.xls") },
+        { 1, QStringLiteral("指定.xls"), QStringLiteral("指定.xls") },
+        { 0, QStringLiteral("年报.2024"), QStringLiteral("年报.2024.xls") },
+    };
+    for (const auto& c : cases) {
+        ws.prompter.chosenTypes.push_back(c.type);
+        ws.prompter.fileNames.push_back(ws.path(c.typed));
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+        QTRY_VERIFY(!w.exportBar()->isExporting());
+        QVERIFY2(QFile::exists(ws.path(c.written)), qPrintable(c.written));
+        QFile file(ws.path(c.written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // .xlsx is a zip archive, .xls a compound file.
+        QCOMPARE(file.read(2), c.written.endsWith(QStringLiteral(".xlsx")) ? QByteArray("PK") : QByteArray("\xD0\xCF"));
+    }
+    // The types are offered with their extensions.
+    QCOMPARE(ws.prompter.fileRequests.back().filter, QStringLiteral("EXCEL (*.xls);;EXCEL 2007 (*.xlsx)"));
+    QVERIFY(ws.prompter.messages.empty());
+}
+
+void SearchExportTest::largeExportBesideTheWindow_data()
+{
+    QTest::addColumn<int>("stopAt"); // the progress at which 取消 is pressed; -1: never
+    QTest::newRow("stopped while reading") << 1;
+    QTest::newRow("stopped while writing") << 500;
+    QTest::newRow("to the end") << -1;
+}
+
+void SearchExportTest::largeExportBesideTheWindow()
+{
+    QFETCH(int, stopAt);
+    Workstation ws(LayoutKind::Small);
+    std::vector<hc::records::Examination> many;
+    auto e = examination("张三", "男", DateTime { 2024, 1, 1, 8, 0, 0 });
+    e.jpeg.clear();
+    for (int k = 0; k < 200; ++k)
+        e.impression += "1、肝脏弥漫性病变。\r\n2、胆囊结石。\r\n";
+    for (int i = 0; i < 6000; ++i) {
+        e.time = DateTime { 2024, 1 + i % 12, 1 + i % 28, 8, i % 60, 0 };
+        many.push_back(e);
+    }
+    ws.makeDatabase(many);
+    MainWindow& w = ws.open();
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.find<QTabWidget>(QStringLiteral("主高级选择夹"))->setCurrentIndex(2);
+    ws.find<QDateEdit>(QStringLiteral("甲日期框"))->setDate(QDate(2024, 1, 1));
+    ws.find<QDateEdit>(QStringLiteral("乙日期框"))->setDate(QDate(2024, 12, 31));
+
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start();
+
+    const QString file = ws.path(QStringLiteral("全年.xlsx"));
+    ws.prompter.fileNames.push_back(file);
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("导出按钮")), Qt::LeftButton);
+    ExportBar* bar = w.exportBar();
+    QVERIFY2(bar->isExporting(), "the click returns while the export goes on");
+    auto* box = w.findChild<QDialog*>(QStringLiteral("小导出进度框"));
+    QVERIFY(box && box->isVisible());
+    auto* progress = box->findChild<QProgressBar*>(QStringLiteral("小导出进度框进度条"));
+    QVERIFY(progress);
+    if (stopAt >= 0) {
+        QTRY_VERIFY(progress->value() >= stopAt);
+        if (stopAt < 500)
+            QVERIFY2(progress->value() < 500, "still reading the table");
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("小导出进度框取消按钮")), Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isExporting(), 60000);
+    if (stopAt < 0)
+        QVERIFY2(ticks > 10, "the window's timers run during the export");
+    QTRY_VERIFY(!box->isVisible() || box->isHidden());
+    QVERIFY(ws.prompter.messages.empty());
+    const QStringList left = QDir(ws.dir.path()).entryList(QDir::Files | QDir::Hidden);
+    if (stopAt >= 0) {
+        QVERIFY2(!left.contains(QStringLiteral("全年.xlsx")), "a stopped export leaves no file");
+        for (const QString& name : left)
+            QVERIFY2(!name.contains(QStringLiteral("全年")), qPrintable(name));
+    } else {
+        QVERIFY(left.contains(QStringLiteral("全年.xlsx")));
+    }
 }
 
 QTEST_MAIN(SearchExportTest)

@@ -47,7 +47,7 @@ struct Question {
 struct FileRequest {
     QString title;
     QString folder;
-    QString filter;
+    QString filter; // Qt's form; several types joined by ";;"
 };
 
 // Answers every modal request at once from what the test put in; unanswered
@@ -59,6 +59,8 @@ public:
     std::vector<FileRequest> fileRequests;
     std::deque<bool> answers;
     std::deque<QString> fileNames;
+    // The type the user leaves chosen in the next dialogs offering several (by position; none: the first).
+    std::deque<int> chosenTypes;
     std::function<void(QDialog&)> dialogScript;
     // Called while a question is open (to look at the window in that moment).
     std::function<void()> duringQuestion;
@@ -87,6 +89,18 @@ public:
     QString openFileName(QWidget*, const QString& title, const QString& folder, const QString& filter) override
     {
         return nextFile(title, folder, filter);
+    }
+    QString saveFileNameOfType(QWidget*, const QString& title, const QString& folder, const QStringList& filters,
+        QString* chosenFilter) override
+    {
+        int type = 0;
+        if (!chosenTypes.empty()) {
+            type = chosenTypes.front();
+            chosenTypes.pop_front();
+        }
+        if (chosenFilter)
+            *chosenFilter = filters.value(type);
+        return nextFile(title, folder, filters.join(QStringLiteral(";;")));
     }
     int runDialog(QDialog& dialog) override
     {
