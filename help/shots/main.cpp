@@ -1,6 +1,8 @@
 // Takes the pictures of the workstation shown on the help pages: the small layout
 // window at the steps of one examination, written as PNG files into the given folder.
 // Run by help/build_chm.sh under the offscreen platform; it never touches the user's files.
+// The pictures show nothing of the machine they were taken on: the database is named
+// relative to the scratch folder the tool works in, and the clock is a fixed one.
 
 #include "app/program_session.h"
 #include "app/settings.h"
@@ -12,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFont>
 #include <QLineEdit>
@@ -91,9 +94,14 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication::setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 9));
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QTemporaryDir work;
-    const auto path = [&](const char* name) { return std::filesystem::path(work.filePath(QString::fromUtf8(name)).toStdString()); };
+    // Working inside the scratch folder, its path never reaches a picture.
+    if (!work.isValid() || !QDir::setCurrent(work.path())) {
+        std::fprintf(stderr, "cannot work in a scratch folder\n");
+        return 1;
+    }
+    const auto path = [](const char* name) { return std::filesystem::path(std::string(name)); };
 
     hc::app::Settings settings(path("set.dll"));
     settings.load();
@@ -125,6 +133,16 @@ int main(int argc, char** argv)
     click(window, QStringLiteral("脾脏选择框"));
     click(window, QStringLiteral("快速描述按钮"));
     click(window, QStringLiteral("快速结论按钮"));
+    // The examination's time, fixed: the clock of the day the pictures are taken is no one's business.
+    const QDateTime examined(QDate(2026, 11, 5), QTime(9, 30));
+    for (const char* stem : { "检查日期框", "记录日期框" })
+        if (auto* date = control<QDateTimeEdit>(window, QString::fromUtf8(stem)))
+            date->setDateTime(examined);
+    // The export bar's range: the month of the examinations.
+    if (auto* from = control<QDateTimeEdit>(window, QStringLiteral("甲日期框")))
+        from->setDate(QDate(2026, 11, 1));
+    if (auto* to = control<QDateTimeEdit>(window, QStringLiteral("乙日期框")))
+        to->setDate(QDate(2026, 11, 30));
     window.pages()->setCurrentIndex(hc::ui::MainWindow::DiagnosisTab);
     ok = save(window, out, QStringLiteral("diagnosis.png")) && ok;
 
@@ -132,7 +150,7 @@ int main(int argc, char** argv)
     ok = save(window, out, QStringLiteral("record.png")) && ok;
 
     // The knowledge tab reads the help file beside the program; here, a scratch copy.
-    window.helpFile().setPath(work.filePath(QStringLiteral("help.chm")));
+    window.helpFile().setPath(QStringLiteral("help.chm"));
     window.pages()->setCurrentIndex(hc::ui::MainWindow::KnowledgeTab);
     ok = save(window, out, QStringLiteral("knowledge.png")) && ok;
     return ok ? 0 : 1;

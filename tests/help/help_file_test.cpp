@@ -9,7 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <map>
 
 namespace {
 
@@ -90,6 +94,136 @@ TEST(CarriedHelpFile, ReferencesOfEveryPageResolve)
         }
     }
     EXPECT_GT(checked, 20);
+}
+
+// ---- the file as a help viewer reads it
+
+// The entries of the /#SYSTEM object by code: 0 contents file, 1 index file, 2 default
+// topic, 3 title, 4 language and flags.
+std::map<int, QByteArray> systemEntries(const ChmArchive& archive)
+{
+    std::map<int, QByteArray> entries;
+    const auto system = archive.read(QStringLiteral("/#SYSTEM"));
+    if (!system)
+        return entries;
+    const QByteArray& b = *system;
+    for (qsizetype at = 4; at + 4 <= b.size();) {
+        const int code = qFromLittleEndian<quint16>(b.constData() + at);
+        const qsizetype length = qFromLittleEndian<quint16>(b.constData() + at + 2);
+        entries[code] = b.mid(at + 4, length);
+        at += 4 + length;
+    }
+    return entries;
+}
+
+QString fromGbk(const QByteArray& bytes)
+{
+    QStringDecoder decoder("GBK");
+    return decoder.isValid() ? decoder.decode(bytes) : QString();
+}
+
+// A string entry without its terminating NUL.
+QByteArray text(const QByteArray& entry)
+{
+    return entry.endsWith('\0') ? entry.chopped(1) : entry;
+}
+
+// The "Name" and "Local" pairs of a sitemap (contents or index), as GBK text.
+QList<std::pair<QString, QString>> sitemapItems(const QByteArray& gbk)
+{
+    QList<std::pair<QString, QString>> items;
+    const QRegularExpression item(QStringLiteral(R"re(name="Name" value="([^"]*)"><param name="Local" value="([^"]*)")re"));
+    auto it = item.globalMatch(fromGbk(gbk));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        items.append({ m.captured(1), m.captured(2) });
+    }
+    return items;
+}
+
+TEST(CarriedHelpFile, TitleContentsAndIndexAreGbkAsItsLanguageSays)
+{
+    const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
+    ASSERT_TRUE(archive);
+    ASSERT_TRUE(QStringDecoder("GBK").isValid());
+    const auto system = systemEntries(*archive);
+    ASSERT_TRUE(system.count(4));
+    EXPECT_EQ(qFromLittleEndian<quint32>(system.at(4).constData()), 0x0804u) << "Chinese (PRC), code page 936";
+    const QByteArray title = text(system.at(3));
+    EXPECT_EQ(fromGbk(title), QStringLiteral("泓澈超声工作站使用帮助"));
+    EXPECT_NE(title, QStringLiteral("泓澈超声工作站使用帮助").toUtf8());
+    EXPECT_EQ(fromGbk(text(system.at(2))), QStringLiteral("帮助首页.htm"));
+
+    const QStringList objects = archive->objects();
+    for (const auto& [code, sitemap] : { std::pair { 0, "toc.hhc" }, std::pair { 1, "index.hhk" } }) {
+        SCOPED_TRACE(sitemap);
+        ASSERT_TRUE(system.count(code));
+        EXPECT_EQ(text(system.at(code)), QByteArray(sitemap));
+        const auto bytes = archive->read(QLatin1Char('/') + QLatin1String(sitemap));
+        ASSERT_TRUE(bytes);
+        EXPECT_TRUE(bytes->contains("charset=gb2312"));
+        EXPECT_FALSE(bytes->contains(QStringLiteral("软件使用").toUtf8())) << "not UTF-8";
+        const auto items = sitemapItems(*bytes);
+        EXPECT_GE(items.size(), 14);
+        for (const auto& [name, local] : items)
+            EXPECT_TRUE(objects.contains(QLatin1Char('/') + local)) << name.toStdString() << " -> " << local.toStdString();
+    }
+    const auto contents = sitemapItems(*archive->read(QStringLiteral("/toc.hhc")));
+    for (const auto& choices : { hc::help::knowledgeChoices(), hc::help::helpChoices() })
+        for (const auto& choice : choices) {
+            const QString page = QString::fromUtf16(choice.page).mid(1);
+            EXPECT_TRUE(std::any_of(contents.begin(), contents.end(), [&](const auto& item) { return item.second == page; }))
+                << page.toStdString() << " is in the contents";
+        }
+    const auto index = sitemapItems(*archive->read(QStringLiteral("/index.hhk")));
+    EXPECT_TRUE(index.contains(std::pair { QStringLiteral("登录"), QStringLiteral("软件使用.htm") }));
+    EXPECT_TRUE(index.contains(std::pair { QStringLiteral("甲状腺"), QStringLiteral("颈部.htm") }));
+}
+
+TEST(CarriedHelpFile, HasAFullTextSearchIndex)
+{
+    const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
+    ASSERT_TRUE(archive);
+    const auto system = systemEntries(*archive);
+    ASSERT_TRUE(system.count(4));
+    ASSERT_GE(system.at(4).size(), 12);
+    EXPECT_EQ(qFromLittleEndian<quint32>(system.at(4).constData() + 8), 1u) << "full-text search on";
+    const auto search = archive->read(QStringLiteral("/$FIftiMain"));
+    ASSERT_TRUE(search);
+    EXPECT_GT(search->size(), 1024);
+}
+
+// The guide names the controls by their captions: the login button reads "登录".
+TEST(CarriedHelpFile, UsagePageNamesTheLoginButton)
+{
+    const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
+    ASSERT_TRUE(archive);
+    const QString page = QString::fromUtf8(*archive->read(QStringLiteral("/软件使用.htm")));
+    const QString login = page.section(QStringLiteral("<h2>"), 1, 1);
+    EXPECT_TRUE(login.contains(QStringLiteral("单击<span class=\"key\">登录</span>"))) << login.toStdString();
+    EXPECT_FALSE(login.contains(QStringLiteral("<span class=\"key\">确定</span>"))) << login.toStdString();
+}
+
+// The pictures carry pixels only: no text chunk with a name or path of the machine
+// they were taken on.
+TEST(CarriedHelpFile, PicturesCarryNoText)
+{
+    const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
+    ASSERT_TRUE(archive);
+    int pictures = 0;
+    for (const QString& object : archive->objects()) {
+        if (!object.endsWith(QStringLiteral(".png")))
+            continue;
+        ++pictures;
+        const QByteArray png = *archive->read(object);
+        for (qsizetype at = 8; at + 8 <= png.size();) {
+            const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+            const QByteArray type = png.mid(at + 4, 4);
+            EXPECT_TRUE(type != "tEXt" && type != "iTXt" && type != "zTXt") << object.toStdString();
+            at += 12 + length;
+        }
+    }
+    EXPECT_GE(pictures, 4);
 }
 
 TEST(ChmArchive, RefusesWhatIsNotAHelpFile)
