@@ -97,6 +97,7 @@ private slots:
     void exportFileTypes();
     void largeExportBesideTheWindow_data();
     void largeExportBesideTheWindow();
+    void overlongCellsAreCutAndTold();
 
 private:
     void layouts_data();
@@ -449,6 +450,31 @@ void SearchExportTest::largeExportBesideTheWindow()
             QVERIFY2(!name.contains(QStringLiteral("全年")), qPrintable(name));
     } else {
         QVERIFY(left.contains(QStringLiteral("全年.xlsx")));
+    }
+}
+
+void SearchExportTest::overlongCellsAreCutAndTold()
+{
+    Workstation ws(LayoutKind::Large);
+    auto e = examination("张三", "男", DateTime { 2024, 5, 6, 9, 0, 0 });
+    e.impression = QStringLiteral("诊").repeated(40000).toStdString();
+    auto other = examination("李四", "女", DateTime { 2024, 5, 6, 10, 0, 0 });
+    ws.makeDatabase({ e, other });
+    MainWindow& w = ws.open();
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.find<QTabWidget>(QStringLiteral("主高级选择夹"))->setCurrentIndex(2);
+    ws.find<QDateEdit>(QStringLiteral("甲日期框"))->setDate(QDate(2024, 5, 6));
+    ws.find<QDateEdit>(QStringLiteral("乙日期框"))->setDate(QDate(2024, 5, 6));
+    for (const int type : { 0, 1 }) {
+        ws.prompter.messages.clear();
+        ws.prompter.chosenTypes.push_back(type);
+        ws.prompter.fileNames.push_back(ws.path(QStringLiteral("长诊断")));
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("导出按钮")), Qt::LeftButton);
+        QTRY_VERIFY(!w.exportBar()->isExporting());
+        QVERIFY(QFile::exists(ws.path(type == 0 ? QStringLiteral("长诊断.xls") : QStringLiteral("长诊断.xlsx"))));
+        QCOMPARE(ws.prompter.messages.size(), std::size_t { 1 });
+        QCOMPARE(ws.prompter.messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(ws.prompter.messages[0].text, QStringLiteral("1个单元格超长，已截断"));
     }
 }
 
