@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -428,7 +429,7 @@ void SearchExportTest::largeExportBesideTheWindow()
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("导出按钮")), Qt::LeftButton);
     ExportBar* bar = w.exportBar();
     QVERIFY2(bar->isExporting(), "the click returns while the export goes on");
-    auto* box = w.findChild<QDialog*>(QStringLiteral("小导出进度框"));
+    QPointer<QDialog> box = w.findChild<QDialog*>(QStringLiteral("小导出进度框"));
     QVERIFY(box && box->isVisible());
     auto* progress = box->findChild<QProgressBar*>(QStringLiteral("小导出进度框进度条"));
     QVERIFY(progress);
@@ -441,7 +442,7 @@ void SearchExportTest::largeExportBesideTheWindow()
     QTRY_VERIFY_WITH_TIMEOUT(!bar->isExporting(), 60000);
     if (stopAt < 0)
         QVERIFY2(ticks > 10, "the window's timers run during the export");
-    QTRY_VERIFY(!box->isVisible() || box->isHidden());
+    QTRY_VERIFY2(!box, "the progress box goes with the export");
     QVERIFY(ws.prompter.messages.empty());
     const QStringList left = QDir(ws.dir.path()).entryList(QDir::Files | QDir::Hidden);
     if (stopAt >= 0) {
