@@ -95,7 +95,8 @@ WriteResult writeXlsx(const fs::path& path, const std::vector<Row>& rows, const 
         // The column set-up goes before the first row in constant-memory mode.
         const std::vector<double> widths = widthsOf(rows).widths();
         for (std::size_t c = 0; ok && c < widths.size(); ++c)
-            ok = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr)
+            ok = worksheet_set_column(
+                     sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr)
                 == LXW_NO_ERROR;
         worksheet_freeze_panes(sheet, 1, 0);
         worksheet_set_landscape(sheet);

@@ -42,9 +42,10 @@ struct WriteResult {
 // rows.size()); returning false stops the write.
 using WriteProgress = std::function<bool(std::size_t rowsDone)>;
 
-WriteResult writeWorkbook(const std::filesystem::path& path, WorkbookFormat format, const std::vector<Row>& rows,
-    const WriteProgress& progress);
-inline WriteStatus writeWorkbook(const std::filesystem::path& path, WorkbookFormat format, const std::vector<Row>& rows)
+WriteResult writeWorkbook(const std::filesystem::path& path, WorkbookFormat format,
+    const std::vector<Row>& rows, const WriteProgress& progress);
+inline WriteStatus writeWorkbook(
+    const std::filesystem::path& path, WorkbookFormat format, const std::vector<Row>& rows)
 {
     return writeWorkbook(path, format, rows, {}).status;
 }

@@ -65,8 +65,8 @@ QString MessageBoxPrompter::openFileName(
         parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
 }
 
-QString MessageBoxPrompter::saveFileNameOfType(
-    QWidget* parent, const QString& title, const QString& folder, const QStringList& filters, QString* chosenFilter)
+QString MessageBoxPrompter::saveFileNameOfType(QWidget* parent, const QString& title, const QString& folder,
+    const QStringList& filters, QString* chosenFilter)
 {
     QFileDialog dialog(parent, title, folder);
     dialog.setObjectName(QStringLiteral("另存为对话框"));
