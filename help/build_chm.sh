@@ -25,7 +25,8 @@ cp -r "$pages"/. "$work/"
 cd "$work"
 
 # The file's language is Chinese (PRC), code page 936: its title, contents and index are
-# GBK text, as the viewer reads them. The pages keep the charset their own <meta> names.
+# GBK text, as the viewer reads them; so are the pages (charset=gbk), whose titles become
+# the topic names the viewer lists.
 gbk() { iconv -f UTF-8 -t GBK; }
 sitemap_head='<html><head><meta http-equiv="Content-Type" content="text/html; charset=gb2312"></head><body>'
 

@@ -45,6 +45,13 @@ QStringList pageSources()
     return objects;
 }
 
+// A page's text, decoded by the charset it declares.
+QString htmlText(const QByteArray& bytes)
+{
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    return decoder.isValid() ? decoder.decode(bytes) : QString();
+}
+
 TEST(CarriedHelpFile, IsTheCommittedFileWithItsDigest)
 {
     const QByteArray carried = hc::help::carriedHelpFile();
@@ -82,7 +89,7 @@ TEST(CarriedHelpFile, ReferencesOfEveryPageResolve)
     for (const QString& object : objects) {
         if (!object.endsWith(QStringLiteral(".htm")))
             continue;
-        const QString html = QString::fromUtf8(*archive->read(object));
+        const QString html = htmlText(*archive->read(object));
         auto it = reference.globalMatch(html);
         while (it.hasNext()) {
             const QString target = it.next().captured(1);
@@ -175,6 +182,18 @@ TEST(CarriedHelpFile, TitleContentsAndIndexAreGbkAsItsLanguageSays)
             EXPECT_TRUE(std::any_of(contents.begin(), contents.end(), [&](const auto& item) { return item.second == page; }))
                 << page.toStdString() << " is in the contents";
         }
+    // The pages are GBK as well: their titles are what the viewer lists as topics.
+    for (const QString& object : objects) {
+        if (!object.endsWith(QStringLiteral(".htm")))
+            continue;
+        const QByteArray page = *archive->read(object);
+        EXPECT_TRUE(page.contains("charset=gbk")) << object.toStdString();
+        QStringDecoder gbk("GBK");
+        const QString decoded = gbk.decode(page);
+        EXPECT_FALSE(gbk.hasError()) << object.toStdString();
+        EXPECT_TRUE(decoded.contains(QStringLiteral("<title>") + QFileInfo(object).completeBaseName() + QStringLiteral("</title>")))
+            << object.toStdString();
+    }
     const auto index = sitemapItems(*archive->read(QStringLiteral("/index.hhk")));
     EXPECT_TRUE(index.contains(std::pair { QStringLiteral("登录"), QStringLiteral("软件使用.htm") }));
     EXPECT_TRUE(index.contains(std::pair { QStringLiteral("甲状腺"), QStringLiteral("颈部.htm") }));
@@ -198,7 +217,7 @@ TEST(CarriedHelpFile, UsagePageNamesTheLoginButton)
 {
     const auto archive = ChmArchive::openBytes(hc::help::carriedHelpFile());
     ASSERT_TRUE(archive);
-    const QString page = QString::fromUtf8(*archive->read(QStringLiteral("/软件使用.htm")));
+    const QString page = htmlText(*archive->read(QStringLiteral("/软件使用.htm")));
     const QString login = page.section(QStringLiteral("<h2>"), 1, 1);
     EXPECT_TRUE(login.contains(QStringLiteral("单击<span class=\"key\">登录</span>"))) << login.toStdString();
     EXPECT_FALSE(login.contains(QStringLiteral("<span class=\"key\">确定</span>"))) << login.toStdString();
@@ -290,7 +309,7 @@ TEST_F(HelpFileCheck, PagesShowFromTheCarriedCopyWhenTheFileCannotBeWritten)
     ASSERT_TRUE(archive);
     const auto page = archive->read(QStringLiteral("/参考值.htm"));
     ASSERT_TRUE(page);
-    EXPECT_TRUE(page->contains("超声正常参考值"));
+    EXPECT_TRUE(htmlText(*page).contains(QStringLiteral("超声正常参考值")));
 }
 
 TEST_F(HelpFileCheck, AnAlteredFileIsNeverReadButTheCarriedPagesAre)
