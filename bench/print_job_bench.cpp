@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     privateCups.start(); // before Qt asks CUPS for its printers
     // Jobs are accepted and kept: the queue does not convert them while we measure.
     if (privateCups.whyNot.isEmpty())
-        privateCups.run(QStringLiteral("cupsdisable"), { QStringLiteral("hcpdf") });
+        privateCups.run(QStringLiteral("cupsdisable"), { privateCups.queue });
     cups = &privateCups;
     QApplication app(argc, argv);
     if (!privateCups.whyNot.isEmpty())
@@ -167,6 +167,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (privateCups.whyNot.isEmpty())
-        privateCups.run(QStringLiteral("cancel"), { QStringLiteral("-a"), QStringLiteral("hcpdf") });
+        privateCups.run(QStringLiteral("cancel"), { QStringLiteral("-a"), privateCups.queue });
     return 0;
 }

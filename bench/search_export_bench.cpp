@@ -17,7 +17,7 @@
 #include "export/export_rows.h"
 #include "export/workbook_writer.h"
 #include "records/exam_store.h"
-#include "records/sample_examinations.h"
+#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "search/search_walk.h"
 
@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace hc::records;
+using hc::samples::SampleExaminations;
 
 fs::path benchFolder()
 {

@@ -15,7 +15,7 @@
 
 #include "platform/imaging.h"
 #include "records/exam_store.h"
-#include "records/sample_examinations.h"
+#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "records/tree_deletion.h"
 #include "records/tree_state.h"
@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace hc::records;
+using hc::samples::SampleExaminations;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kExaminations = 100'000;

@@ -8,6 +8,7 @@
 #include "records/save_examination.h"
 #include "records/tree_state.h"
 
+#include "tests/records/old_layouts.h"
 #include "tests/support/cli_process.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,8 @@ fs::path companionOf(const fs::path& edb)
 // ---- running the tool
 
 using hc::testing::CliRun;
+using hc::records::test::oldShape;
+using hc::records::test::writeOldPair;
 
 // Runs `hcultws-cli db` with these arguments.
 CliRun runCli(const std::vector<std::string>& args)
@@ -523,39 +526,14 @@ TEST(CliDb, CheckNamesEachBrokenInvariant)
 
 // ---- files of older versions, written directly in the store's file layout
 
-struct OldField {
-    std::string name;
-    std::string type; // the store's type words: int32 boolean text memo datetime binary
-    int width = 0;
-};
-
-// The examination schema as an older version had it: 送检科室 and 地址 under
-// their old names 科别 and 住址 (or not), with or without 地址标识.
-std::vector<OldField> oldFields(bool oldNames, bool addressKind)
-{
-    std::vector<OldField> out;
-    for (const FieldDef& f : kExamSchema) {
-        static const char* const kTypes[] = { "int32", "boolean", "text", "memo", "datetime", "binary" };
-        std::string name(f.name);
-        if (oldNames && name == "送检科室")
-            name = "科别";
-        if (oldNames && name == "地址")
-            name = "住址";
-        if (!addressKind && name == "地址标识")
-            continue;
-        out.push_back({ name, kTypes[static_cast<int>(f.type)], f.width });
-    }
-    return out;
-}
-
-FieldList listed(const std::vector<OldField>& fields)
+// The field list as `db info` prints it.
+FieldList listed(const std::vector<FieldDef>& fields)
 {
     FieldList out;
-    for (const OldField& f : fields) {
-        const std::string type = f.type == "int32" ? "32-bit integer"
-            : f.type == "text"                     ? "text, " + std::to_string(f.width) + " bytes"
-            : f.type == "datetime"                 ? "date-time"
-                                                   : f.type;
+    for (const FieldDef& f : fields) {
+        static const char* const kTypes[] = { "32-bit integer", "boolean", "text", "memo", "date-time", "binary" };
+        const std::string type = f.type == FieldType::Text ? "text, " + std::to_string(f.width) + " bytes"
+                                                           : kTypes[static_cast<int>(f.type)];
         out.emplace_back(f.name, type);
     }
     return out;
@@ -610,143 +588,6 @@ std::vector<ExamRecord> oldRecords()
     };
 }
 
-// Writes an .edb/.edt pair in the store's layout: 字段表 lists the fields,
-// 超声库 holds the short fields by 键, the companion's 长字段 and 图象数据 hold
-// the memos and the bytes; both files carry the application id, the .edb the
-// format version 1.
-void writeOldPair(
-    const fs::path& edb, const std::vector<OldField>& fields, const std::vector<ExamRecord>& records)
-{
-    auto quoted = [](const std::string& name) { return "\"" + name + "\""; };
-    auto value = [](const ExamRecord& r, const std::string& name) -> Value {
-        static const std::map<std::string, std::string> kOldNames { { "科别", "送检科室" },
-            { "住址", "地址" } };
-        const auto renamed = kOldNames.find(name);
-        const auto field = fieldNamed(renamed == kOldNames.end() ? name : renamed->second);
-        switch (field.value()) {
-        case Field::ItemNumber:
-            return r.itemNumber;
-        case Field::ItemIndex:
-            return r.itemIndex;
-        case Field::ParentIndex:
-            return r.parentIndex;
-        case Field::ImageIndex:
-            return r.imageIndex;
-        case Field::SelectedImageIndex:
-            return r.selectedImageIndex;
-        case Field::Expanded:
-            return r.expanded;
-        case Field::Cut:
-            return r.cut;
-        case Field::Scratch:
-            return r.scratch;
-        case Field::CopyIndex:
-            return r.copyIndex;
-        case Field::CopyParent:
-            return r.copyParent;
-        case Field::ItemName:
-            return r.itemName;
-        case Field::Name:
-            return r.name;
-        case Field::Sex:
-            return r.sex;
-        case Field::AgeUnit:
-            return r.ageUnit;
-        case Field::Age:
-            return r.age;
-        case Field::AddressKind:
-            return r.addressKind;
-        case Field::Address:
-            return r.address;
-        case Field::Department:
-            return r.department;
-        case Field::Findings:
-            return r.findings;
-        case Field::Impression:
-            return r.impression;
-        case Field::Notes:
-            return r.notes;
-        case Field::ReferringDoctor:
-            return r.referringDoctor;
-        case Field::ExaminingDoctor:
-            return r.examiningDoctor;
-        case Field::Time:
-            return r.time ? Value(*r.time) : Value(std::monostate {});
-        case Field::Picture:
-            return r.picture;
-        }
-        return std::monostate {};
-    };
-
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(edb.c_str(), &db), SQLITE_OK);
-    auto exec = [&](const std::string& sql) {
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sql << ": " << sqlite3_errmsg(db);
-    };
-    exec("ATTACH DATABASE '" + companionOf(edb).string() + "' AS c");
-    exec("BEGIN");
-    exec("CREATE TABLE \"字段表\" (\"序号\" INTEGER PRIMARY KEY, \"名称\" TEXT NOT NULL UNIQUE, \"类型\" "
-         "TEXT NOT "
-         "NULL, \"宽度\" INTEGER NOT NULL DEFAULT 0)");
-    // The three tables and the fields each holds.
-    std::vector<std::string> groups[3];
-    for (const OldField& f : fields)
-        groups[f.type == "memo" ? 1 : f.type == "binary" ? 2 : 0].push_back(f.name);
-    const std::string tables[3] = { "main.\"超声库\"", "c.\"长字段\"", "c.\"图象数据\"" };
-    for (int g = 0; g < 3; ++g) {
-        std::string sql = "CREATE TABLE " + tables[g] + " (\"键\" INTEGER PRIMARY KEY";
-        for (const std::string& name : groups[g])
-            sql += ", " + quoted(name);
-        exec(sql + ")");
-    }
-    sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(db, "INSERT INTO \"字段表\" VALUES (?, ?, ?, ?)", -1, &s, nullptr), SQLITE_OK);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        sqlite3_bind_int(s, 1, static_cast<int>(i) + 1);
-        sqlite3_bind_text(s, 2, fields[i].name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 3, fields[i].type.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(s, 4, fields[i].width);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    for (std::size_t key = 0; key < records.size(); ++key) {
-        for (int g = 0; g < 3; ++g) {
-            std::string sql = "INSERT INTO " + tables[g] + " VALUES (?";
-            for (std::size_t i = 0; i < groups[g].size(); ++i)
-                sql += ", ?";
-            ASSERT_EQ(sqlite3_prepare_v2(db, (sql + ")").c_str(), -1, &s, nullptr), SQLITE_OK);
-            sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(key) * 3 + 5); // keys need not be dense
-            int i = 2;
-            for (const std::string& name : groups[g]) {
-                const Value v = value(records[key], name);
-                if (const auto* n = std::get_if<std::int32_t>(&v))
-                    sqlite3_bind_int(s, i, *n);
-                else if (const auto* b = std::get_if<bool>(&v))
-                    sqlite3_bind_int(s, i, *b ? 1 : 0);
-                else if (const auto* t = std::get_if<std::string>(&v))
-                    sqlite3_bind_text(s, i, t->c_str(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
-                else if (const auto* d = std::get_if<DateTime>(&v))
-                    sqlite3_bind_text(s, i, d->toText().c_str(), -1, SQLITE_TRANSIENT);
-                else if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&v))
-                    sqlite3_bind_blob(s, i, bytes->data(), static_cast<int>(bytes->size()), SQLITE_TRANSIENT);
-                else
-                    sqlite3_bind_null(s, i);
-                ++i;
-            }
-            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db);
-            sqlite3_finalize(s);
-        }
-    }
-    exec("PRAGMA main.application_id = " + std::to_string(0x48435553));
-    exec("PRAGMA c.application_id = " + std::to_string(0x48435553));
-    exec("PRAGMA main.user_version = 1");
-    exec("COMMIT");
-    sqlite3_close(db);
-}
-
 // Whether a file holds a table of that name.
 bool holdsTable(const fs::path& file, const std::string& name)
 {
@@ -783,7 +624,7 @@ TEST(CliDb, OldShapesAreUpgradedKeepingOrderAndValues)
         SCOPED_TRACE(shape.what);
         TempDir dir;
         const fs::path edb = dir / "旧库.edb";
-        const std::vector<OldField> fields = oldFields(shape.oldNames, shape.addressKind);
+        const std::vector<FieldDef> fields = oldShape(shape.oldNames, shape.addressKind);
         const std::vector<ExamRecord> records = oldRecords();
         writeOldPair(edb, fields, records);
         const ino_t inode = inodeOf(edb);
@@ -845,7 +686,7 @@ TEST(CliDb, TextsOfAFormat2PairMoveIntoTheEdbAndAreChecked)
     TempDir dir;
     const fs::path edb = dir / "旧库.edb";
     const std::vector<ExamRecord> records = oldRecords();
-    writeOldPair(edb, oldFields(false, true), records);
+    writeOldPair(edb, oldShape(false, true), records);
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(edb.c_str(), &db), SQLITE_OK);

@@ -1,6 +1,7 @@
 #include "records/exam_store.h"
 
 #include "records/exam_check.h"
+#include "tests/records/old_layouts.h"
 #include "tests/records/test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +11,9 @@
 namespace hc::records {
 namespace {
 
+using test::oldShape;
 using test::TempDir;
-
-// The field lists of older versions: the examination schema with the
-// department and address under their old names, with or without 地址标识.
-std::vector<FieldDef> oldShape(bool withAddressKind)
-{
-    std::vector<FieldDef> fields;
-    for (const FieldDef& f : kExamSchema) {
-        if (f.name == "送检科室")
-            fields.push_back({ "科别", f.type, f.width });
-        else if (f.name == "地址")
-            fields.push_back({ "住址", f.type, f.width });
-        else if (f.name != "地址标识" || withAddressKind)
-            fields.push_back(f);
-    }
-    return fields;
-}
+using test::writeOldPair;
 
 // A year, a month and two examinations, then a second year with one, with
 // every kind of value filled in.
@@ -68,67 +55,6 @@ std::vector<ExamRecord> oldRecords()
         patient(3, 1, "李娜", 2), folder(4, -1, "2024年"), folder(5, 4, "12月"), patient(6, 5, "王秀英", 2) };
 }
 
-// Writes records into a store of the given field list the way an older
-// version would: a blank record, then field by field under the file's own names.
-void buildOldFile(const std::filesystem::path& path, const std::vector<FieldDef>& fields,
-    const std::vector<ExamRecord>& records)
-{
-    ASSERT_TRUE(ExamStore::create(path, fields, 1));
-    ExamStore store;
-    ASSERT_EQ(store.open(path), OpenStatus::Ok);
-    auto valueOf = [](const ExamRecord& r, std::string_view name) -> Value {
-        if (name == "科别")
-            return r.department;
-        if (name == "住址")
-            return r.address;
-        if (name == "项目编号")
-            return r.itemNumber;
-        if (name == "项目索引")
-            return r.itemIndex;
-        if (name == "父项索引")
-            return r.parentIndex;
-        if (name == "图片索引")
-            return r.imageIndex;
-        if (name == "选中图片索引")
-            return r.selectedImageIndex;
-        if (name == "项目名称")
-            return r.itemName;
-        if (name == "姓名")
-            return r.name;
-        if (name == "性别")
-            return r.sex;
-        if (name == "年龄")
-            return r.age;
-        if (name == "地址标识")
-            return r.addressKind;
-        if (name == "描述")
-            return r.findings;
-        if (name == "诊断")
-            return r.impression;
-        if (name == "备注")
-            return r.notes;
-        if (name == "送检医师")
-            return r.referringDoctor;
-        if (name == "检查医师")
-            return r.examiningDoctor;
-        if (name == "时间")
-            return r.time ? Value(*r.time) : Value(std::monostate {});
-        if (name == "图象")
-            return r.picture;
-        return std::monostate {};
-    };
-    for (const ExamRecord& r : records) {
-        const auto position = store.appendBlank();
-        ASSERT_TRUE(position);
-        for (const FieldDef& f : fields) {
-            const Value v = valueOf(r, f.name);
-            if (!std::holds_alternative<std::monostate>(v)) {
-                ASSERT_TRUE(store.writeField(*position, f.name, v)) << f.name;
-            }
-        }
-    }
-}
-
 TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
 {
     const struct {
@@ -148,7 +74,7 @@ TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
         std::vector<ExamRecord> records = oldRecords();
         if (c.withAddressKind)
             records[3].addressKind = 2; // kept as it was
-        buildOldFile(path, oldShape(c.withAddressKind), records);
+        writeOldPair(path, oldShape(true, c.withAddressKind), records);
 
         ExamStore store;
         ASSERT_EQ(store.open(path), OpenStatus::Ok);
@@ -189,7 +115,7 @@ TEST(Upgrade, AnInterruptedSwapLeavesAReadablePair)
     TempDir dir;
     const auto path = dir / "旧库.edb";
     const auto renamedOnly = dir / "renamed.edb";
-    buildOldFile(path, oldShape(false), oldRecords());
+    writeOldPair(path, oldShape(true, false), oldRecords());
     std::vector<ExamRecord> before;
     {
         ExamStore store;
@@ -270,7 +196,7 @@ TEST(Upgrade, AFailureOnTheWayLeavesTheOriginalUntouched)
 {
     TempDir dir;
     const auto path = dir / "旧库.edb";
-    buildOldFile(path, oldShape(false), oldRecords());
+    writeOldPair(path, oldShape(true, false), oldRecords());
     auto bytes = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -5,7 +5,7 @@
 #include "records/save_examination.h"
 #include "search/record_match.h"
 #include "search/search_criteria.h"
-#include "records/sample_examinations.h"
+#include "tools/samples/sample_examinations.h"
 #include "search/search_walk.h"
 #include "search/substring.h"
 
@@ -318,7 +318,7 @@ TEST(SearchWalkSample, EveryKindOfSearchGivesTheRecordByRecordRows)
     ExamStore store;
     ASSERT_TRUE(ExamStore::create(dir / "s.edb"));
     ASSERT_EQ(store.open(dir / "s.edb"), hc::records::OpenStatus::Ok);
-    hc::records::SampleExaminations samples(400, 5);
+    hc::samples::SampleExaminations samples(400, 5);
     std::vector<Examination> exams;
     while (samples.remaining() > 0)
         exams.push_back(samples.next());

@@ -46,21 +46,6 @@ std::string legNormal(const std::string& side)
         + "股总、股深、股浅、腘、胫前、胫后、大隐、小隐静脉走行正常，内膜显示清晰，深静脉瓣膜显示清晰，开启自然，血管腔内无异常回声，探头加压后管腔能被完全压瘪，血流信号充盈良好。CDFI示血流回流通畅，瓦氏试验、远端肢体挤压试验未见异常反流。";
 }
 
-// The organ's own rule, for cases about how the composer strings rules together.
-FindingsResult ruleOf(int organ, const std::string& selection, std::string_view side, bool cdfi)
-{
-    const OrganCatalogue* catalogue = catalogueOf(organ);
-    if (!catalogue || !catalogue->findings)
-        return {};
-    return catalogue->findings(selection, side, cdfi);
-}
-
-bool hasRule(int organ)
-{
-    const OrganCatalogue* catalogue = catalogueOf(organ);
-    return catalogue && catalogue->findings;
-}
-
 struct ComposeCase {
     const char* name;
     StateBuilder state;
@@ -173,40 +158,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ComposeFindingsRules, HeartWithDiseasesIsFollowedByABlankLine)
 {
-    if (!hasRule(kHeart))
-        GTEST_SKIP() << "heart rule not available";
-    const std::string heart = ruleOf(kHeart, "a", "", true).text;
-    EXPECT_EQ(composeFindings(StateBuilder().select(kHeart, "a").tick(kLiver), true),
-        heart + "\r\n\r\n" + tLiver + (ruleOf(kHeart, "a", "", true).cdfiStated ? "" : tSummary));
+    // The heart's report states its own colour Doppler, so no summary follows the liver.
+    const std::string text = composeFindings(StateBuilder().select(kHeart, "a").tick(kLiver), true);
+    EXPECT_TRUE(text.starts_with("心脏超声检查：\r\n    二维侧量值：左心室舒张末期内径mm，")) << text;
+    EXPECT_TRUE(text.ends_with("左肺动脉根部与降主动脉之间未见异常通道；心包腔未见积液。\r\n\r\n" + tLiver)) << text;
 }
 
 TEST(ComposeFindingsRules, TestesMergeOnlyForIdenticalSelections)
 {
-    if (!hasRule(kRightTestis))
-        GTEST_SKIP() << "testis rule not available";
+    const auto testis = [](const std::string& side, bool cdfi) {
+        return side + "侧睾丸增大，大小mmXmmXmm，包膜完整，内部回声不均匀，可见多个形态不规则片状回声减低区，"
+            + (cdfi ? "CDFI睾丸内可见丰富彩色血流信号，PW呈高速低阻血流，" : "")
+            + "附睾头大小形态正常，内未见明显占位性回声，鞘膜腔内见无回声区，最宽达mm。";
+    };
     for (const bool cdfi : { true, false }) {
-        const auto both = ruleOf(kRightTestis, "ab", "双", cdfi);
-        const auto right = ruleOf(kRightTestis, "ab", "右", cdfi);
-        const auto left = ruleOf(kLeftTestis, "ba", "左", cdfi);
-        const std::string summary = cdfi && !both.cdfiStated ? tSummary : "";
+        SCOPED_TRACE(cdfi ? "彩超" : "B超");
         EXPECT_EQ(composeFindings(StateBuilder().select(kRightTestis, "ab").select(kLeftTestis, "ab"), cdfi),
-            both.text + summary);
-        const std::string summary2 = cdfi && !right.cdfiStated && !left.cdfiStated ? tSummary : "";
+            testis("双", cdfi));
         EXPECT_EQ(composeFindings(StateBuilder().select(kRightTestis, "ab").select(kLeftTestis, "ba"), cdfi),
-            right.text + left.text + summary2);
+            testis("右", cdfi) + testis("左", cdfi));
     }
 }
 
 TEST(ComposeFindingsRules, KidneysNeverMerge)
 {
-    if (!hasRule(kRightKidney))
-        GTEST_SKIP() << "kidney rule not available";
-    const auto right = ruleOf(kRightKidney, "h", "右", false);
-    const auto left = ruleOf(kLeftKidney, "h", "左", false);
+    const auto cyst = [](const std::string& side) {
+        return side
+            + "肾大小正常，皮质髓质结构清晰，实质内见一类圆形无回声区凸出肾表面，大小mmXmmXmm，壁薄光滑，后方回声增强，"
+              "肾窦未见分离，"
+            + side + "输尿管无扩张。";
+    };
     EXPECT_EQ(composeFindings(StateBuilder().select(kRightKidney, "h").select(kLeftKidney, "h"), false),
-        right.text + left.text);
+        cyst("右") + cyst("左"));
     EXPECT_EQ(composeFindings(StateBuilder().select(kRightKidney, "h").tick(kLeftKidney), false),
-        right.text
+        cyst("右")
             + "左肾形态大小正常，轮廓光滑规整，皮质髓质结构清晰，实质回声分布均匀，肾窦未见分离。左输尿管无扩"
               "张。");
 }
@@ -226,11 +211,10 @@ TEST(ComposeFindingsRules, UterusShowingNoAdnexaSkipsAdnexaAndOvulation)
 // Which side word the adnexa sentence gets, and when the bilateral text stands alone.
 TEST(ComposeFindingsRules, AdnexaSidesAndBilateralTexts)
 {
-    if (!hasRule(kRightAdnexa) || !ruleOf(kRightAdnexa, "c", "", false).bilateral)
-        GTEST_SKIP() << "adnexa rule not available";
-    const auto bilateral = ruleOf(kRightAdnexa, "c", "", false); // 多囊卵巢
-    const auto cyst = ruleOf(kRightAdnexa, "a", "", false);
-    ASSERT_FALSE(cyst.bilateral);
+    // 多囊卵巢 speaks of both ovaries; 卵巢囊肿 of one, after its side word.
+    const std::string bilateral = "双侧卵巢增大，包膜增厚回声增强，双侧卵巢均可见12个以上卵泡，直径在2—9mm左右，"
+                                  "分布于卵巢周边呈蜂窝状或项链状，卵巢髓质面积增大回声增强。";
+    const std::string cyst = "卵巢探及一类圆形无回声区，大小mmXmmXmm，壁薄光滑，内部透声好，后方回声增强。";
 
     struct Case {
         const char* name;
@@ -238,22 +222,22 @@ TEST(ComposeFindingsRules, AdnexaSidesAndBilateralTexts)
         std::string expected;
     };
     const Case cases[] = {
-        { "right only", StateBuilder().select(kRightAdnexa, "a"), "右" + cyst.text },
-        { "left only, bilateral", StateBuilder().select(kLeftAdnexa, "c"), bilateral.text },
+        { "right only", StateBuilder().select(kRightAdnexa, "a"), "右" + cyst },
+        { "left only, bilateral", StateBuilder().select(kLeftAdnexa, "c"), bilateral },
         { "both, right marked", StateBuilder().select(kRightAdnexa, "a").tick(kLeftAdnexa),
-            "右" + cyst.text + tLeftAdnexa },
+            "右" + cyst + tLeftAdnexa },
         { "both, right bilateral", StateBuilder().select(kRightAdnexa, "c").tick(kLeftAdnexa),
-            bilateral.text },
+            bilateral },
         { "both, left marked", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "a"),
-            tRightAdnexa + "左" + cyst.text },
+            tRightAdnexa + "左" + cyst },
         { "both, left bilateral", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "c"),
-            bilateral.text },
+            bilateral },
         { "both marked", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "a"),
-            "右" + cyst.text + "左" + cyst.text },
+            "右" + cyst + "左" + cyst },
         { "both marked, left bilateral", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "c"),
-            bilateral.text },
+            bilateral },
         { "both marked, right bilateral", StateBuilder().select(kRightAdnexa, "c").select(kLeftAdnexa, "a"),
-            "右" + bilateral.text + "左" + cyst.text },
+            "右" + bilateral + "左" + cyst },
     };
     for (const Case& c : cases)
         EXPECT_EQ(composeFindings(c.state, false), c.expected) << c.name;

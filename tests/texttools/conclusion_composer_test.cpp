@@ -460,18 +460,10 @@ INSTANTIATE_TEST_SUITE_P(Procedures, ConclusionProcedure, testing::ValuesIn(kPro
 
 // ---------------------------------------------------------------------------
 // Examples that go through the real rules of the urinary, genital, obstetric,
-// vessel and body-surface organs. Each names the rule call it depends on and is
-// skipped while that rule still gives nothing.
-
-struct RuleProbe {
-    PhraseRule rule;
-    std::string selection;
-    std::string side;
-};
+// vessel and body-surface organs.
 
 struct With47Case {
     const char* name;
-    RuleProbe probe;
     std::vector<Tick> ticks;
     std::string expected;
 };
@@ -486,35 +478,32 @@ class ConclusionWith47Organs : public testing::TestWithParam<With47Case> { };
 TEST_P(ConclusionWith47Organs, ComposesTheImpression)
 {
     const With47Case& c = GetParam();
-    const PhraseResult probe = c.probe.rule(c.probe.selection, c.probe.side);
-    if (probe.phrase.empty() && probe.shown)
-        GTEST_SKIP() << "the organ's impression rule is not written yet";
     EXPECT_EQ(composeConclusion(stateOf(c.ticks)), c.expected);
 }
 
 // clang-format off
 const With47Case kWith47Cases[] = {
-    {"KidneyCystLeftNormal", {phrases::kidney, "h", "右"}, {{kRightKidney, "h"}, {kLeftKidney}},
+    {"KidneyCystLeftNormal", {{kRightKidney, "h"}, {kLeftKidney}},
      "1、右肾囊肿。\r\n2、左肾双输尿管未见明显异常声像。"},
-    {"KidneyUreterStoneLeftNormal", {phrases::kidney, "ad", "右"}, {{kRightKidney, "ad"}, {kLeftKidney}},
+    {"KidneyUreterStoneLeftNormal", {{kRightKidney, "ad"}, {kLeftKidney}},
      "1、右输尿管段结石伴右肾轻度积液。\r\n2、左肾左输尿管未见明显异常声像。"},
-    {"KidneyNotFoundNoUreterName", {phrases::kidney, "x", "左"}, {{kLeftKidney, "x"}}, "1、左肾未探及。\r\n"},
-    {"TestesIdentical", {phrases::testis, "a", "双"}, {{kRightTestis, "a"}, {kLeftTestis, "a"}}, "1、双睾丸炎。\r\n"},
-    {"SeminalVesiclesBoth", {phrases::seminalVesicle, "cj", ""}, {{kSeminalVesicle, "cj"}}, "1、双侧精囊结石。\r\n"},
-    {"SeminalVesicleRight", {phrases::seminalVesicle, "c", ""}, {{kSeminalVesicle, "c"}},
+    {"KidneyNotFoundNoUreterName", {{kLeftKidney, "x"}}, "1、左肾未探及。\r\n"},
+    {"TestesIdentical", {{kRightTestis, "a"}, {kLeftTestis, "a"}}, "1、双睾丸炎。\r\n"},
+    {"SeminalVesiclesBoth", {{kSeminalVesicle, "cj"}}, "1、双侧精囊结石。\r\n"},
+    {"SeminalVesicleRight", {{kSeminalVesicle, "c"}},
      "1、右精囊结石。\r\n2、左侧精囊未见明显异常声像。"},
-    {"BladderNotShown", {phrases::bladder, "j", ""}, {{kBladder, "j"}}, "膀胱无尿未显示。"},
-    {"ProstateNotShown", {phrases::prostate, "i", ""}, {{kProstate, "i"}}, "前列腺未显示。"},
-    {"UterusWithPouchEffusion", {phrases::uterus, "ax", ""}, {{kUterus, "ax"}}, "1、双子宫。\r\n2、子宫直肠窝积液。\r\n"},
-    {"EarlyPregnancyPerisacFluid", {phrases::earlyPregnancy, "l", ""}, {{kEarlyPregnancy, "l"}},
+    {"BladderNotShown", {{kBladder, "j"}}, "膀胱无尿未显示。"},
+    {"ProstateNotShown", {{kProstate, "i"}}, "前列腺未显示。"},
+    {"UterusWithPouchEffusion", {{kUterus, "ax"}}, "1、双子宫。\r\n2、子宫直肠窝积液。\r\n"},
+    {"EarlyPregnancyPerisacFluid", {{kEarlyPregnancy, "l"}},
      "1、宫内早孕伴孕囊旁少量积液。\r\n"},
-    {"MidLateFetalDeath", {phrases::midLatePregnancy, "wa", ""}, {{kMidLatePregnancy, "wa"}},
+    {"MidLateFetalDeath", {{kMidLatePregnancy, "wa"}},
      "1、单胎头位晚孕，胎死宫内，脐带绕颈圈。\r\n"},
-    {"AdnexaPolycysticIsBilateral", {phrases::adnexa, "c", ""}, {{kRightAdnexa, "c"}}, "1、双附件多囊卵巢。\r\n"},
-    {"AdnexaUnclear", {phrases::adnexa, "p", ""}, {{kRightAdnexa, "p"}, {kLeftAdnexa, "p"}}, "膀胱不充盈，双附件显示不清。"},
-    {"BodySurfaceNode", {phrases::bodySurface, "a", ""}, {{kBodySurface, "a"}},
+    {"AdnexaPolycysticIsBilateral", {{kRightAdnexa, "c"}}, "1、双附件多囊卵巢。\r\n"},
+    {"AdnexaUnclear", {{kRightAdnexa, "p"}, {kLeftAdnexa, "p"}}, "膀胱不充盈，双附件显示不清。"},
+    {"BodySurfaceNode", {{kBodySurface, "a"}},
      "1、皮下椭圆形结节（考虑淋巴结反应性增生）。\r\n"},
-    {"LegRight", {phrases::legVessels, "ak", "右"}, {{kRightLeg, "ak"}},
+    {"LegRight", {{kRightLeg, "ak"}},
      "1、右下肢动脉硬化闭塞症，右下肢深静脉血栓形成。\r\n"},
 };
 // clang-format on

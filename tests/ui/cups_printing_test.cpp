@@ -35,7 +35,6 @@
 
 namespace {
 
-using hc::test::cupsPdfFolder;
 using hc::test::PrivateCups;
 using namespace hc::ui;
 using namespace hc::ui::test;
@@ -45,28 +44,6 @@ PrivateCups* cups = nullptr;
 struct Word {
     double xMin, yMin, yMax;
 };
-
-QSet<QString> pdfsIn(const QString& folder)
-{
-    const QStringList names = QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
-    return QSet<QString>(names.begin(), names.end());
-}
-
-// The PDF cups-pdf makes of the job sent after `before` was listed; empty after a minute.
-QString newPdf(const QString& folder, const QSet<QString>& before)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000) {
-        QThread::msleep(200);
-        for (const QString& name : QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Time))
-            if (!before.contains(name)) {
-                QThread::msleep(500); // cups-pdf writes it in place
-                return QDir(folder).filePath(name);
-            }
-    }
-    return {};
-}
 
 QString pdfInfo(const QString& pdf)
 {
@@ -164,11 +141,9 @@ private slots:
         picture.fill(Qt::darkGray);
         sheet.images.picture = picture;
 
-        const QString folder = cupsPdfFolder();
-        const QSet<QString> before = pdfsIn(folder);
         QCOMPARE(hc::ui::printOnDefaultPrinter(sheet, pageForm), QString());
-        const QString pdf = newPdf(folder, before);
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF appeared in ") + folder));
+        const QString pdf = cups->takeJobPdf();
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
         const QString infoText = pdfInfo(pdf);
         QVERIFY2(infoText.contains(pageSize), qPrintable(infoText));
         const std::vector<Word> words = wordsOf(pdf);
@@ -211,14 +186,12 @@ private slots:
         w.pages()->setCurrentIndex(MainWindow::RecordTab);
         w.recordPage()->showExaminationAt(2);
 
-        const QString folder = cupsPdfFolder();
-        const QSet<QString> before = pdfsIn(folder);
         QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印记录报告按钮")), Qt::LeftButton);
         QVERIFY(w.reportSheet()->printQueue().waitForIdle(30000));
         QCoreApplication::processEvents();
         QVERIFY2(!w.hintLabel()->text().startsWith(QStringLiteral("报告未能打印")), qPrintable(w.hintLabel()->text()));
-        const QString pdf = newPdf(folder, before);
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF appeared in ") + folder));
+        const QString pdf = cups->takeJobPdf();
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
         keepCopy(pdf, QStringLiteral("记录页重印-%1.pdf").arg(kind == LayoutKind::Small ? "小" : "大"));
         const QString infoText = pdfInfo(pdf);
         QVERIFY2(infoText.contains(QStringLiteral("558 x 768 pts")), qPrintable(infoText));

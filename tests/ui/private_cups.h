@@ -1,8 +1,10 @@
 #pragma once
 
-// A private cupsd with a cups-pdf printer "hcpdf" as the default printer, for the
+// A private cupsd with a cups-pdf printer of its own as the default printer, for the
 // printing test and the print-job benchmark. start() before Qt first asks CUPS for
 // its printers; whyNot says why it does not run (no CUPS, no cups-pdf, not root).
+// The queue is named after the process and writes into a folder of its own (cups-pdf
+// reads a configuration per queue), so other print jobs on the machine never mix in.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +28,8 @@ struct PrivateCups {
     QTemporaryDir dir;
     QProcess daemon;
     QString socket;
+    QString queue = QStringLiteral("hcpdf%1").arg(::getpid());
+    QString outputFolder; // where cups-pdf writes this queue's PDFs
     QString whyNot; // empty when it runs with the default printer set up
 
     bool run(const QString& program, const QStringList& args)
@@ -70,6 +74,12 @@ struct PrivateCups {
             QFile f(path);
             return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
         };
+        outputFolder = d + QStringLiteral("/out");
+        QDir().mkpath(outputFolder);
+        if (!write(queueConfiguration(), QStringLiteral("Out %1\nGrp lpadmin\nDecodeHexStrings 1\n").arg(outputFolder))) {
+            whyNot = QStringLiteral("cannot write ") + queueConfiguration();
+            return;
+        }
         write(d + QStringLiteral("/conf/cupsd.conf"),
             QStringLiteral("Listen %1\nLogLevel info\nWebInterface No\nBrowsing No\n"
                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
@@ -97,14 +107,42 @@ struct PrivateCups {
             return;
         }
         qputenv("CUPS_SERVER", QFile::encodeName(socket));
-        if (!run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), QStringLiteral("hcpdf"), QStringLiteral("-E"),
-                QStringLiteral("-v"), QStringLiteral("cups-pdf:/"), QStringLiteral("-P"), QString::fromLatin1(kPpd) })
-            || !run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), QStringLiteral("hcpdf") }))
+        if (!run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"), QString::fromLatin1(kPpd) })
+            || !run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), queue }))
             return;
+    }
+
+    // The queue's own cups-pdf configuration, named after the device URI's path;
+    // cups-pdf looks for it only in /etc/cups.
+    QString queueConfiguration() const { return QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue); }
+
+    // True once no job of the queue is waiting or printing.
+    bool idle()
+    {
+        QProcess p;
+        p.start(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue });
+        return p.waitForFinished(20000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    // The PDF of the one job sent since the output folder was last emptied: waits
+    // for the queue to finish that job, then takes the file (empty when none came).
+    QString takeJobPdf(int timeoutMs = 120000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QStringList pdfs;
+        do {
+            QThread::msleep(100);
+            pdfs = QDir(outputFolder).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+        } while ((pdfs.isEmpty() || !idle()) && waited.elapsed() < timeoutMs);
+        return pdfs.size() == 1 ? QDir(outputFolder).filePath(pdfs.front()) : QString();
     }
 
     ~PrivateCups()
     {
+        if (!outputFolder.isEmpty())
+            QFile::remove(queueConfiguration());
         if (daemon.state() != QProcess::NotRunning) {
             daemon.terminate();
             if (!daemon.waitForFinished(5000))
@@ -113,19 +151,5 @@ struct PrivateCups {
         }
     }
 };
-
-// Where cups-pdf puts the jobs of this user.
-inline QString cupsPdfFolder()
-{
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
-    QString out = QStringLiteral("${HOME}/PDF");
-    if (conf.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : conf.readAll().split('\n'))
-            if (line.startsWith("Out "))
-                out = QString::fromUtf8(line.mid(4)).trimmed();
-    }
-    out.replace(QStringLiteral("${HOME}"), QDir::homePath());
-    return out;
-}
 
 } // namespace hc::test

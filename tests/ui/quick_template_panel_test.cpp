@@ -5,7 +5,6 @@
 #include "templates/findings_composer.h"
 #include "templates/organ.h"
 #include "templates/quick_state.h"
-#include "texttools/quick_notes.h"
 #include "ui/disease_list_frame.h"
 #include "ui/layout_kind.h"
 #include "ui/quick_template_panel.h"
@@ -275,11 +274,15 @@ private slots:
 
         host.press(QStringLiteral("快速结论按钮"));
         QCOMPARE(conclusion.count(), 1);
-        QVERIFY(!conclusion.at(0).at(0).toString().isEmpty());
+        QCOMPARE(conclusion.at(0).at(0).toString(), QStringLiteral("肝未见明显异常声像。"));
 
         host.press(QStringLiteral("快速备注按钮"));
         QCOMPARE(notes.count(), 1);
-        QCOMPARE(notes.at(0).at(0).toString().toStdString(), hc::texttools::composeQuickNotes(host.state));
+        QCOMPARE(notes.at(0).at(0).toString(),
+            QStringLiteral("肥胖者及部分老年人组织透声性差可能明显影响图象清晰度。消瘦、畸形、胃肠胀气、腹肌紧张、"
+                           "行动不便、不配合等可增加超声扫查盲区。某些脏器如胆囊管、输尿管、输卵管、阑尾通常不能显示，"
+                           "仅明显肿大扩张时方可能显示。含气空腔脏器如胃肠多不能显示，填充液体排空气体后方可显示。"
+                           "胆囊、胰腺建议空腹检查。膀胱、前列腺、子宫附件建议充盈膀胱后检查。"));
     }
 
     void pageButtonsDoNothingWhileTheListIsOpen()

@@ -3,7 +3,7 @@
 
 #include "records/exam_check.h"
 #include "records/exam_store.h"
-#include "records/sample_examinations.h"
+#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "records/store_path_limits.h"
 
@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace hc::records;
+using hc::samples::SampleExaminations;
 
 constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
                                       "       hcultws-cli db info FILE\n"

@@ -11,7 +11,10 @@
 #include <random>
 #include <vector>
 
-namespace hc::records {
+namespace hc::samples {
+
+using records::DateTime;
+using records::Examination;
 
 class SampleExaminations {
 public:
@@ -36,4 +39,4 @@ private:
     std::vector<std::vector<std::uint8_t>> m_pictures;
 };
 
-} // namespace hc::records
+} // namespace hc::samples

@@ -1,4 +1,4 @@
-#include "records/sample_examinations.h"
+#include "tools/samples/sample_examinations.h"
 
 #include "platform/imaging.h"
 #include "templates/findings_composer.h"
@@ -11,7 +11,9 @@
 #include <cmath>
 #include <string_view>
 
-namespace hc::records {
+namespace hc::samples {
+
+using namespace hc::records;
 
 namespace {
 
@@ -299,4 +301,4 @@ Examination SampleExaminations::next()
     return e;
 }
 
-} // namespace hc::records
+} // namespace hc::samples

@@ -1,6 +1,6 @@
 #include "platform/imaging.h"
 
-#include "tests/records/test_support.h"
+#include "tests/platform/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +303,7 @@ TEST(Bmp, WhatIsNotABmpDecodesToNothing)
 
 TEST(Imaging, FilesAndQImages)
 {
-    records::test::TempDir dir;
+    hc::testing::TempFolder dir;
     const RgbImage image = gradient(31, 17);
     ASSERT_TRUE(writeBmpFile(dir / "临时图片.bmp", image));
     EXPECT_EQ(readBmpFile(dir / "临时图片.bmp"), image);
