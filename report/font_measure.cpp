@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 namespace hc::report {
@@ -44,8 +45,9 @@ LineMetrics FontMeasure::lineMetrics(double points) const
     const QFontMetricsF& fm = metrics(points, false);
     const double em = std::max(1L, std::lround(points * m_pixelsPerPoint)); // the pixel size drawn
     const double top = kEmBoxAscent * em;
-    return { (fm.ascent() - top) * m_unitsPerPixel, (top + fm.descent()) * m_unitsPerPixel,
-        fm.lineSpacing() * m_unitsPerPixel };
+    // As the painter spaces wrapped lines: never closer than their own height.
+    const double spacing = std::max(fm.lineSpacing(), fm.ascent() + fm.descent());
+    return { (fm.ascent() - top) * m_unitsPerPixel, (top + fm.descent()) * m_unitsPerPixel, spacing * m_unitsPerPixel };
 }
 
 } // namespace hc::report

@@ -41,6 +41,13 @@ QString drawable(const std::string& utf8)
 
 // The sheet's positions are the tops of the texts: they hang from the top of
 // the ideographic em box, not from the face's ascent.
+// The face's small sizes carry hinted metrics whose line spacing can be less
+// than the lines' own height; the lines never reach into each other.
+double lineSpacingOf(const QFontMetricsF& fm)
+{
+    return std::max(fm.lineSpacing(), fm.ascent() + fm.descent());
+}
+
 double ascentOf(const QFont& font)
 {
     return font.pixelSize() * kEmBoxAscent;
@@ -75,7 +82,7 @@ public:
         QPointF line = at(op.x, op.y) + QPointF(0, ascentOf(font));
         for (const std::string& text : op.lines) {
             m_p.drawText(line, drawable(text));
-            line.ry() += fm.lineSpacing();
+            line.ry() += lineSpacingOf(fm);
         }
     }
     void operator()(const LineOp& op)
