@@ -3,7 +3,7 @@
 #include "platform/gbk_text.h"
 #include "platform/imaging.h"
 #include "report/page_layout.h"
-#include "report/pdf_font_names.h"
+#include "report/pdf_fonts.h"
 #include "report/sheet_fitting.h"
 
 #include <QFile>
@@ -11,11 +11,15 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
+#include <QGlyphRun>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace hc::report {
 
@@ -110,19 +114,75 @@ private:
     const PageTarget& m_t;
 };
 
-// Gives the PDF's subset fonts their subset names, in place.
-bool nameSubsetFonts(const QString& name, QString* error)
+// The PostScript name of a face (its name table's ID 6), as PDFs name it.
+std::string postscriptName(const QRawFont& face)
+{
+    const QByteArray table = face.fontTable("name");
+    const auto u16 = [&table](qsizetype at) {
+        return at + 1 < table.size() ? (static_cast<uchar>(table[at]) << 8) | static_cast<uchar>(table[at + 1]) : 0;
+    };
+    const int count = u16(2);
+    const int strings = u16(4);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype record = 6 + qsizetype(i) * 12;
+        const int platform = u16(record);
+        const qsizetype length = u16(record + 8);
+        const qsizetype at = strings + u16(record + 10);
+        if (u16(record + 6) != 6 || at + length > table.size())
+            continue;
+        if (platform == 1)
+            return table.mid(at, length).toStdString();
+        std::string name; // Unicode platforms: UTF-16BE, ASCII in practice
+        for (qsizetype k = 0; k + 1 < length; k += 2)
+            name += static_cast<char>(u16(at + k));
+        return name;
+    }
+    return {};
+}
+
+// The characters beyond the Basic Multilingual Plane the pages draw, by the
+// face Qt draws each in, in the order first drawn.
+std::vector<WideCharacters> wideCharactersOf(const std::vector<DrawOps>& pages)
+{
+    const QFont font = pageFont(12, false, 1);
+    std::vector<WideCharacters> wide;
+    std::set<std::pair<std::string, quint32>> seen;
+    for (const DrawOps& page : pages)
+        for (const std::string& text : textsOf(page))
+            for (const char32_t c : QString::fromStdString(text).toUcs4()) {
+                if (c < 0x10000)
+                    continue;
+                QTextLayout layout(QString::fromUcs4(&c, 1), font);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                const QList<QGlyphRun> runs = layout.glyphRuns();
+                if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty() || runs.front().glyphIndexes().front() == 0)
+                    continue;
+                const std::string face = postscriptName(runs.front().rawFont());
+                if (face.empty() || !seen.insert({ face, runs.front().glyphIndexes().front() }).second)
+                    continue;
+                auto entry = std::find_if(wide.begin(), wide.end(), [&](const WideCharacters& w) { return w.fontName == face; });
+                if (entry == wide.end())
+                    entry = wide.insert(wide.end(), WideCharacters { face, {} });
+                entry->characters.push_back(c);
+            }
+    return wide;
+}
+
+// Mends the fonts of the written PDF in place (pdf_fonts.h).
+bool mendFonts(const QString& name, const std::vector<WideCharacters>& wide, QString* error)
 {
     QFile pdf(name);
     if (!pdf.open(QIODevice::ReadOnly))
-        return true; // written; only its font names stay as Qt left them
+        return true; // written; only its fonts stay as Qt left them
     const QByteArray written = pdf.readAll();
     pdf.close();
-    const std::string renamed = withSubsetFontNames(written.toStdString());
-    if (renamed.size() == static_cast<std::size_t>(written.size()))
+    const std::string mended = withReadableFonts(written.toStdString(), wide);
+    if (mended == written.toStdString())
         return true;
     if (!pdf.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || pdf.write(renamed.data(), static_cast<qint64>(renamed.size())) != static_cast<qint64>(renamed.size())) {
+        || pdf.write(mended.data(), static_cast<qint64>(mended.size())) != static_cast<qint64>(mended.size())) {
         if (error)
             *error = pdf.errorString();
         return false;
@@ -270,7 +330,7 @@ bool writePdf(const std::filesystem::path& file, PageForm form, const std::vecto
     }
     if (!painter.end())
         return false;
-    return nameSubsetFonts(name, error);
+    return mendFonts(name, wideCharactersOf(pages), error);
 }
 
 } // namespace hc::report

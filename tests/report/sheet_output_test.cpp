@@ -90,7 +90,7 @@ protected:
         for (int i = 0; i < findingsLines; ++i)
             s.findings += std::string(i ? "\r\n" : "")
                 + (i % 2 ? "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高。"
-                         : "肝脏形态大小正常，包膜光滑，见心率正常，日常随诊。");
+                         : "肝脏形态大小正常，包膜光滑，见𠮷字，心率正常，日常随诊。");
         s.impression = "1.甲状腺结节TI-RADS 3类\r\n2.CA125升高，请心内科会诊";
         s.notes = "建议定期复查，如有不适随诊。";
         s.date = reportDate(2026, 12, 14);
