@@ -40,6 +40,9 @@ QString reportFontFamily()
 QFont pageFont(double points, bool bold, double pixelsPerPoint)
 {
     QFont font(reportFontFamily());
+    // What the face lacks (腘 of 腘窝, say) comes from a Song face for Simplified
+    // Chinese rather than whatever fontconfig offers first.
+    font.setFamilies({ reportFontFamily(), QStringLiteral("Noto Serif CJK SC") });
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * pixelsPerPoint))));
     font.setBold(bold);
     font.setStyleStrategy(QFont::PreferAntialias);

@@ -140,17 +140,21 @@ std::string postscriptName(const QRawFont& face)
     return {};
 }
 
-// The characters beyond the Basic Multilingual Plane the pages draw, by the
-// face Qt draws each in, in the order first drawn.
-std::vector<WideCharacters> wideCharactersOf(const std::vector<DrawOps>& pages)
+// The faces other than the page face the pages draw in (found the way Qt
+// finds them), with the characters beyond the Basic Multilingual Plane each
+// draws in the order first drawn, and the ink of the glyphs drawn.
+std::vector<DrawnFace> fallbackFacesOf(const std::vector<DrawOps>& pages)
 {
-    const QFont font = pageFont(12, false, 1);
-    std::vector<WideCharacters> wide;
-    std::set<std::pair<std::string, quint32>> seen;
+    constexpr int kPixels = 1000; // one pixel a thousandth of an em
+    const QFont font = pageFont(kPixels, false, 1);
+    const QRawFont pageFace = QRawFont::fromFont(font);
+    std::vector<DrawnFace> faces;
+    std::set<char32_t> seenCharacters;
+    std::set<std::pair<std::string, quint32>> seenGlyphs;
     for (const DrawOps& page : pages)
         for (const std::string& text : textsOf(page))
             for (const char32_t c : QString::fromStdString(text).toUcs4()) {
-                if (c < 0x10000)
+                if (c < 0x20 || pageFace.supportsCharacter(c) || !seenCharacters.insert(c).second)
                     continue;
                 QTextLayout layout(QString::fromUcs4(&c, 1), font);
                 layout.beginLayout();
@@ -159,26 +163,32 @@ std::vector<WideCharacters> wideCharactersOf(const std::vector<DrawOps>& pages)
                 const QList<QGlyphRun> runs = layout.glyphRuns();
                 if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty() || runs.front().glyphIndexes().front() == 0)
                     continue;
-                const std::string face = postscriptName(runs.front().rawFont());
-                if (face.empty() || !seen.insert({ face, runs.front().glyphIndexes().front() }).second)
+                const QRawFont face = runs.front().rawFont();
+                const quint32 glyph = runs.front().glyphIndexes().front();
+                const std::string name = postscriptName(face);
+                if (name.empty())
                     continue;
-                auto entry = std::find_if(wide.begin(), wide.end(), [&](const WideCharacters& w) { return w.fontName == face; });
-                if (entry == wide.end())
-                    entry = wide.insert(wide.end(), WideCharacters { face, {} });
-                entry->characters.push_back(c);
+                auto entry = std::find_if(faces.begin(), faces.end(), [&](const DrawnFace& f) { return f.fontName == name; });
+                if (entry == faces.end())
+                    entry = faces.insert(faces.end(), DrawnFace { name, {}, 0, 0 });
+                const QRectF ink = face.boundingRect(glyph);
+                entry->inkAscent = std::max(entry->inkAscent, static_cast<int>(std::ceil(-ink.top())));
+                entry->inkDescent = std::max(entry->inkDescent, static_cast<int>(std::ceil(ink.bottom())));
+                if (c >= 0x10000 && seenGlyphs.insert({ name, glyph }).second)
+                    entry->wide.push_back(c);
             }
-    return wide;
+    return faces;
 }
 
 // Mends the fonts of the written PDF in place (pdf_fonts.h).
-bool mendFonts(const QString& name, const std::vector<WideCharacters>& wide, QString* error)
+bool mendFonts(const QString& name, const std::vector<DrawnFace>& faces, QString* error)
 {
     QFile pdf(name);
     if (!pdf.open(QIODevice::ReadOnly))
         return true; // written; only its fonts stay as Qt left them
     const QByteArray written = pdf.readAll();
     pdf.close();
-    const std::string mended = withReadableFonts(written.toStdString(), wide);
+    const std::string mended = withReadableFonts(written.toStdString(), faces);
     if (mended == written.toStdString())
         return true;
     if (!pdf.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -330,7 +340,7 @@ bool writePdf(const std::filesystem::path& file, PageForm form, const std::vecto
     }
     if (!painter.end())
         return false;
-    return mendFonts(name, wideCharactersOf(pages), error);
+    return mendFonts(name, fallbackFacesOf(pages), error);
 }
 
 } // namespace hc::report

@@ -179,7 +179,7 @@ std::string utf16Hex(char32_t c)
 }
 
 // The edits that map a font's unmapped glyphs to its characters beyond the plane.
-std::vector<Edit> mapWideCharacters(std::string_view pdf, const WideCharacters& wide)
+std::vector<Edit> mapWideCharacters(std::string_view pdf, const DrawnFace& wide)
 {
     const std::string key = "/BaseFont /" + wide.fontName;
     std::optional<Object> type0;
@@ -220,7 +220,7 @@ std::vector<Edit> mapWideCharacters(std::string_view pdf, const WideCharacters& 
                 if (cid != 0 && !mapped.contains(cid))
                     unmapped.push_back(cid);
             }
-    if (unmapped.empty() || unmapped.size() != wide.characters.size())
+    if (unmapped.empty() || unmapped.size() != wide.wide.size())
         return {};
 
     std::string entries;
@@ -230,7 +230,7 @@ std::vector<Edit> mapWideCharacters(std::string_view pdf, const WideCharacters& 
         for (std::size_t j = i; j < i + count; ++j) {
             char cid[8];
             std::snprintf(cid, sizeof cid, "%04zX", unmapped[j]);
-            entries += std::string("<") + cid + "> <" + utf16Hex(wide.characters[j]) + ">\n";
+            entries += std::string("<") + cid + "> <" + utf16Hex(wide.wide[j]) + ">\n";
         }
         entries += "endbfchar\n";
     }
@@ -241,6 +241,40 @@ std::vector<Edit> mapWideCharacters(std::string_view pdf, const WideCharacters& 
         { cmap->lengthAt, cmap->lengthDigits, std::to_string(cmap->dataSize + entries.size()) },
         { cmap->dataAt + endcmap, 0, entries },
     };
+}
+
+// The edits that state the drawn glyphs' ink as the face's ascent and descent.
+std::vector<Edit> stateInk(std::string_view pdf, const DrawnFace& face)
+{
+    constexpr std::string_view kFontName = "/FontName /";
+    std::vector<Edit> edits;
+    for (std::size_t at = pdf.find(kFontName); at != std::string_view::npos; at = pdf.find(kFontName, at + 1)) {
+        const std::string_view name = nameAfter(pdf, at, kFontName);
+        if (!isSubsetTag(name) || name.substr(7) != face.fontName)
+            continue;
+        const std::size_t end = pdf.find(">>", at);
+        if (end == std::string_view::npos)
+            return {};
+        const std::size_t begin = pdf.rfind("<<", at);
+        if (begin == std::string_view::npos)
+            return {};
+        for (const auto& [key, value] :
+            { std::pair { std::string_view("/Ascent"), face.inkAscent }, std::pair { std::string_view("/Descent"), -face.inkDescent } }) {
+            const std::size_t keyAt = pdf.substr(0, end).find(key, begin);
+            if (keyAt == std::string_view::npos)
+                return {};
+            std::size_t numberStart = keyAt + key.size();
+            while (numberStart < end && pdf[numberStart] == ' ')
+                ++numberStart;
+            std::size_t numberEnd = numberStart;
+            while (numberEnd < end && (std::isdigit(static_cast<unsigned char>(pdf[numberEnd])) || pdf[numberEnd] == '-' || pdf[numberEnd] == '.'))
+                ++numberEnd;
+            if (numberEnd == numberStart)
+                return {};
+            edits.push_back({ numberStart, numberEnd - numberStart, std::to_string(value) });
+        }
+    }
+    return edits;
 }
 
 // Applies the edits and moves the cross-reference table's offsets to match.
@@ -299,7 +333,7 @@ std::string applied(const std::string& pdf, std::vector<Edit> edits)
 
 } // namespace
 
-std::string withReadableFonts(std::string pdf, const std::vector<WideCharacters>& wide)
+std::string withReadableFonts(std::string pdf, const std::vector<DrawnFace>& faces)
 {
     std::vector<Edit> edits;
 
@@ -318,9 +352,13 @@ std::string withReadableFonts(std::string pdf, const std::vector<WideCharacters>
             edits.push_back({ at + kBaseFont.size(), 0, found->second.substr(0, 7) });
     }
 
-    for (const WideCharacters& font : wide) {
-        std::vector<Edit> more = mapWideCharacters(pdf, font);
+    for (const DrawnFace& face : faces) {
+        std::vector<Edit> more = face.wide.empty() ? std::vector<Edit>() : mapWideCharacters(pdf, face);
         edits.insert(edits.end(), more.begin(), more.end());
+        if (face.inkAscent > 0 || face.inkDescent > 0) {
+            more = stateInk(pdf, face);
+            edits.insert(edits.end(), more.begin(), more.end());
+        }
     }
     return applied(pdf, std::move(edits));
 }

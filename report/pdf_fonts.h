@@ -16,16 +16,24 @@
 // the plane each font draws, in the order they are first drawn, the glyphs
 // the map lacks (the font's CIDSet less the mapped ones, numbered by first
 // use) are mapped to them.
+//
+// A fallback face's ascent and descent are those of the whole face, far
+// taller than the few ideographs the sheet borrows from it; readers box its
+// text by them, so a line holding one such character seemed to reach into
+// the lines around it. Given the ink of the glyphs drawn, the descriptor
+// states that instead.
 namespace hc::report {
 
-struct WideCharacters {
+struct DrawnFace {
     std::string fontName; // the PostScript name, as in /BaseFont
-    std::vector<char32_t> characters; // in the order first drawn, one per glyph
+    std::vector<char32_t> wide; // beyond the plane, in the order first drawn, one per glyph
+    int inkAscent = 0; // thousandths of an em over the baseline the drawn glyphs reach;
+    int inkDescent = 0; // ... and under it (positive); both 0: the face's own stay
 };
 
 // The PDF mended; unchanged where it is not laid out as Qt writes it (one
 // classic cross-reference table, plain ToUnicode and CIDSet streams) or a
 // font's glyphs do not add up.
-std::string withReadableFonts(std::string pdf, const std::vector<WideCharacters>& wide = {});
+std::string withReadableFonts(std::string pdf, const std::vector<DrawnFace>& faces = {});
 
 } // namespace hc::report

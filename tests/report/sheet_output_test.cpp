@@ -2,7 +2,8 @@
 // pdftotext (every word on the paper, no two words over each other, the text
 // layer holding every printed character in order, fonts embedded as subsets)
 // and the exported picture's operations measured in the face (on the picture,
-// nothing over anything). Findings of 1, 11, 20 and 60 lines, Latin-heavy.
+// nothing over anything). Findings of 1, 11, 20 and 60 lines, Latin-heavy, with
+// characters the page face lacks (腘, from a fallback face) and beyond the BMP (𠮷).
 #include "report/font_measure.h"
 #include "report/page_layout.h"
 #include "report/page_painter.h"
@@ -90,7 +91,7 @@ protected:
         for (int i = 0; i < findingsLines; ++i)
             s.findings += std::string(i ? "\r\n" : "")
                 + (i % 2 ? "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高。"
-                         : "肝脏形态大小正常，包膜光滑，见𠮷字，心率正常，日常随诊。");
+                         : "腘窝未见异常，包膜光滑，见𠮷字，心率正常，日常随诊。");
         s.impression = "1.甲状腺结节TI-RADS 3类\r\n2.CA125升高，请心内科会诊";
         s.notes = "建议定期复查，如有不适随诊。";
         s.date = reportDate(2026, 12, 14);
