@@ -18,9 +18,22 @@ constexpr double kHundredthsPerInch = 2540;
 } // namespace
 
 FontMeasure::FontMeasure(PageForm form)
-    : m_pixelsPerPoint(form == PageForm::Export ? kScreenDpi / 72 : kPrinterDpi / 72)
-    , m_unitsPerPixel(form == PageForm::Export ? 1 : kHundredthsPerInch / kPrinterDpi)
+    : FontMeasure(form == PageForm::Export ? kScreenDpi / 72 : kPrinterDpi / 72,
+        form == PageForm::Export ? 1 : kHundredthsPerInch / kPrinterDpi)
 {
+}
+
+FontMeasure::FontMeasure(double pixelsPerPoint, double unitsPerPixel)
+    : m_pixelsPerPoint(pixelsPerPoint)
+    , m_unitsPerPixel(unitsPerPixel)
+{
+}
+
+FontMeasure FontMeasure::forPdf(PageForm form)
+{
+    if (form != PageForm::Export)
+        return FontMeasure(form);
+    return FontMeasure(kPrinterDpi / 72, kScreenDpi / kPrinterDpi);
 }
 
 const QFontMetricsF& FontMeasure::metrics(double points, bool bold) const

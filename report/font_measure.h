@@ -16,11 +16,15 @@ namespace hc::report {
 class FontMeasure final : public TextMeasure {
 public:
     explicit FontMeasure(PageForm form);
+    // The form as a PDF draws it: the exported picture's pixels at 1200 dpi
+    // too, where the face's small sizes are not hinted into whole pixels.
+    static FontMeasure forPdf(PageForm form);
 
     double width(std::string_view utf8, double points, bool bold) const override;
     LineMetrics lineMetrics(double points) const override;
 
 private:
+    FontMeasure(double pixelsPerPoint, double unitsPerPixel);
     const QFontMetricsF& metrics(double points, bool bold) const;
 
     double m_pixelsPerPoint;

@@ -2,6 +2,7 @@
 
 #include "platform/gbk_text.h"
 #include "platform/imaging.h"
+#include "report/font_measure.h"
 #include "report/page_layout.h"
 #include "report/pdf_fonts.h"
 #include "report/sheet_fitting.h"
@@ -83,10 +84,13 @@ public:
         const QFont font = fontFor(op.size, false, m_t);
         m_p.setFont(font);
         const QFontMetricsF fm(font, m_p.device());
+        const double spacing = m_t.paper
+            ? FontMeasure(PageForm::Paper16k).lineMetrics(op.size).spacing * m_t.scaleY
+            : lineSpacingOf(fm);
         QPointF line = at(op.x, op.y) + QPointF(0, ascentOf(font));
         for (const std::string& text : op.lines) {
             m_p.drawText(line, drawable(text));
-            line.ry() += lineSpacingOf(fm);
+            line.ry() += spacing;
         }
     }
     void operator()(const LineOp& op)
@@ -210,6 +214,7 @@ PageTarget paperTarget(PageForm form, double dpiX, double dpiY)
     t.scaleY = dpiY / kHundredthsPerInch;
     t.origin = QPointF(paper.leftMargin * t.scaleX, paper.topMargin * t.scaleY);
     t.pixelsPerPoint = dpiY / 72.0;
+    t.paper = true;
     return t;
 }
 

@@ -32,6 +32,8 @@ struct PageTarget {
     double scaleY = 1;
     QPointF origin; // device position of the form's origin
     double pixelsPerPoint = 96.0 / 72.0; // device pixels per point of font size
+    // Paper: wrapped lines lie where the fitting measured them, at any resolution.
+    bool paper = false;
 };
 
 // A printed form (16开 or A4) on a device of this resolution whose (0, 0) is

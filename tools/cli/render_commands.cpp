@@ -329,7 +329,9 @@ int runRender(const Args& args)
     char name[] = "hcultws-cli";
     char* argv[] = { name, nullptr };
     QGuiApplication application(argc, argv);
-    FittedSheet sheet = fitSheet(sources, *form, FontMeasure(*form));
+    // A PDF of the exported picture is drawn finer than the picture itself.
+    const bool pdf = out && lowerExtension(*out) == ".pdf";
+    FittedSheet sheet = fitSheet(sources, *form, pdf ? FontMeasure::forPdf(*form) : FontMeasure(*form));
     // An examination without a picture has no picture box to speak of.
     if (found->record.picture.empty())
         for (DrawOps& page : sheet.pages)
