@@ -1,5 +1,8 @@
 #pragma once
 
+#include "report/draw_op.h"
+#include "report/pdf_fonts.h"
+
 #include <QFont>
 #include <QString>
 
@@ -27,5 +30,11 @@ QFont pageFont(double points, bool bold, double pixelsPerPoint);
 // or a fallback Qt finds through fontconfig), each once, in the order they
 // first appear. Line breaks do not count.
 QString unprintableCharacters(const std::vector<std::string>& utf8Texts);
+
+// The faces other than the page face the pages are drawn in (found the way Qt
+// finds them), with the characters beyond the Basic Multilingual Plane each
+// draws in the order first drawn, and the ink of the glyphs drawn: what the
+// PDF's fonts are mended with (pdf_fonts.h).
+std::vector<DrawnFace> fallbackFacesOf(const std::vector<DrawOps>& pages);
 
 } // namespace hc::report

@@ -12,15 +12,11 @@
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
-#include <QGlyphRun>
 #include <QPdfWriter>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace hc::report {
 
@@ -44,8 +40,6 @@ QString drawable(const std::string& utf8)
     return s;
 }
 
-// The sheet's positions are the tops of the texts: they hang from the top of
-// the ideographic em box, not from the face's ascent.
 // The face's small sizes carry hinted metrics whose line spacing can be less
 // than the lines' own height; the lines never reach into each other.
 double lineSpacingOf(const QFontMetricsF& fm)
@@ -53,6 +47,8 @@ double lineSpacingOf(const QFontMetricsF& fm)
     return std::max(fm.lineSpacing(), fm.ascent() + fm.descent());
 }
 
+// The sheet's positions are the tops of the texts: they hang from the top of
+// the ideographic em box, not from the face's ascent.
 double ascentOf(const QFont& font)
 {
     return font.pixelSize() * kEmBoxAscent;
@@ -117,72 +113,6 @@ private:
     const PageImages& m_images;
     const PageTarget& m_t;
 };
-
-// The PostScript name of a face (its name table's ID 6), as PDFs name it.
-std::string postscriptName(const QRawFont& face)
-{
-    const QByteArray table = face.fontTable("name");
-    const auto u16 = [&table](qsizetype at) {
-        return at + 1 < table.size() ? (static_cast<uchar>(table[at]) << 8) | static_cast<uchar>(table[at + 1]) : 0;
-    };
-    const int count = u16(2);
-    const int strings = u16(4);
-    for (int i = 0; i < count; ++i) {
-        const qsizetype record = 6 + qsizetype(i) * 12;
-        const int platform = u16(record);
-        const qsizetype length = u16(record + 8);
-        const qsizetype at = strings + u16(record + 10);
-        if (u16(record + 6) != 6 || at + length > table.size())
-            continue;
-        if (platform == 1)
-            return table.mid(at, length).toStdString();
-        std::string name; // Unicode platforms: UTF-16BE, ASCII in practice
-        for (qsizetype k = 0; k + 1 < length; k += 2)
-            name += static_cast<char>(u16(at + k));
-        return name;
-    }
-    return {};
-}
-
-// The faces other than the page face the pages draw in (found the way Qt
-// finds them), with the characters beyond the Basic Multilingual Plane each
-// draws in the order first drawn, and the ink of the glyphs drawn.
-std::vector<DrawnFace> fallbackFacesOf(const std::vector<DrawOps>& pages)
-{
-    constexpr int kPixels = 1000; // one pixel a thousandth of an em
-    const QFont font = pageFont(kPixels, false, 1);
-    const QRawFont pageFace = QRawFont::fromFont(font);
-    std::vector<DrawnFace> faces;
-    std::set<char32_t> seenCharacters;
-    std::set<std::pair<std::string, quint32>> seenGlyphs;
-    for (const DrawOps& page : pages)
-        for (const std::string& text : textsOf(page))
-            for (const char32_t c : QString::fromStdString(text).toUcs4()) {
-                if (c < 0x20 || pageFace.supportsCharacter(c) || !seenCharacters.insert(c).second)
-                    continue;
-                QTextLayout layout(QString::fromUcs4(&c, 1), font);
-                layout.beginLayout();
-                layout.createLine();
-                layout.endLayout();
-                const QList<QGlyphRun> runs = layout.glyphRuns();
-                if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty() || runs.front().glyphIndexes().front() == 0)
-                    continue;
-                const QRawFont face = runs.front().rawFont();
-                const quint32 glyph = runs.front().glyphIndexes().front();
-                const std::string name = postscriptName(face);
-                if (name.empty())
-                    continue;
-                auto entry = std::find_if(faces.begin(), faces.end(), [&](const DrawnFace& f) { return f.fontName == name; });
-                if (entry == faces.end())
-                    entry = faces.insert(faces.end(), DrawnFace { name, {}, 0, 0 });
-                const QRectF ink = face.boundingRect(glyph);
-                entry->inkAscent = std::max(entry->inkAscent, static_cast<int>(std::ceil(-ink.top())));
-                entry->inkDescent = std::max(entry->inkDescent, static_cast<int>(std::ceil(ink.bottom())));
-                if (c >= 0x10000 && seenGlyphs.insert({ name, glyph }).second)
-                    entry->wide.push_back(c);
-            }
-    return faces;
-}
 
 // Mends the fonts of the written PDF in place (pdf_fonts.h).
 bool mendFonts(const QString& name, const std::vector<DrawnFace>& faces, QString* error)

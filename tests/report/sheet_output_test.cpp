@@ -151,10 +151,12 @@ TEST_F(SheetOutput, PdfWordsStayOnThePaperApartAndReadBack)
             EXPECT_TRUE(run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }).contains(QStringLiteral("心内科")));
 
             const QStringList fonts = run(QStringLiteral("pdffonts"), { pdf }).split(QLatin1Char('\n')).mid(2);
-            for (const QString& font : fonts)
-                if (!font.trimmed().isEmpty())
+            for (const QString& font : fonts) {
+                if (!font.trimmed().isEmpty()) {
                     EXPECT_TRUE(font.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+.* yes +yes +yes "))))
                         << "not an embedded subset with a ToUnicode map: " << font.toStdString();
+                }
+            }
             EXPECT_TRUE(run(QStringLiteral("pdfinfo"), { pdf }).contains(QStringLiteral("XX医院超声影像报告单 张三")));
         }
     }
