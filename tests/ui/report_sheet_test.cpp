@@ -257,6 +257,10 @@ void ReportSheetTest::exportNumbersFilesOnTheDesktop()
         QVERIFY(picture);
         QCOMPARE(picture->width, 570);
         QCOMPARE(picture->height, 770);
+        // JFIF: 96 dots per inch (units 1 at byte 13, densities at 14 and 16).
+        QVERIFY(bytes.size() > 18 && bytes[13] == 1);
+        QCOMPARE((bytes[14] << 8) | bytes[15], 96);
+        QCOMPARE((bytes[16] << 8) | bytes[17], 96);
     }
 
     // A desktop that cannot be written: no file, and the hint says so.
