@@ -189,12 +189,18 @@ void PersonalTemplateView::save()
     const std::string value = tt::encodeTemplateValue(toStd(description), toStd(conclusion));
     if (!report(file().write(toStd(organ), toStd(disease), value, tt::SnippetLevel::Disease)))
         return;
+    // The saved entry is the loaded one before the tree is rebuilt: expanding its
+    // organ selects the organ node, which would otherwise empty the boxes.
+    m_loadedOrgan = organ;
+    m_loadedDisease = disease;
+    m_organ->setText(organ);
+    m_disease->setText(disease);
     loadTree();
     expandOrgan(topLevelNode(organ));
     m_organ->setText(organ);
     m_disease->setText(disease);
-    m_loadedOrgan = organ;
-    m_loadedDisease = disease;
+    m_description->setPlainText(description);
+    m_conclusion->setPlainText(conclusion);
     if (!diseaseNode(organ, disease))
         tell("个人模板已保存，但名称总长已超出列表的限度，此项不能在列表中显示。");
     if (auto* other = qobject_cast<PersonalTemplateView*>(livePartner())) {
