@@ -8,6 +8,7 @@
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
+#include "ui/form_widgets.h"
 #include "ui/num_lock.h"
 #include "ui/picture_canvas.h"
 #include "ui/prompter.h"
@@ -49,16 +50,6 @@ QAction* addMenuItem(QMenu* menu, const QString& text)
     QAction* action = menu->addAction(text);
     action->setObjectName(text);
     return action;
-}
-
-// Adds a learned name to a list box without changing what the box shows.
-void addKeepingText(QComboBox* box, const QString& item)
-{
-    const QString shown = box->currentText();
-    const int index = box->currentIndex();
-    box->addItem(item);
-    box->setCurrentIndex(index);
-    box->setEditText(shown);
 }
 
 bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button)
@@ -271,11 +262,11 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
     // A department seen for the first time, with the doctor who sent the patient.
     if (!department.empty() && !settings.hasDepartment(department)) {
         settings.addDepartment(department);
-        addKeepingText(m_department, QString::fromStdString(department));
+        addItemKeepingText(m_department, QString::fromStdString(department));
         emit departmentLearned(QString::fromStdString(department));
         if (!referring.empty()) {
             settings.addReferringDoctor(department, referring);
-            addKeepingText(m_referringDoctor, QString::fromStdString(referring));
+            addItemKeepingText(m_referringDoctor, QString::fromStdString(referring));
             emit referringDoctorLearned(QString::fromStdString(department), QString::fromStdString(referring));
         }
     }
@@ -284,13 +275,13 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
         const std::vector<std::string> known = settings.referringDoctors(department);
         if (std::find(known.begin(), known.end(), referring) == known.end()) {
             settings.addReferringDoctor(department, referring);
-            addKeepingText(m_referringDoctor, QString::fromStdString(referring));
+            addItemKeepingText(m_referringDoctor, QString::fromStdString(referring));
             emit referringDoctorLearned(QString::fromStdString(department), QString::fromStdString(referring));
         }
     }
     if (!examining.empty() && !settings.hasExaminingDoctor(examining)) {
         settings.addExaminingDoctor(examining);
-        addKeepingText(m_examiningDoctor, QString::fromStdString(examining));
+        addItemKeepingText(m_examiningDoctor, QString::fromStdString(examining));
         emit examiningDoctorLearned(QString::fromStdString(examining));
     }
 }

@@ -2,10 +2,13 @@
 
 #include "ui/report_text_lines.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 namespace hc::ui {
+
 
 void setUpDateBox(QDateTimeEdit* box)
 {
@@ -39,6 +42,30 @@ void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edi
     if (g.departmentBoxWidth >= 0)
         d.setWidth(g.departmentBoxWidth);
     departmentBox->setGeometry(d);
+}
+
+void addItemKeepingText(QComboBox* box, const QString& item)
+{
+    // Nothing the user sees changes, so nothing is announced as a change of the form.
+    const QSignalBlocker quiet(box);
+    const QString shown = box->currentText();
+    const int index = box->currentIndex();
+    box->addItem(item);
+    box->setCurrentIndex(index);
+    box->setEditText(shown);
+}
+
+void removeItemKeepingText(QComboBox* box, int position)
+{
+    if (position < 0 || position >= box->count())
+        return;
+    const QSignalBlocker quiet(box);
+    const QString shown = box->currentText();
+    const int index = box->currentIndex();
+    box->removeItem(position);
+    // The items after the removed one move up; the box keeps its text either way.
+    box->setCurrentIndex(index == position ? -1 : index > position ? index - 1 : index);
+    box->setEditText(shown);
 }
 
 } // namespace hc::ui

@@ -2,7 +2,9 @@
 
 #include "ui/layout_metrics.h"
 
+class QComboBox;
 class QDateTimeEdit;
+class QString;
 class QPlainTextEdit;
 class QWidget;
 
@@ -18,5 +20,12 @@ void setUpReportBox(QPlainTextEdit* box);
 // negative values leave that coordinate alone.
 void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edit, QWidget* departmentLabel,
                           QWidget* departmentBox);
+
+
+// A list edit of an editable combo box that leaves what the box shows alone: the
+// first item added to an empty list, or the removal of the shown item, would
+// otherwise replace the text the user typed.
+void addItemKeepingText(QComboBox* box, const QString& item);
+void removeItemKeepingText(QComboBox* box, int position);
 
 } // namespace hc::ui

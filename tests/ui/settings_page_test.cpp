@@ -3,6 +3,8 @@
 
 #include "ui_test_support.h"
 
+#include <QKeyEvent>
+
 #include "platform/ini_file.h"
 #include "ui/hint_label.h"
 #include "ui/settings_page.h"
@@ -88,6 +90,15 @@ private:
     }
 };
 
+// Typing, character by character, as a keyboard (or an input method) delivers it.
+void typeText(QWidget* target, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
 const QString kAdd = QStringLiteral("增加");
 const QString kRemove = QStringLiteral("删除");
 
@@ -102,6 +113,8 @@ private slots:
     void examiningDoctors();
     void departmentsAndReferringDoctors_data() { layouts_data(); }
     void departmentsAndReferringDoctors();
+    void listEditsLeaveTheDiagnosisBoxes_data() { layouts_data(); }
+    void listEditsLeaveTheDiagnosisBoxes();
     void passwordChange_data() { layouts_data(); }
     void passwordChange();
     void reportTitle_data() { layouts_data(); }
@@ -221,6 +234,44 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     department(QStringLiteral("外科"), kRemove);
     QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科" }));
     QCOMPARE(items(room.combo(u"送检科室组合框")), QStringList());
+}
+
+// What the physician typed or picked on 诊断 stays while the lists under it change
+// on 设置: adding the first entry of an empty list, or removing the shown entry.
+void SettingsPageTest::listEditsLeaveTheDiagnosisBoxes()
+{
+    QFETCH(LayoutKind, kind);
+    SettingsRoom room(kind);
+    QComboBox* examining = room.combo(u"检查医师组合框");
+    QComboBox* department = room.combo(u"送检科室组合框");
+    QComboBox* referring = room.combo(u"送检医师组合框");
+    typeText(examining->lineEdit(), QStringLiteral("陈思远"));
+    typeText(department->lineEdit(), QStringLiteral("骨科"));
+    typeText(referring->lineEdit(), QStringLiteral("刘医生"));
+
+    room.listEdit(u"超声医师设置组合框", QStringLiteral("张三"), u"超声增删组合框", kAdd, u"超声增删按钮");
+    room.listEdit(u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kAdd, u"送检科室增删按钮");
+    room.combo(u"送检科室选择组合框")->setEditText(QStringLiteral("骨科"));
+    room.listEdit(u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kAdd, u"送检医师增删按钮");
+    QCOMPARE(items(examining), QStringList({ "张三" }));
+    QCOMPARE(items(department), QStringList({ "骨科" }));
+    QCOMPARE(items(referring), QStringList({ "王五" }));
+    QCOMPARE(examining->currentText(), QStringLiteral("陈思远"));
+    QCOMPARE(department->currentText(), QStringLiteral("骨科"));
+    QCOMPARE(referring->currentText(), QStringLiteral("刘医生"));
+
+    // Entries picked on 诊断, then removed from their lists on 设置.
+    examining->setCurrentIndex(0);
+    referring->setCurrentIndex(0);
+    room.listEdit(u"超声医师设置组合框", QStringLiteral("张三"), u"超声增删组合框", kRemove, u"超声增删按钮");
+    room.listEdit(u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kRemove, u"送检医师增删按钮");
+    room.listEdit(u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kRemove, u"送检科室增删按钮");
+    QCOMPARE(items(examining), QStringList());
+    QCOMPARE(items(referring), QStringList());
+    QCOMPARE(items(department), QStringList());
+    QCOMPARE(examining->currentText(), QStringLiteral("张三"));
+    QCOMPARE(department->currentText(), QStringLiteral("骨科"));
+    QCOMPARE(referring->currentText(), QStringLiteral("王五"));
 }
 
 void SettingsPageTest::passwordChange()
