@@ -232,6 +232,10 @@ bool ExaminationEntry::save()
     letMessagesRun();
     records::ExamStore& store = m_session.store();
     records::Examination typed = m_form.read();
+    if (const auto fault = records::particularFault(typed)) {
+        refuseParticular(*fault, typed);
+        return false;
+    }
     const platform::RgbImage& composition = m_session.reportPictures().composition;
     if (!composition.isNull())
         typed.jpeg = platform::encodeJpeg(composition, kReportPictureQuality);
@@ -284,6 +288,25 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
         addItemKeepingText(m_examiningDoctor, QString::fromStdString(examining));
         emit examiningDoctorLearned(QString::fromStdString(examining));
     }
+}
+
+void ExaminationEntry::refuseParticular(const records::ParticularFault& fault, const records::Examination& typed)
+{
+    // The address box is named by the caption it stands under (地址, 住院号...).
+    const std::string_view caption = fault.field == Field::Address && !typed.addressCaption.empty()
+        ? std::string_view(typed.addressCaption)
+        : records::nameOf(fault.field);
+    const QString what = qs(caption);
+    const QString text = fault.kind == records::ParticularFault::Kind::TooLong
+        ? QStringLiteral("%1太长：最多%2字节（约%3个汉字），请缩短后再点击<记录备案>。")
+              .arg(what)
+              .arg(records::kMaxNameBytes)
+              .arg(records::kMaxNameBytes / 3)
+        : QStringLiteral("%1中含有控制字符（如制表符、换行符），请删除后再点击<记录备案>。").arg(what);
+    m_prompter.inform(m_page.window(), QStringLiteral("提示"),
+        QStringLiteral("本次检查没有存入数据库。\r\n") + text, Prompter::Icon::Warning);
+    if (QWidget* box = m_form.control(fault.field))
+        box->setFocus();
 }
 
 void ExaminationEntry::reportFailure()

@@ -986,6 +986,47 @@ TEST(CliDb, AddSavesEachGoodLineAndRefusesBadOnes)
     EXPECT_EQ(geng->addressKind, 0);
 }
 
+// Short particulars that cannot be stored are refused by line; the long texts'
+// line breaks are stored as CR LF however they came.
+TEST(CliDb, AddRefusesUnusableParticularsAndStoresBreaksAsCrLf)
+{
+    TempDir dir;
+    const fs::path edb = dir / "limits.edb";
+    ASSERT_EQ(runCli({ "create", edb.string() }).exitCode, 0);
+    std::string longest;
+    for (int i = 0; i < 85; ++i)
+        longest += "名"; // 255 bytes of UTF-8
+    const auto line = [](const std::string& members) {
+        return "{" + members + R"(,"时间":"2024-05-01 09:30:00"})" + "\n";
+    };
+    const std::string jsonl = line(R"("姓名":")" + longest + R"(","描述":"甲\n乙\r丙\r\n丁")") // 1
+        + line(R"("姓名":")" + longest + R"(a")") // 2: 256 bytes
+        + line(R"("姓名":")" + std::string(1 << 20, 'x') + R"(")") // 3: 1 MB
+        + line(R"("姓名":"零\u0000字节")") // 4
+        + line(R"("姓名":"甲","年龄":"4\t5")") // 5
+        + line(R"("姓名":"甲","地址":"一\n二")") // 6
+        + line(R"("姓名":"甲","送检科室":"内\u007f科")") // 7
+        + line(R"("姓名":"甲","送检医师":"\u0085王")") // 8
+        + line(R"("姓名":"甲","检查医师":"赵\r")") // 9
+        + line(R"("姓名":"乙","备注":"一行\n两行")"); // 10
+    writeFile(dir / "in.jsonl", jsonl);
+
+    const CliRun run = runCli({ "add", edb.string(), "--jsonl", (dir / "in.jsonl").string() });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.out, "saved 1 2\nsaved 10 3\n") << run;
+    for (int refused = 2; refused <= 9; ++refused)
+        EXPECT_NE(run.err.find("line " + std::to_string(refused) + " "), std::string::npos) << refused << run;
+    EXPECT_NE(run.err.find("\"姓名\" is longer than 255 bytes"), std::string::npos) << run;
+    EXPECT_NE(run.err.find("\"检查医师\" holds a control character"), std::string::npos) << run;
+
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    ASSERT_EQ(store.count(), 4);
+    EXPECT_EQ(store.recordAt(2)->name, longest);
+    EXPECT_EQ(store.recordAt(2)->findings, "甲\r\n乙\r\n丙\r\n丁");
+    EXPECT_EQ(store.recordAt(3)->notes, "一行\r\n两行");
+}
+
 TEST(CliDb, AddOfAMissingDatabaseOrFileFailsClearly)
 {
     TempDir dir;
