@@ -99,6 +99,15 @@ LoginPage::LoginPage(const ControlFactory& f, app::ProgramSession& session, Prom
     m_upgradeLabel->hide();
 
     m_password->installEventFilter(this);
+    // Whatever is typed is masked, also when the box was reached without a click
+    // (the hint shown while no password is set goes with the first key).
+    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_password->echoMode() == QLineEdit::Password)
+            return;
+        m_password->setEchoMode(QLineEdit::Password);
+        if (text.startsWith(noPasswordText()))
+            m_password->setText(text.mid(noPasswordText().size()));
+    });
     connect(m_login, &QPushButton::clicked, this, &LoginPage::logIn);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginPage::onPasswordEnter);
     connect(m_new, &QPushButton::clicked, this, &LoginPage::newDatabase);
@@ -129,6 +138,14 @@ void LoginPage::showDatabasePath(const QString& path)
 {
     m_database->setText(path);
     m_database->setCursorPosition(0);
+}
+
+void LoginPage::clearPasswordBox()
+{
+    // From the first login on the box only ever takes the password (page 0 locks
+    // the other pages again), so it stays masked even while none is set.
+    m_password->clear();
+    m_password->setEchoMode(QLineEdit::Password);
 }
 
 void LoginPage::focusPasswordBox()
@@ -201,9 +218,15 @@ void LoginPage::choosePassword()
     if (!dialog.chosenPassword())
         return;
     const QString password = *dialog.chosenPassword();
+    if (!m_settings.setPassword(password.toStdString())) {
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("设置登录密码失败：无法生成密码摘要（可能是内存不足）。\r\n"
+                                         "目前仍未设登录密码，可到设置页再设置。"),
+                          Prompter::Icon::Warning);
+        return;
+    }
     m_password->setText(password);
     m_password->setEchoMode(QLineEdit::Password);
-    m_settings.setPassword(password.toStdString());
 }
 
 void LoginPage::browseDatabase()
@@ -223,7 +246,7 @@ bool LoginPage::passwordAccepted(const QString& entered) const
 void LoginPage::unlockAgain(const QString& entered)
 {
     if (passwordAccepted(entered)) {
-        m_password->clear();
+        clearPasswordBox();
         m_host.unlockPages();
         return;
     }
@@ -294,7 +317,7 @@ void LoginPage::logIn()
         break;
     }
 
-    m_password->clear();
+    clearPasswordBox();
     m_firstUse->hide();
     m_databaseLabel->hide();
     m_database->hide();

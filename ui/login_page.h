@@ -65,6 +65,7 @@ private:
     void onPasswordEnter();
     void choosePassword();
     void showDatabasePath(const QString& path);
+    void clearPasswordBox();
 
     app::ProgramSession& m_session;
     app::Settings& m_settings;

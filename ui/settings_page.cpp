@@ -27,6 +27,8 @@ const QString kAdd = QStringLiteral("增加");
 const QString kRemove = QStringLiteral("删除");
 const QString kTipTitle = QStringLiteral("提示");
 const QString kDoneTitle = QStringLiteral("操作成功");
+const QString kPasswordNotChanged = QStringLiteral("修改密码失败：无法生成密码摘要（可能是内存不足）。\r\n"
+                                                   "密码没有改变，原密码仍然有效。请关闭其他程序后再试。");
 
 // The font size items and their points, in combo box order.
 constexpr std::array<int, 5> kFontPoints { 9, 10, 11, 12, 14 };
@@ -338,7 +340,10 @@ void SettingsPage::changePassword()
         return;
     }
     // Only the digest is kept; the empty password removes it.
-    m_settings.setPassword(fresh);
+    if (!m_settings.setPassword(fresh)) {
+        m_prompter.inform(this, kTipTitle, kPasswordNotChanged, Prompter::Icon::Warning);
+        return;
+    }
     inform(kTipTitle, QStringLiteral("修改密码成功"));
     for (QLineEdit* box : { m_oldPassword, m_newPassword, m_confirmPassword })
         box->clear();

@@ -117,6 +117,10 @@ private slots:
     void listEditsLeaveTheDiagnosisBoxes();
     void passwordChange_data() { layouts_data(); }
     void passwordChange();
+    void failedPasswordChangeChangesNothing_data() { layouts_data(); }
+    void failedPasswordChangeChangesNothing();
+    void relockBoxMaskedAfterPasswordChange_data() { layouts_data(); }
+    void relockBoxMaskedAfterPasswordChange();
     void reportTitle_data() { layouts_data(); }
     void reportTitle();
     void reportOptions_data() { layouts_data(); }
@@ -313,6 +317,46 @@ void SettingsPageTest::passwordChange()
     change(QStringLiteral("new2"), QString(), QString());
     QCOMPARE(room.stored("jcys", "dlmm"), QString());
     QVERIFY(!room.ws.settings->hasPassword());
+}
+
+// The digest cannot be made (the machine is out of memory): the change is reported
+// as failed, and the old password, the file and the boxes stay as they were.
+void SettingsPageTest::failedPasswordChangeChangesNothing()
+{
+    QFETCH(LayoutKind, kind);
+    SettingsRoom room(kind);
+    QVERIFY(room.ws.settings->setPassword("old1", hc::app::PasswordCost::Minimal));
+    const QString digest = room.stored("jcys", "dlmm");
+    room.ws.settings->setPasswordDigestMaker([](std::string_view, hc::app::PasswordCost) { return std::string(); });
+    room.find<QLineEdit>(u"原密码编辑框")->setText(QStringLiteral("old1"));
+    room.find<QLineEdit>(u"新密码编辑框")->setText(QStringLiteral("new2"));
+    room.find<QLineEdit>(u"再确认编辑框")->setText(QStringLiteral("new2"));
+    room.press(u"密码设置按钮");
+    QVERIFY2(room.lastMessage().startsWith(QStringLiteral("修改密码失败")), qPrintable(room.lastMessage()));
+    QCOMPARE(room.lastTitle(), QStringLiteral("提示"));
+    QCOMPARE(room.stored("jcys", "dlmm"), digest);
+    QVERIFY(room.ws.settings->passwordMatches("old1"));
+    QCOMPARE(room.find<QLineEdit>(u"新密码编辑框")->text(), QStringLiteral("new2"));
+}
+
+// After a password is set on 设置, the re-lock page asks for it in a masked box,
+// also when it is typed without clicking into the box first.
+void SettingsPageTest::relockBoxMaskedAfterPasswordChange()
+{
+    QFETCH(LayoutKind, kind);
+    SettingsRoom room(kind); // logged in without a password
+    room.find<QLineEdit>(u"新密码编辑框")->setText(QStringLiteral("abc"));
+    room.find<QLineEdit>(u"再确认编辑框")->setText(QStringLiteral("abc"));
+    room.press(u"密码设置按钮");
+    QCOMPARE(room.lastMessage(), QStringLiteral("修改密码成功"));
+
+    room.ws.window->pages()->setCurrentIndex(MainWindow::LoginTab);
+    auto* box = room.find<QLineEdit>(u"登陆码编辑框");
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    typeText(box, QStringLiteral("abc"));
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(room.ws.window->pages()->currentIndex(), int(MainWindow::DiagnosisTab));
 }
 
 void SettingsPageTest::reportTitle()
