@@ -2,6 +2,7 @@
 
 #include "app/password.h"
 #include "app/settings.h"
+#include "platform/gbk_text.h"
 #include "ui/control_factory.h"
 #include "ui/prompter.h"
 #include "ui/text_conversion.h"
@@ -425,6 +426,19 @@ void SettingsPage::changeReferringDoctors()
 void SettingsPage::setReportTitle()
 {
     const QString title = withoutSpaces(m_title->text());
+    // The title is kept in GBK: a character it lacks would be stored and printed as "?".
+    const std::string lacking = platform::charactersGbkLacks(title.toStdString());
+    if (!lacking.empty()) {
+        QStringList named;
+        for (const uint c : fromStd(lacking).toUcs4()) {
+            const char32_t one = c;
+            named << QString::fromUcs4(&one, 1);
+        }
+        inform(kTipTitle,
+            QStringLiteral("报告单标题中有无法保存的字符：%1\r\n请改用其他字符。报告单标题没有改变。")
+                .arg(named.join(QStringLiteral("、"))));
+        return;
+    }
     m_settings.setReportTitle(title.toStdString());
     if (!title.isEmpty())
         inform(kTipTitle, QStringLiteral("报告单标题设置成功"));

@@ -372,6 +372,14 @@ void SettingsPageTest::reportTitle()
     QCOMPARE(room.stored("set", "bgdbt"), QStringLiteral("清河医院超声影像报告单"));
     QCOMPARE(room.ws.settings->reportTitle(), "清河医院超声影像报告单");
 
+    // Characters GBK lacks are named and nothing changes.
+    box->setText(QStringLiteral("청河医院😀报告单"));
+    room.press(u"报告单标题按钮");
+    QCOMPARE(room.lastMessage(),
+        QStringLiteral("报告单标题中有无法保存的字符：청、😀\r\n请改用其他字符。报告单标题没有改变。"));
+    QCOMPARE(room.stored("set", "bgdbt"), QStringLiteral("清河医院超声影像报告单"));
+    QCOMPARE(room.ws.settings->reportTitle(), "清河医院超声影像报告单");
+
     // Cleared: this run prints the short title, the next start the default one.
     box->setText(QStringLiteral("  "));
     room.press(u"报告单标题按钮");
