@@ -86,14 +86,16 @@ void PersonalTemplateView::loadTree()
     t->setUpdatesEnabled(false);
     t->clear();
     m_organs.clear();
-    const auto organs = file().sections();
+    // One reading of the file for the whole tree: a large file read once per organ
+    // would hold the window for a long time.
+    const auto organs = file().outline();
     for (std::size_t i = 0; i < organs.size(); ++i) {
-        const QString organ = QString::fromStdString(organs[i]);
+        const QString organ = QString::fromStdString(organs[i].name);
         m_organs.append(organ);
         auto* node = new QTreeWidgetItem(t, { organ });
         node->setData(0, kPositionRole, int(i + 1));
         setImages(node, 0, 1);
-        const auto diseases = file().keys(organs[i]);
+        const auto& diseases = organs[i].keys;
         for (std::size_t j = 0; j < diseases.size(); ++j) {
             auto* leaf = new QTreeWidgetItem(node, { QString::fromStdString(diseases[j]) });
             leaf->setData(0, kPositionRole, int(j + 1));
