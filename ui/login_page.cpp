@@ -298,6 +298,21 @@ void LoginPage::logIn()
         return;
     }
     switch (openForUse(path)) {
+    case OpenResult::DatabaseDamaged:
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("数据库文件已损坏，其中部分内容无法读取：\r\n%1\r\n"
+                                         "请不要在原处新建同名数据库把它覆盖；请用备份替换此文件，"
+                                         "或点击浏览按钮指定其他数据库。")
+                              .arg(path),
+                          Prompter::Icon::Warning);
+        return;
+    case OpenResult::CompanionDamaged:
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("数据库的附属文件（.edt，存放报告图片）已损坏，其中部分内容无法读取：\r\n%1\r\n"
+                                         "请用备份替换此文件，或点击浏览按钮指定其他数据库。")
+                              .arg(QString::fromStdString(records::ExamStore::companionPath(fsPath(path)).string())),
+                          Prompter::Icon::Warning);
+        return;
     case OpenResult::Mismatched:
         m_prompter.inform(window(), kTitle,
                           QStringLiteral("数据库的附属文件（.edt）与此数据库不配套！\r\n"
@@ -337,6 +352,18 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const records::OpenStatus status = m_store.open(fsPath(path));
     QApplication::restoreOverrideCursor();
+    // A damaged file is named as such: the general message would advise making a new
+    // database, and a mismatch would blame a file that is only damaged.
+    if (status == records::OpenStatus::NotAStore || status == records::OpenStatus::Mismatched) {
+        switch (records::damagedFileOf(fsPath(path))) {
+        case records::DamagedFile::Database:
+            return OpenResult::DatabaseDamaged;
+        case records::DamagedFile::Companion:
+            return OpenResult::CompanionDamaged;
+        case records::DamagedFile::None:
+            break;
+        }
+    }
     if (status == records::OpenStatus::Mismatched)
         return OpenResult::Mismatched;
     if (status != records::OpenStatus::Ok)

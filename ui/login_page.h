@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class OpenResult { Opened, Failed, Mismatched, Declined };
+    enum class OpenResult { Opened, Failed, Mismatched, DatabaseDamaged, CompanionDamaged, Declined };
 
     OpenResult openForUse(const QString& path);
     void explainCreateRefusal(const QString& path);

@@ -441,6 +441,28 @@ TEST(CliDb, DamagedOrHeldFilesFailClearly)
     }
 }
 
+// A damaged page of the .edt is told as damage of that file, not as a companion of
+// another database.
+TEST(CliDb, ADamagedCompanionPageIsNamedAsDamage)
+{
+    TempDir dir;
+    const fs::path edb = dir / "damaged.edb";
+    ASSERT_EQ(runCli({ "seed", edb.string(), "--count", "20", "--seed", "5" }).exitCode, 0);
+    const fs::path edt = companionOf(edb);
+    const std::string bytes = readFile(edt);
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    std::string damaged = bytes;
+    for (int i = 0; i < 512; ++i)
+        damaged[static_cast<std::size_t>(2 * pageSize + i)] = static_cast<char>(i * 37 + 11);
+    writeFile(edt, damaged);
+    for (const char* command : { "info", "check" }) {
+        const CliRun run = runCli({ command, edb.string() });
+        EXPECT_NE(run.exitCode, 0) << run;
+        EXPECT_NE(run.err.find(edt.string() + " is damaged"), std::string::npos) << run;
+        EXPECT_EQ(run.err.find("does not belong"), std::string::npos) << run;
+    }
+}
+
 // A table whose invariants were broken through the store: `db check` names the
 // record (its number, 1-based) and the field, and exits non-zero.
 TEST(CliDb, CheckNamesEachBrokenInvariant)
