@@ -105,6 +105,8 @@ ExaminationEntry::ExaminationEntry(const ControlFactory& f, DiagnosisPage& page,
     // The list of departments is a pop-up window of its own; its showing marks "before the list opened".
     m_department->view()->window()->installEventFilter(this);
 
+    for (const Field field : { Field::Name, Field::Age, Field::Address })
+        clearOnDoubleClick(qobject_cast<QLineEdit*>(m_form.control(field)));
     connect(m_department->lineEdit(), &QLineEdit::textEdited, this, &ExaminationEntry::onDepartmentTyped);
     connect(m_department, &QComboBox::activated, this, &ExaminationEntry::onDepartmentPicked);
     m_form.onAnyChange(this, [this] { markChanged(); });

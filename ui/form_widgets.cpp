@@ -4,11 +4,39 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
 namespace hc::ui {
 
+namespace {
+
+class DoubleClickClears final : public QObject {
+public:
+    explicit DoubleClickClears(QLineEdit* box)
+        : QObject(box)
+        , m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_box->clear();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_box;
+};
+
+} // namespace
 
 void setUpDateBox(QDateTimeEdit* box)
 {
@@ -42,6 +70,11 @@ void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edi
     if (g.departmentBoxWidth >= 0)
         d.setWidth(g.departmentBoxWidth);
     departmentBox->setGeometry(d);
+}
+
+void clearOnDoubleClick(QLineEdit* box)
+{
+    box->installEventFilter(new DoubleClickClears(box));
 }
 
 void addItemKeepingText(QComboBox* box, const QString& item)

@@ -4,8 +4,9 @@
 
 class QComboBox;
 class QDateTimeEdit;
-class QString;
+class QLineEdit;
 class QPlainTextEdit;
+class QString;
 class QWidget;
 
 namespace hc::ui {
@@ -21,6 +22,8 @@ void setUpReportBox(QPlainTextEdit* box);
 void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edit, QWidget* departmentLabel,
                           QWidget* departmentBox);
 
+// A double click with the left button empties the box (the system's rule for its input boxes).
+void clearOnDoubleClick(QLineEdit* box);
 
 // A list edit of an editable combo box that leaves what the box shows alone: the
 // first item added to an empty list, or the removal of the shown item, would

@@ -177,6 +177,9 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     setUpFromSettings();
     placeOnScreen();
     m_pages->setCurrentIndex(LoginTab);
+    // The window opens on the login page: typing starts in its password box,
+    // not in a box of a page that cannot be used yet.
+    m_loginPage->focusPasswordBox();
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
 }
 
@@ -285,6 +288,10 @@ void MainWindow::onPageChanged(int index)
             setPagesLocked(true);
             m_loginPage->focusPasswordBox();
         }
+        break;
+    case RecordTab:
+        // The physician comes here to find an examination: typing starts in the name box.
+        m_searchPanel->nameBox()->setFocus();
         break;
     case DiagnosisTab:
     case SettingsTab:

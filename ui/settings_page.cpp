@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "platform/gbk_text.h"
 #include "ui/control_factory.h"
+#include "ui/form_widgets.h"
 #include "ui/prompter.h"
 #include "ui/text_conversion.h"
 
@@ -181,6 +182,7 @@ void SettingsPage::build(const ControlFactory& f)
     RowPlacer title = group(QStringLiteral("报告标题分组框"), QStringLiteral("报告单标题设置"));
     title.caption(QStringLiteral("报告单标题"));
     m_title = title.control<QLineEdit>(QStringLiteral("报告单标题编辑框"), 260);
+    clearOnDoubleClick(m_title);
     connect(title.button(QStringLiteral("报告单标题按钮")), &QPushButton::clicked, this,
         &SettingsPage::setReportTitle);
     title.note(QStringLiteral("（如：某某医院超声影像报告单）"));
