@@ -41,10 +41,13 @@ const std::filesystem::path& largeFile()
         for (int i = 0; i < kOrgans; ++i) {
             const std::string n = std::to_string(i);
             text += "[器官" + n + "]\r\n";
-            text += "正常=器官" + n + "形态大小正常，被膜光滑连续，实质回声均匀，内部管状结构无扩张。"
-                    "CDFI：未探及异常血流信号。★◎◆器官" + n + "未见明显异常声像。\r\n";
+            text += "正常=器官" + n
+                + "形态大小正常，被膜光滑连续，实质回声均匀，内部管状结构无扩张。"
+                  "CDFI：未探及异常血流信号。★◎◆器官"
+                + n + "未见明显异常声像。\r\n";
             text += "囊肿=实质内探及一类圆形薄壁囊肿，大小mmXmmXmm，内透声好，后方回声增强。"
-                    "★◎◆器官" + n + "囊肿。\r\n";
+                    "★◎◆器官"
+                + n + "囊肿。\r\n";
         }
         hc::platform::writeFileAtomically(file, hc::platform::toGbk(text));
         return file;

@@ -5,8 +5,8 @@
 #include "platform/text_file.h"
 
 #include <limits>
-#include <unordered_map>
 #include <optional>
+#include <unordered_map>
 
 namespace hc::platform {
 
@@ -291,7 +291,6 @@ std::vector<IniSectionKeys> IniFile::outline(std::size_t bufferBytes) const
         section.keys = keysAt(doc, firstHeader.at(foldCase(section.name)), bufferBytes);
     return listed;
 }
-
 
 bool IniFile::deleteKey(std::string_view section, std::string_view key)
 {

@@ -73,9 +73,10 @@ ExamRecord examinationRecord(const Examination& typed)
 
 std::optional<ParticularFault> particularFault(const Examination& typed)
 {
-    const std::pair<Field, const std::string*> shortFields[] = { { Field::Name, &typed.name },
-        { Field::Age, &typed.age }, { Field::Address, &typed.address }, { Field::Department, &typed.department },
-        { Field::ReferringDoctor, &typed.referringDoctor }, { Field::ExaminingDoctor, &typed.examiningDoctor } };
+    const std::pair<Field, const std::string*> shortFields[]
+        = { { Field::Name, &typed.name }, { Field::Age, &typed.age }, { Field::Address, &typed.address },
+              { Field::Department, &typed.department }, { Field::ReferringDoctor, &typed.referringDoctor },
+              { Field::ExaminingDoctor, &typed.examiningDoctor } };
     for (const auto& [field, text] : shortFields) {
         if (hasControlCharacter(*text))
             return ParticularFault { field, ParticularFault::Kind::ControlCharacter };

@@ -292,7 +292,8 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
     }
 }
 
-void ExaminationEntry::refuseParticular(const records::ParticularFault& fault, const records::Examination& typed)
+void ExaminationEntry::refuseParticular(
+    const records::ParticularFault& fault, const records::Examination& typed)
 {
     // The address box is named by the caption it stands under (地址, 住院号...).
     const std::string_view caption = fault.field == Field::Address && !typed.addressCaption.empty()

@@ -42,7 +42,7 @@ TEST(GbkConversion, NamesEachCharacterGbkLacksOnce)
 {
     EXPECT_EQ(charactersGbkLacks("清河医院超声影像报告单 A-1?"), "");
     EXPECT_EQ(charactersGbkLacks("청河😀医院청😀"), "청😀");
-    EXPECT_EQ(charactersGbkLacks("a\xFF" "b"), "\xEF\xBF\xBD");
+    EXPECT_EQ(charactersGbkLacks(std::string("a\xFF") + "b"), "\xEF\xBF\xBD");
 }
 
 TEST(GbkConversion, DamagedInputNeverStopsTheConversion)

@@ -59,8 +59,8 @@ void DamageMessagesTest::damagedFileIsNamedAtLogin_data()
     QTest::addColumn<QString>("message");
     for (LayoutKind kind : { LayoutKind::Small, LayoutKind::Large }) {
         const QByteArray k = kind == LayoutKind::Small ? "small: " : "large: ";
-        QTest::newRow(k + ".edt page 3") << kind << true
-                                         << QStringLiteral("数据库的附属文件（.edt，存放报告图片）已损坏");
+        QTest::newRow(k + ".edt page 3")
+            << kind << true << QStringLiteral("数据库的附属文件（.edt，存放报告图片）已损坏");
         QTest::newRow(k + ".edb header") << kind << false << QStringLiteral("数据库文件已损坏");
     }
 }
@@ -113,12 +113,14 @@ void DamageMessagesTest::longNameExportsUnderAShortenedName()
     sheet->setDesktopFolder(desktop);
     const QString name(85, QChar(0x540D)); // 名: 255 bytes of UTF-8
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(name);
-    ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->setPlainText(QStringLiteral("肝脏大小形态正常。"));
+    ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))
+        ->setPlainText(QStringLiteral("肝脏大小形态正常。"));
 
     sheet->exportAction()->trigger();
     const auto hint = ws.find<HintLabel>(QStringLiteral("提示透明标签"))->text();
     QVERIFY2(!hint.startsWith(QStringLiteral("报告未能导出")), qPrintable(hint));
-    const std::filesystem::path expected = desktop / (QString(81, QChar(0x540D)) + QStringLiteral("1.jpg")).toStdString();
+    const std::filesystem::path expected
+        = desktop / (QString(81, QChar(0x540D)) + QStringLiteral("1.jpg")).toStdString();
     QVERIFY2(std::filesystem::exists(expected), expected.c_str());
 }
 

@@ -359,23 +359,29 @@ void ExaminationEntryTest::unusableParticularsAreRefused_data()
     const QString longest = QString(85, QChar(0x540D)); // 名: 255 bytes of UTF-8
     for (LayoutKind kind : { LayoutKind::Small, LayoutKind::Large }) {
         const QByteArray k = kind == LayoutKind::Small ? "small: " : "large: ";
-        QTest::newRow(k + "name of 255 bytes") << kind << QStringLiteral("姓名编辑框") << longest << QString();
-        QTest::newRow(k + "name of 256 bytes") << kind << QStringLiteral("姓名编辑框") << longest + QLatin1Char('a')
-                                               << QStringLiteral("姓名太长：最多255字节");
-        QTest::newRow(k + "tab in the name") << kind << QStringLiteral("姓名编辑框") << QStringLiteral("张\t三")
-                                             << QStringLiteral("姓名中含有控制字符");
-        QTest::newRow(k + "NUL in the age") << kind << QStringLiteral("年龄编辑框")
-                                            << (QStringLiteral("4") + QChar(0) + QStringLiteral("5"))
-                                            << QStringLiteral("年龄中含有控制字符");
-        QTest::newRow(k + "line break in the address") << kind << QStringLiteral("地址编辑框")
-                                                       << QStringLiteral("一\n二") << QStringLiteral("地址中含有控制字符");
-        QTest::newRow(k + "DEL in the department") << kind << QStringLiteral("送检科室组合框")
-                                                   << QStringLiteral("内\x7f科") << QStringLiteral("送检科室中含有控制字符");
-        QTest::newRow(k + "C1 control in the referring doctor") << kind << QStringLiteral("送检医师组合框")
-                                                                << (QChar(0x85) + QStringLiteral("王"))
-                                                                << QStringLiteral("送检医师中含有控制字符");
-        QTest::newRow(k + "CR in the examining doctor") << kind << QStringLiteral("检查医师组合框")
-                                                        << QStringLiteral("赵\r") << QStringLiteral("检查医师中含有控制字符");
+        QTest::newRow(k + "name of 255 bytes")
+            << kind << QStringLiteral("姓名编辑框") << longest << QString();
+        QTest::newRow(k + "name of 256 bytes")
+            << kind << QStringLiteral("姓名编辑框") << longest + QLatin1Char('a')
+            << QStringLiteral("姓名太长：最多255字节");
+        QTest::newRow(k + "tab in the name")
+            << kind << QStringLiteral("姓名编辑框") << QStringLiteral("张\t三")
+            << QStringLiteral("姓名中含有控制字符");
+        QTest::newRow(k + "NUL in the age")
+            << kind << QStringLiteral("年龄编辑框") << (QStringLiteral("4") + QChar(0) + QStringLiteral("5"))
+            << QStringLiteral("年龄中含有控制字符");
+        QTest::newRow(k + "line break in the address")
+            << kind << QStringLiteral("地址编辑框") << QStringLiteral("一\n二")
+            << QStringLiteral("地址中含有控制字符");
+        QTest::newRow(k + "DEL in the department")
+            << kind << QStringLiteral("送检科室组合框") << QStringLiteral("内\x7f科")
+            << QStringLiteral("送检科室中含有控制字符");
+        QTest::newRow(k + "C1 control in the referring doctor")
+            << kind << QStringLiteral("送检医师组合框") << (QChar(0x85) + QStringLiteral("王"))
+            << QStringLiteral("送检医师中含有控制字符");
+        QTest::newRow(k + "CR in the examining doctor")
+            << kind << QStringLiteral("检查医师组合框") << QStringLiteral("赵\r")
+            << QStringLiteral("检查医师中含有控制字符");
     }
 }
 
@@ -404,7 +410,8 @@ void ExaminationEntryTest::unusableParticularsAreRefused()
     }
     QCOMPARE(ws.prompter.messages.size(), std::size_t(1));
     QCOMPARE(ws.prompter.messages.back().title, QStringLiteral("提示"));
-    QVERIFY2(ws.prompter.messages.back().text.contains(message), qPrintable(ws.prompter.messages.back().text));
+    QVERIFY2(
+        ws.prompter.messages.back().text.contains(message), qPrintable(ws.prompter.messages.back().text));
     QCOMPARE(ws.store.count(), 0);
     QCOMPARE(saveButton(ws)->text(), QStringLiteral("记录备案"));
 }

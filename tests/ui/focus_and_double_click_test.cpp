@@ -87,7 +87,8 @@ void FocusAndDoubleClickTest::doubleClickEmptiesTheBox_data()
         for (const char16_t* stem : { u"姓名编辑框", u"年龄编辑框", u"地址编辑框" })
             QTest::newRow(k + QString::fromUtf16(stem).toUtf8())
                 << kind << QString::fromUtf16(stem) << int(MainWindow::DiagnosisTab);
-        QTest::newRow(k + "报告单标题编辑框") << kind << QStringLiteral("报告单标题编辑框") << int(MainWindow::SettingsTab);
+        QTest::newRow(k + "报告单标题编辑框")
+            << kind << QStringLiteral("报告单标题编辑框") << int(MainWindow::SettingsTab);
     }
 }
 

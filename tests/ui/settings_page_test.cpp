@@ -254,9 +254,11 @@ void SettingsPageTest::listEditsLeaveTheDiagnosisBoxes()
     typeText(referring->lineEdit(), QStringLiteral("刘医生"));
 
     room.listEdit(u"超声医师设置组合框", QStringLiteral("张三"), u"超声增删组合框", kAdd, u"超声增删按钮");
-    room.listEdit(u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kAdd, u"送检科室增删按钮");
+    room.listEdit(
+        u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kAdd, u"送检科室增删按钮");
     room.combo(u"送检科室选择组合框")->setEditText(QStringLiteral("骨科"));
-    room.listEdit(u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kAdd, u"送检医师增删按钮");
+    room.listEdit(
+        u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kAdd, u"送检医师增删按钮");
     QCOMPARE(items(examining), QStringList({ "张三" }));
     QCOMPARE(items(department), QStringList({ "骨科" }));
     QCOMPARE(items(referring), QStringList({ "王五" }));
@@ -268,8 +270,10 @@ void SettingsPageTest::listEditsLeaveTheDiagnosisBoxes()
     examining->setCurrentIndex(0);
     referring->setCurrentIndex(0);
     room.listEdit(u"超声医师设置组合框", QStringLiteral("张三"), u"超声增删组合框", kRemove, u"超声增删按钮");
-    room.listEdit(u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kRemove, u"送检医师增删按钮");
-    room.listEdit(u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kRemove, u"送检科室增删按钮");
+    room.listEdit(
+        u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kRemove, u"送检医师增删按钮");
+    room.listEdit(
+        u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kRemove, u"送检科室增删按钮");
     QCOMPARE(items(examining), QStringList());
     QCOMPARE(items(referring), QStringList());
     QCOMPARE(items(department), QStringList());
@@ -327,7 +331,8 @@ void SettingsPageTest::failedPasswordChangeChangesNothing()
     SettingsRoom room(kind);
     QVERIFY(room.ws.settings->setPassword("old1", hc::app::PasswordCost::Minimal));
     const QString digest = room.stored("jcys", "dlmm");
-    room.ws.settings->setPasswordDigestMaker([](std::string_view, hc::app::PasswordCost) { return std::string(); });
+    room.ws.settings->setPasswordDigestMaker(
+        [](std::string_view, hc::app::PasswordCost) { return std::string(); });
     room.find<QLineEdit>(u"原密码编辑框")->setText(QStringLiteral("old1"));
     room.find<QLineEdit>(u"新密码编辑框")->setText(QStringLiteral("new2"));
     room.find<QLineEdit>(u"再确认编辑框")->setText(QStringLiteral("new2"));

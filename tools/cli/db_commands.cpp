@@ -57,7 +57,8 @@ bool openStore(ExamStore& store, const std::string& file)
     const OpenStatus status = store.open(file);
     if (status == OpenStatus::Ok)
         return true;
-    std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), openFailureText(status, file).c_str());
+    std::fprintf(
+        stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), openFailureText(status, file).c_str());
     return false;
 }
 

@@ -88,7 +88,9 @@ ParsedExamLine parseExamLine(const std::string& line)
         const std::string field = "\"" + std::string(nameOf(fault->field)) + "\"";
         return refuse(fault->kind == ParticularFault::Kind::TooLong
                 ? field + " is longer than " + std::to_string(kMaxNameBytes) + " bytes"
-                : field + " holds a control character (tab, line break, NUL...), which a one-line field cannot keep");
+                : field
+                    + " holds a control character (tab, line break, NUL...), which a one-line field cannot "
+                      "keep");
     }
     const std::string picture = text("图象");
     if (!picture.empty()) {
