@@ -351,19 +351,18 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
     // for a large file.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const records::OpenStatus status = m_store.open(fsPath(path));
-    QApplication::restoreOverrideCursor();
     // A damaged file is named as such: the general message would advise making a new
-    // database, and a mismatch would blame a file that is only damaged.
-    if (status == records::OpenStatus::NotAStore || status == records::OpenStatus::Mismatched) {
-        switch (records::damagedFileOf(fsPath(path))) {
-        case records::DamagedFile::Database:
-            return OpenResult::DatabaseDamaged;
-        case records::DamagedFile::Companion:
-            return OpenResult::CompanionDamaged;
-        case records::DamagedFile::None:
-            break;
-        }
-    }
+    // database, and a mismatch would blame a file that is only damaged. Finding the
+    // damaged file reads it whole.
+    const records::DamagedFile damaged
+        = status == records::OpenStatus::NotAStore || status == records::OpenStatus::Mismatched
+        ? records::damagedFileOf(fsPath(path))
+        : records::DamagedFile::None;
+    QApplication::restoreOverrideCursor();
+    if (damaged == records::DamagedFile::Database)
+        return OpenResult::DatabaseDamaged;
+    if (damaged == records::DamagedFile::Companion)
+        return OpenResult::CompanionDamaged;
     if (status == records::OpenStatus::Mismatched)
         return OpenResult::Mismatched;
     if (status != records::OpenStatus::Ok)
