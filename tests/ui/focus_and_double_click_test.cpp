@@ -1,5 +1,6 @@
-// Where typing starts when the window opens and when a page is chosen, and the
-// double click that empties an input box, in both layouts.
+// Where typing starts when the window opens (masked: it is the password box) and
+// when a page is chosen, and the double click that empties an input box, in both
+// layouts.
 
 #include "ui_test_support.h"
 
@@ -40,6 +41,8 @@ private slots:
     void layouts_data();
     void startUpFocusesThePasswordBox_data() { layouts_data(); }
     void startUpFocusesThePasswordBox();
+    void typedPasswordIsMaskedWithoutAClick_data() { layouts_data(); }
+    void typedPasswordIsMaskedWithoutAClick();
     void recordPageFocusesTheNameSearch_data() { layouts_data(); }
     void recordPageFocusesTheNameSearch();
     void doubleClickEmptiesTheBox_data();
@@ -61,6 +64,21 @@ void FocusAndDoubleClickTest::startUpFocusesThePasswordBox()
     Workstation ws(kind);
     MainWindow& w = ws.open();
     QCOMPARE(w.focusWidget(), ws.find<QWidget>(QStringLiteral("登陆码编辑框")));
+}
+
+// With no password set the box shows its hint in clear; what is typed into it
+// without a click first (the box has the focus from the start) is masked.
+void FocusAndDoubleClickTest::typedPasswordIsMaskedWithoutAClick()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    ws.open();
+    auto* box = ws.find<QLineEdit>(QStringLiteral("登陆码编辑框"));
+    QCOMPARE(box->echoMode(), QLineEdit::Normal);
+    box->end(false);
+    typeText(box, QStringLiteral("ab"));
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    QCOMPARE(box->text(), QStringLiteral("ab"));
 }
 
 void FocusAndDoubleClickTest::recordPageFocusesTheNameSearch()
