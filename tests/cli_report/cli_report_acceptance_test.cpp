@@ -296,6 +296,20 @@ TEST_F(CliRender, BadInputIsRefusedWithAReason)
     }
 }
 
+// Without its .edt the database has no pictures: the message names that file.
+TEST_F(CliRender, AMissingPictureFileIsNamed)
+{
+    const std::filesystem::path edt = std::filesystem::path(m_db).replace_extension(".edt");
+    const std::filesystem::path aside = std::filesystem::path(m_db).replace_extension(".aside");
+    std::filesystem::rename(edt, aside);
+    const CliRun run = runCli({ "render", m_db, "--index", std::to_string(m_exam), "--form", "a4", "--ops" });
+    std::filesystem::rename(aside, edt);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("its picture file, the .edt companion " + edt.string() + ", does not exist"),
+        std::string::npos)
+        << run.err;
+}
+
 TEST(CliWrap, PrintsTheLinesAsJsonStrings)
 {
     struct Case {

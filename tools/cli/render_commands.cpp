@@ -300,8 +300,7 @@ int runRender(const Args& args)
     const records::OpenStatus status = store.open(db);
     if (status != records::OpenStatus::Ok) {
         std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", db.c_str(),
-            status == records::OpenStatus::Missing ? "the file does not exist"
-                                                   : std::string(records::describe(status)).c_str());
+            records::openFailureText(status, db).c_str());
         return 1;
     }
     const auto found = store.recordByItem(*index, records::WithPicture::Yes);
