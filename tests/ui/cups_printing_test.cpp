@@ -169,11 +169,9 @@ private slots:
         for (int i = 0; i < 30; ++i) // 60 lines as wrapped; 21 fit the first sheet at 9 points
             s.findings += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
         s.date = hc::report::reportDate(2026, 12, 14);
-        const QString folder = cupsPdfFolder();
-        const QSet<QString> before = pdfsIn(folder);
         QCOMPARE(hc::ui::printOnDefaultPrinter(sheet, hc::report::PageForm::Paper16k), QString());
-        const QString pdf = newPdf(folder, before);
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF appeared in ") + folder));
+        const QString pdf = cups->takeJobPdf();
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
         keepCopy(pdf, QStringLiteral("续页.pdf"));
         const QString infoText = pdfInfo(pdf);
         QFile::remove(pdf);
