@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 namespace hc::capture {
@@ -42,6 +43,8 @@ void chooseMediaBackend()
     static const bool chosen = [] {
         if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", gstreamerComplete() ? QByteArrayLiteral("gstreamer") : QByteArrayLiteral("ffmpeg"));
+        // The program itself writes no debug messages; those are the backends' own.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
         return true;
     }();
     Q_UNUSED(chosen);
