@@ -197,6 +197,8 @@ void VideoPanel::startVideo()
     if (!m_source)
         setSource(makeConfiguredSource());
     m_videoOn = m_source->start();
+    // Frames of an earlier run, or of another source, are no longer on screen.
+    m_latest = {};
     m_shown = {};
     m_atPress.reset();
     m_group->setTitle(m_videoOn ? QStringLiteral("视频") : QStringLiteral("视频未启动"));

@@ -62,10 +62,11 @@ QString shownText(QString text)
     return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
 }
 
-// The program's smallest captions are 11 pixels high (the small layout's organ boxes);
-// anything smaller, or squeezed narrower, is hard to read on the ward's screens.
+// The program's smallest captions are 11 pixels high (the small layout's organ boxes,
+// the longest of them drawn three quarters wide); anything smaller, or squeezed
+// narrower, is hard to read on the ward's screens.
 constexpr int kSmallestPixels = 11;
-constexpr int kNarrowestStretch = 90;
+constexpr int kNarrowestStretch = 75;
 
 QString captionText(const QWidget* w)
 {
