@@ -15,6 +15,7 @@
 #include "ui/video_panel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ private slots:
     void firstSession_data();
     void firstSession();
     void clipLoops();
+    void unplayableClipIsTold();
     void playingPrintsNothing();
 
 private:
@@ -167,6 +169,37 @@ void DemoClipTest::clipLoops()
     QVERIFY2(frames.size() >= 10, qPrintable(QStringLiteral("%1 frames in the 6th second").arg(frames.size())));
     QVERIFY(desk.video()->videoOn());
     QVERIFY(ws.prompter.messages.empty());
+}
+
+// A file that is there but holds no video: the backend finds out after the start,
+// and the user is told.
+void DemoClipTest::unplayableClipIsTold()
+{
+    Workstation ws(LayoutKind::Large);
+    QTemporaryDir desktop;
+    const QString junk = m_clips.filePath(QStringLiteral("录像.mp4"));
+    {
+        QFile file(junk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200000, '\x5a'));
+    }
+    ws.makeDatabase({});
+    MainWindow& window = ws.open();
+    CaptureDesk& desk = *window.captureDesk();
+    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.prompter.fileNames.push_back(junk);
+    ws.prompter.dialogScript = [](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("视频文件浏览按钮")), Qt::LeftButton);
+        dialog.accept();
+    };
+    desk.video()->openDeviceDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(!ws.prompter.messages.empty(), 10000);
+    QTest::qWait(200);
+    QCOMPARE(ws.prompter.messages.size(), std::size_t(1));
+    QVERIFY(!desk.video()->videoOn());
+    QVERIFY2(ws.prompter.messages.back().text.contains(junk), qPrintable(ws.prompter.messages.back().text));
+    QCOMPARE(ws.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频未启动"));
 }
 
 // The video started as the workstation starts it, in a process of its own: its
