@@ -14,14 +14,19 @@ namespace hc::capture {
 CameraSource::CameraSource(QObject* parent)
     : VideoSource(parent)
 {
-    preferFfmpegBackend();
+    chooseMediaBackend();
 }
 
-CameraSource::~CameraSource() = default;
+CameraSource::~CameraSource()
+{
+    // The capture ends before the sink that calls us from its thread goes.
+    m_session.reset();
+    m_camera.reset();
+}
 
 bool CameraSource::deviceAvailable()
 {
-    preferFfmpegBackend();
+    chooseMediaBackend();
     return !QMediaDevices::videoInputs().isEmpty();
 }
 
@@ -38,7 +43,13 @@ bool CameraSource::start()
         m_sink = std::make_unique<QVideoSink>();
         m_session->setCamera(m_camera.get());
         m_session->setVideoSink(m_sink.get());
-        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &CameraSource::onFrame);
+        // Straight from the capture thread: only the newest frame waits for the window.
+        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) {
+                if (m_running && frame.isValid())
+                    offerFrame([frame] { return frame.toImage(); });
+            },
+            Qt::DirectConnection);
         connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error error, const QString& text) {
             if (error == QCamera::NoError || !m_running)
                 return;
@@ -46,6 +57,7 @@ bool CameraSource::start()
             emit failed(text);
         });
     }
+    m_running = true;
     m_camera->start();
     m_running = m_camera->error() == QCamera::NoError;
     return m_running;
@@ -56,14 +68,7 @@ void CameraSource::stop()
     m_running = false;
     if (m_camera)
         m_camera->stop();
-}
-
-void CameraSource::onFrame(const QVideoFrame& frame)
-{
-    if (!m_running || !frame.isValid())
-        return;
-    m_frame = frame.toImage();
-    emit frameReady(m_frame);
+    dropOfferedFrame();
 }
 
 QList<QSize> CameraSource::formats() const
@@ -80,7 +85,7 @@ QSize CameraSource::format() const
 {
     if (m_camera && !m_camera->cameraFormat().isNull())
         return m_camera->cameraFormat().resolution();
-    return m_frame.size();
+    return currentFrame().size();
 }
 
 bool CameraSource::setFormat(const QSize& size)

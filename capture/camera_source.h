@@ -2,6 +2,7 @@
 
 #include "capture/video_source.h"
 
+#include <atomic>
 #include <memory>
 
 class QCamera;
@@ -24,20 +25,16 @@ public:
     bool start() override;
     void stop() override;
     bool isRunning() const override { return m_running; }
-    QImage currentFrame() const override { return m_frame; }
     QList<QSize> formats() const override;
     QSize format() const override;
     bool setFormat(const QSize& size) override;
     QString description() const override;
 
 private:
-    void onFrame(const QVideoFrame& frame);
-
     std::unique_ptr<QCamera> m_camera;
     std::unique_ptr<QMediaCaptureSession> m_session;
     std::unique_ptr<QVideoSink> m_sink;
-    QImage m_frame;
-    bool m_running = false;
+    std::atomic<bool> m_running = false;
 };
 
 } // namespace hc::capture

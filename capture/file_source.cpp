@@ -14,10 +14,14 @@ FileSource::FileSource(QString path, QObject* parent)
     : VideoSource(parent)
     , m_path(std::move(path))
 {
-    preferFfmpegBackend();
+    chooseMediaBackend();
 }
 
-FileSource::~FileSource() = default;
+FileSource::~FileSource()
+{
+    // The player's threads end with it; only then does the sink stop calling us.
+    m_player.reset();
+}
 
 bool FileSource::start()
 {
@@ -27,11 +31,17 @@ bool FileSource::start()
         return false;
     }
     if (!m_player) {
-        m_player = std::make_unique<QMediaPlayer>();
         m_sink = std::make_unique<QVideoSink>();
+        m_player = std::make_unique<QMediaPlayer>();
         m_player->setVideoSink(m_sink.get());
         m_player->setLoops(QMediaPlayer::Infinite);
-        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this, &FileSource::onFrame);
+        // Straight from the decoder's thread: only the newest frame waits for the window.
+        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this,
+            [this](const QVideoFrame& frame) {
+                if (m_running && frame.isValid())
+                    offerFrame([frame] { return frame.toImage(); });
+            },
+            Qt::DirectConnection);
         connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString& text) {
                 if (error == QMediaPlayer::NoError || !m_running)
@@ -39,8 +49,16 @@ bool FileSource::start()
                 m_running = false;
                 emit failed(text);
             });
+        // A backend that does not loop by itself ends the clip: it starts again.
+        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia && m_running) {
+                m_player->setPosition(0);
+                m_player->play();
+            }
+        });
         m_player->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     }
+    m_running = true;
     m_player->play();
     m_running = m_player->error() == QMediaPlayer::NoError;
     return m_running;
@@ -51,21 +69,14 @@ void FileSource::stop()
     m_running = false;
     if (m_player)
         m_player->pause();
-}
-
-void FileSource::onFrame(const QVideoFrame& frame)
-{
-    if (!m_running || !frame.isValid())
-        return;
-    m_frame = frame.toImage();
-    emit frameReady(m_frame);
+    dropOfferedFrame();
 }
 
 QList<QSize> FileSource::formats() const
 {
-    if (m_frame.isNull())
+    if (currentFrame().isNull())
         return {};
-    return { m_frame.size() };
+    return { currentFrame().size() };
 }
 
 QString FileSource::description() const

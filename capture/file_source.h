@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QMediaPlayer;
@@ -13,7 +14,8 @@ class QVideoFrame;
 namespace hc::capture {
 
 // A video clip played in a loop as if it were the ultrasound machine's output:
-// for teaching, and for trying the workstation without a capture card.
+// for teaching, and for trying the workstation without a capture card. At its
+// end the clip starts again, as live video goes on.
 class FileSource : public VideoSource {
     Q_OBJECT
 public:
@@ -25,18 +27,14 @@ public:
     bool start() override;
     void stop() override;
     bool isRunning() const override { return m_running; }
-    QImage currentFrame() const override { return m_frame; }
     QList<QSize> formats() const override;
     QString description() const override;
 
 private:
-    void onFrame(const QVideoFrame& frame);
-
     QString m_path;
-    std::unique_ptr<QMediaPlayer> m_player;
     std::unique_ptr<QVideoSink> m_sink;
-    QImage m_frame;
-    bool m_running = false;
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::atomic<bool> m_running = false;
 };
 
 } // namespace hc::capture

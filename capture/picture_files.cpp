@@ -3,10 +3,13 @@
 #include "platform/gbk_text.h"
 #include "platform/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +61,34 @@ bool renameNoReplace(const fs::path& from, const fs::path& to)
         return true;
     }
     return false;
+}
+
+// A picture file is the user's working copy, not the record (the database keeps its
+// own): it is written whole under a temporary name and renamed, so that no half
+// picture is ever seen, but not forced to the disk, which on a busy disk would hold
+// the press of 采集图像 for seconds.
+bool writePictureFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.empty())
+        return false;
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool written = ::fchmod(fd, 0644) == 0;
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        done += written ? std::size_t(n) : 0;
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -115,7 +146,7 @@ StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbIm
         result.firstCaptureNowDone = rule == NoteRule::FirstCapture;
     }
     const fs::path path = freePicturePath(folder, time);
-    if (platform::writeBmpFile(path, picture)) {
+    if (writePictureFile(path, platform::encodeBmp(picture))) {
         result.saved = true;
         result.path = path;
     }

@@ -15,17 +15,27 @@ SyntheticSource::SyntheticSource(bool available, QObject* parent)
 bool SyntheticSource::start()
 {
     m_running = m_available;
-    if (m_running && m_frame.isNull())
+    if (m_running && currentFrame().isNull())
         pushFrame(testFrame(m_format, 0));
     return m_running;
 }
 
+void SyntheticSource::stop()
+{
+    m_running = false;
+    dropOfferedFrame();
+}
+
 void SyntheticSource::pushFrame(const QImage& frame)
 {
-    if (!m_running)
-        return;
-    m_frame = frame;
-    emit frameReady(m_frame);
+    if (m_running)
+        deliver(frame);
+}
+
+void SyntheticSource::offerFrame(const QImage& frame)
+{
+    if (m_running)
+        VideoSource::offerFrame([frame] { return frame; });
 }
 
 bool SyntheticSource::setFormat(const QSize& size)

@@ -2,6 +2,8 @@
 
 #include "capture/video_source.h"
 
+#include <atomic>
+
 namespace hc::capture {
 
 // A source whose frames are pushed by its owner: tests, and a stand-in where no
@@ -12,13 +14,15 @@ public:
     explicit SyntheticSource(bool available = true, QObject* parent = nullptr);
 
     void setAvailable(bool available) { m_available = available; }
-    // Becomes the current frame and is shown, while running.
+    // Becomes the current frame and is shown at once, while running.
     void pushFrame(const QImage& frame);
+    // A frame as a device delivers it: from any thread, shown when the window's
+    // event loop comes to it (the newest of those offered meanwhile).
+    void offerFrame(const QImage& frame);
 
     bool start() override;
-    void stop() override { m_running = false; }
+    void stop() override;
     bool isRunning() const override { return m_running; }
-    QImage currentFrame() const override { return m_frame; }
     QList<QSize> formats() const override { return m_formats; }
     QSize format() const override { return m_format; }
     bool setFormat(const QSize& size) override;
@@ -29,8 +33,7 @@ public:
 
 private:
     bool m_available;
-    bool m_running = false;
-    QImage m_frame;
+    std::atomic<bool> m_running = false;
     QSize m_format { 720, 576 };
     QList<QSize> m_formats { { 720, 576 }, { 640, 480 }, { 1024, 768 } };
 };

@@ -12,7 +12,7 @@ packages=(
   libxlsxwriter-dev python3-xlrd python3-openpyxl
   libx11-dev jq fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
-  ffmpeg
+  ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 
 missing=()

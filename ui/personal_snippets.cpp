@@ -6,6 +6,7 @@
 #include "texttools/snippet_file.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
+#include "ui/hint_label.h"
 #include "ui/personal_note_view.h"
 #include "ui/personal_template_view.h"
 #include "ui/personal_template_window.h"
@@ -15,7 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QEvent>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
@@ -68,6 +71,19 @@ PersonalSnippets::PersonalSnippets(const ControlFactory& f, app::ProgramSession&
         m_panelNotes->setObjectName(f.name(QStringLiteral("个人备注页")));
         templateTabs->addTab(m_panelTemplates, QStringLiteral("个人模板"));
         templateTabs->addTab(m_panelNotes, QStringLiteral("个人备注"));
+        // The tabs' own hint line, over the empty end of their header row as the window's
+        // is over the main tab headers; the hover hints of the two tabs' controls go there.
+        m_templateTabs = templateTabs;
+        m_paneHint = new HintLabel(templateTabs->parentWidget());
+        m_paneHint->setObjectName(f.name(QStringLiteral("模板夹提示透明标签")));
+        // The row is 400 pixels long: the longest hints (34 characters) fit half a point smaller.
+        QFont hintFont = m_paneHint->font();
+        hintFont.setPointSizeF(hintFont.pointSizeF() - 0.5);
+        m_paneHint->setFont(hintFont);
+        templateTabs->installEventFilter(this);
+        // A hint about a tab no longer shown would mislead.
+        connect(templateTabs, &QTabWidget::currentChanged, m_paneHint, &HintLabel::clearHint);
+        placePaneHint();
         m_panelTemplates->setBoxFontSize(settings.templatePanelFontSize());
         m_panelNotes->setBoxFontSize(settings.templatePanelFontSize());
         connectViews(m_panelTemplates, m_panelNotes);
@@ -82,6 +98,28 @@ PersonalSnippets::PersonalSnippets(const ControlFactory& f, app::ProgramSession&
 }
 
 PersonalSnippets::~PersonalSnippets() = default;
+
+bool PersonalSnippets::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_templateTabs
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide))
+        placePaneHint();
+    return QObject::eventFilter(watched, event);
+}
+
+void PersonalSnippets::placePaneHint()
+{
+    // From the end of the tab headers to the right edge of the quick template group.
+    const QRect tabs = m_templateTabs->geometry();
+    const QTabBar* bar = m_templateTabs->tabBar();
+    const int left = tabs.x() + bar->sizeHint().width() + 4;
+    const QWidget* group = m_diagnosis.quickGroup();
+    const int right = group->parentWidget() == m_paneHint->parentWidget() ? group->geometry().right() - 2 : tabs.right();
+    m_paneHint->setGeometry(left, tabs.y(), std::max(0, right - left + 1), bar->sizeHint().height());
+    m_paneHint->setVisible(m_templateTabs->isVisibleTo(m_templateTabs->parentWidget()));
+    m_paneHint->raise();
+}
 
 void PersonalSnippets::connectViews(PersonalTemplateView* templates, PersonalNoteView* notes)
 {

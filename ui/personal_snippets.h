@@ -21,6 +21,7 @@ namespace hc::ui {
 
 class ControlFactory;
 class DiagnosisPage;
+class HintLabel;
 class PersonalNoteView;
 class PersonalTemplateView;
 class PersonalTemplateWindow;
@@ -53,8 +54,14 @@ public:
     void setButtonAlwaysShown(bool shown);
     // The large layout loads its tabs once, when its window is first activated.
     void loadPanels();
+    // The hint line of the large layout's template and note tabs (模板夹提示透明标签).
+    HintLabel* paneHint() const { return m_paneHint; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placePaneHint();
     // Once per run: a snippet file that is damaged or unreadable is told, so that
     // missing entries are not taken for lost ones.
     void reportDamagedFiles();
@@ -69,6 +76,8 @@ private:
     QAbstractButton* m_button = nullptr;
     PersonalTemplateView* m_panelTemplates = nullptr;
     PersonalNoteView* m_panelNotes = nullptr;
+    QTabWidget* m_templateTabs = nullptr;
+    HintLabel* m_paneHint = nullptr;
     std::unique_ptr<PersonalTemplateWindow> m_window;
     bool m_panelsLoaded = false;
     bool m_filesChecked = false;

@@ -19,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -75,10 +77,21 @@ PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page,
     m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(QSize(m_side, m_side));
     m_list->setMovement(QListView::Static);
-    m_list->setResizeMode(QListView::Adjust);
+    // One row (small layout) or one column (large) of whole thumbnails: the scroll bar
+    // across it never shows, and each cell is as deep as the view leaves room for.
     m_list->setFlow(small ? QListView::LeftToRight : QListView::TopToBottom);
     m_list->setWrapping(false);
-    m_list->setSpacing(2);
+    m_list->setSpacing(0);
+    m_list->setTextElideMode(Qt::ElideNone);
+    if (small)
+        m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    else
+        m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    fitCells();
+    // A picture dragged out of the list to the report must not scroll it.
+    m_list->setAutoScroll(false);
     // Thousands of items stay fast when the view need not measure each one.
     m_list->setUniformItemSizes(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -130,6 +143,24 @@ PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page,
     });
 }
 
+void PictureListPanel::fitCells()
+{
+    const bool row = m_list->flow() == QListView::LeftToRight;
+    const QFontMetrics fm(m_list->font());
+    const int frame = 2 * m_list->frameWidth();
+    const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    // A thumbnail with its caption under it, the time of day (a second picture of the
+    // same second numbered after it), and a little air around them.
+    const QSize natural(std::max(m_side, fm.horizontalAdvance(QStringLiteral(" 23-59-59 (9)"))) + 6,
+                        m_side + fm.height() + 6);
+    // Along the list the view holds a whole number of cells: scrolled by its arrows or to
+    // the newest picture, it shows whole thumbnails only.
+    const auto whole = [](int room, int cell) { return room / std::max(1, room / cell); };
+    const int across = row ? m_list->height() - frame - bar : m_list->width() - frame - bar;
+    const int along = row ? m_list->width() - frame : m_list->height() - frame;
+    m_list->setGridSize(row ? QSize(whole(along, natural.width()), across) : QSize(across, whole(along, natural.height())));
+}
+
 PictureListPanel::~PictureListPanel()
 {
     delete m_viewer;
@@ -155,12 +186,19 @@ bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRul
     const QImage thumb = capture::thumbnail(platform::toQImage(picture), m_side);
     m_items.push_back({ stored.path, QIcon(QPixmap::fromImage(thumb)) });
     appendItem(m_items.back());
+    // The newest picture, at the end, is the one wanted next: the list goes to its end,
+    // where the cells meet the edge of the view and every thumbnail shows whole.
+    m_list->doItemsLayout();
+    QScrollBar* along = m_list->flow() == QListView::LeftToRight ? m_list->horizontalScrollBar() : m_list->verticalScrollBar();
+    along->setValue(along->maximum());
     return true;
 }
 
 void PictureListPanel::appendItem(const Item& item)
 {
     auto* entry = new QListWidgetItem(item.thumbnail, text(capture::listItemText(item.path)));
+    // The item fills its cell: the thumbnail at its top, the caption under it.
+    entry->setSizeHint(m_list->gridSize());
     entry->setToolTip(fromPath(item.path.filename()));
     m_list->addItem(entry);
 }
@@ -343,9 +381,13 @@ bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::MouseMove:
-        if (m_pressedOnItem && !m_dragging) {
-            m_dragging = true;
-            m_list->viewport()->setCursor(Qt::DragCopyCursor);
+        if (m_pressedOnItem) {
+            if (!m_dragging) {
+                m_dragging = true;
+                m_list->viewport()->setCursor(Qt::DragCopyCursor);
+            }
+            // The view itself would select along the way and scroll after the mouse.
+            return true;
         }
         break;
     case QEvent::MouseButtonRelease: {

@@ -77,6 +77,8 @@ private:
         std::filesystem::path path;
         QIcon thumbnail;
     };
+    // The cell of one thumbnail with its caption; across the list it takes what the view leaves.
+    void fitCells();
     void appendItem(const Item& item);
     void rebuild();
     void removeRange(int first, int last, bool deleteFiles);

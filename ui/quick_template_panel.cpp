@@ -205,12 +205,14 @@ void QuickTemplatePanel::fitSmallCaption(QCheckBox* check)
     const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check)
         + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, check);
     // The last column ends at the page's edge: a caption that cannot widen enough there
-    // is drawn narrower instead, at the same height (腹腔积液 in the right-hand column of
-    // page 2), and only if that is not enough, smaller.
+    // (腹腔积液 in the right-hand column of page 2) is drawn narrower instead, at the
+    // same height, and only if that is not enough, smaller.
     const int room = std::min(kSmallColumnPitch - 2, kSmallTabs.width() - check->x());
     const auto fits = [&] { return indicator + QFontMetrics(font).horizontalAdvance(check->text()) <= room; };
-    while (!fits() && font.stretch() > kNarrowestCaptionStretch)
-        font.setStretch(std::max(kNarrowestCaptionStretch, (font.stretch() > 0 ? font.stretch() : 100) - 5));
+    // A font not stretched yet says 0 (any stretch): it is at its full width.
+    const auto stretch = [&] { return font.stretch() > 0 ? font.stretch() : 100; };
+    while (!fits() && stretch() > kNarrowestCaptionStretch)
+        font.setStretch(std::max(kNarrowestCaptionStretch, stretch() - 5));
     while (!fits() && font.pixelSize() > kSmallestCaptionPixels)
         font.setPixelSize(font.pixelSize() - 1);
     check->setFont(font);

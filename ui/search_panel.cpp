@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -24,6 +25,8 @@ namespace {
 // before pending events run again.
 constexpr int kSliceRecords = 512;
 constexpr int kBurstMilliseconds = 15;
+
+constexpr int kPathColumn = 2;
 
 const QString kSearchCaption = QStringLiteral("搜索");
 const QString kSearchingCaption = QStringLiteral("正搜索中…");
@@ -177,8 +180,16 @@ void SearchPanel::continueSearch()
         item->setData(0, Qt::UserRole, row.treeIndex);
         items.append(item);
     }
-    if (!items.isEmpty())
+    if (!items.isEmpty()) {
         m_results->addTopLevelItems(items);
+        // A path is read whole: its column widens to the longest one found.
+        const QFontMetrics fm(m_results->font());
+        const int margins = 2 * (m_results->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_results) + 1) + 4;
+        int widest = m_results->header()->sectionSize(kPathColumn);
+        for (const QTreeWidgetItem* item : std::as_const(items))
+            widest = std::max(widest, fm.horizontalAdvance(item->text(kPathColumn)) + margins);
+        m_results->header()->resizeSection(kPathColumn, widest);
+    }
 
     if (m_stop || !more)
         finishSearch();

@@ -21,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace hc::ui {
 
@@ -70,8 +72,12 @@ VideoPanel::VideoPanel(const ControlFactory& f, DiagnosisPage* page, app::Settin
         m_background->setStyleSheet(QStringLiteral("background: #101418; border: 1px solid #556070;"));
         m_background->lower();
         m_background->hide();
+        // The caption of the group would reach 2 pixels into the preview below it: it
+        // rides a little higher on the frame line.
+        m_group->setStyleSheet(QStringLiteral("QGroupBox::title { top: -3px; }"));
     }
     m_videoLabel->setAlignment(Qt::AlignCenter);
+    m_videoLabel->installEventFilter(this);
     m_noDevice = f.make<QLabel>(m_group, QStringLiteral("无法连接提示标签"), kNoDeviceText);
     m_noDevice->setTextFormat(Qt::PlainText);
     QFont bold = m_noDevice->font();
@@ -120,6 +126,10 @@ VideoPanel::VideoPanel(const ControlFactory& f, DiagnosisPage* page, app::Settin
     connect(m_start, &QPushButton::clicked, this, &VideoPanel::startVideo);
     connect(m_device, &QPushButton::clicked, this, &VideoPanel::openDeviceDialog);
     connect(m_format, &QPushButton::clicked, this, &VideoPanel::openFormatDialog);
+    // The picture is the one on screen when the button goes down.
+    connect(m_capture, &QPushButton::pressed, this, [this] { m_atPress = frameOnScreen(); });
+    connect(m_capture, &QPushButton::released, this,
+            [this] { QTimer::singleShot(0, this, [this] { m_atPress.reset(); }); });
     connect(m_capture, &QPushButton::clicked, this, &VideoPanel::captureClicked);
     connect(m_regionButton, &QPushButton::clicked, this, &VideoPanel::toggleRegionEditing);
     m_start->installEventFilter(this);
@@ -165,11 +175,12 @@ void VideoPanel::setSource(std::unique_ptr<capture::VideoSource> source)
     if (!m_source)
         return;
     connect(m_source.get(), &capture::VideoSource::frameReady, this, &VideoPanel::showFrame);
-    connect(m_source.get(), &capture::VideoSource::failed, this, [this] {
-        if (m_videoOn) {
-            stopVideo();
-            m_group->setTitle(QStringLiteral("视频未启动"));
-        }
+    connect(m_source.get(), &capture::VideoSource::failed, this, [this](const QString& reason) {
+        if (!m_videoOn)
+            return;
+        stopVideo();
+        m_group->setTitle(QStringLiteral("视频未启动"));
+        tellNotOpened(reason);
     });
 }
 
@@ -186,6 +197,10 @@ void VideoPanel::startVideo()
     if (!m_source)
         setSource(makeConfiguredSource());
     m_videoOn = m_source->start();
+    // Frames of an earlier run, or of another source, are no longer on screen.
+    m_latest = {};
+    m_shown = {};
+    m_atPress.reset();
     m_group->setTitle(m_videoOn ? QStringLiteral("视频") : QStringLiteral("视频未启动"));
     m_videoLabel->setVisible(m_videoOn);
     showVideoControls(m_videoOn);
@@ -224,8 +239,9 @@ void VideoPanel::showFrame(const QImage& frame)
 {
     if (!m_videoOn || frame.isNull())
         return;
-    m_preview = frame.scaled(m_videoLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_videoLabel->setPixmap(QPixmap::fromImage(m_preview));
+    m_latest.device = frame;
+    m_latest.preview = frame.scaled(m_videoLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_videoLabel->setPixmap(QPixmap::fromImage(m_latest.preview));
     // The frame size was not known when the video started: the first frame tells it.
     if (throughCard() && !m_deviceSizeKnown) {
         setDeviceSize(sizeOf(frame.size()));
@@ -282,11 +298,21 @@ void VideoPanel::syncModeControls()
     }
 }
 
+VideoPanel::Frame VideoPanel::frameOnScreen() const
+{
+    // Frames arrive faster than a press is handled: the one the user saw is the one
+    // painted last, not the newest. A window that paints nothing shows none of them.
+    const QWindow* screen = m_videoLabel->window()->windowHandle();
+    const bool painting = !m_shown.device.isNull() && m_videoLabel->isVisible() && screen && screen->isExposed();
+    return painting ? m_shown : m_latest;
+}
+
 std::optional<platform::RgbImage> VideoPanel::grab()
 {
     if (!m_videoOn || !m_source)
         return std::nullopt;
-    const QImage frame = throughCard() ? m_source->currentFrame() : m_preview;
+    const Frame shown = m_atPress ? *m_atPress : frameOnScreen();
+    const QImage& frame = throughCard() ? shown.device : shown.preview;
     if (frame.isNull())
         return std::nullopt;
     platform::RgbImage picture = capture::cutCaptureRegion(frame, m_geometry.device, m_region);
@@ -338,6 +364,12 @@ int VideoPanel::mouseAxis(RegionBar bar, const QPointF& global) const
 bool VideoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_videoLabel) {
+        // The label is about to paint the newest frame: from now on it is the one on screen.
+        if (type == QEvent::Paint && m_videoOn)
+            m_shown = m_latest;
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return QObject::eventFilter(watched, event);
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -398,6 +430,8 @@ void VideoPanel::openDeviceDialog()
     auto* browse = new QPushButton(QStringLiteral("浏览…"), &dialog);
     browse->setObjectName(QStringLiteral("视频文件浏览按钮"));
     (m_settings.videoFile().empty() ? camera : file)->setChecked(true);
+    // A path typed or chosen is a choice of the clip.
+    connect(path, &QLineEdit::textEdited, file, [file] { file->setChecked(true); });
     connect(browse, &QPushButton::clicked, &dialog, [&] {
         const QString chosen = m_prompter.openFileName(&dialog, QStringLiteral("选择视频文件"), QString(),
                                                        QStringLiteral("视频文件 (*.mp4 *.avi *.mkv *.webm *.mov *.mpg *.ogv);;所有文件 (*)"));
@@ -422,11 +456,30 @@ void VideoPanel::openDeviceDialog()
     if (m_prompter.runDialog(dialog) != QDialog::Accepted)
         return;
     const std::string chosen = file->isChecked() ? path->text().trimmed().toStdString() : std::string();
+    if (file->isChecked() && chosen.empty()) {
+        m_prompter.inform(m_page, QStringLiteral("提示"), QStringLiteral("请填写或浏览选择视频文件。"),
+                          Prompter::Icon::Information);
+        return;
+    }
     if (chosen != m_settings.videoFile() || !m_source) {
         m_settings.setVideoFile(chosen);
         setSource(makeConfiguredSource());
     }
     startVideo();
+    if (!m_videoOn)
+        tellNotOpened(QString());
+}
+
+void VideoPanel::tellNotOpened(const QString& reason)
+{
+    const std::string& file = m_settings.videoFile();
+    QString text = file.empty()
+        ? QStringLiteral("无法连接视频设备，请检查视频设备是否已连接、是否被其他软件占用。")
+        : QStringLiteral("无法播放视频文件“%1”，请检查该文件是否存在、能否读取，以及是否为视频文件。")
+              .arg(QString::fromStdString(file));
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n（%1）").arg(reason);
+    m_prompter.inform(m_page, QStringLiteral("提示"), text, Prompter::Icon::Warning);
 }
 
 void VideoPanel::openFormatDialog()

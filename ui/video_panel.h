@@ -54,8 +54,9 @@ public:
     bool throughCard() const { return m_settings.captureThroughCard(); }
     void setMode(bool throughCard);
 
-    // The captured picture (the capture region cut from the frame); nothing while
-    // the video is off or before the first frame.
+    // The captured picture: the capture region cut from the frame on screen at this
+    // moment (the one the preview painted last; the newest one while the preview
+    // paints nothing). Nothing while the video is off or before the first frame.
     std::optional<platform::RgbImage> grab();
 
     const capture::CaptureGeometry& geometry() const { return m_geometry; }
@@ -66,6 +67,7 @@ public:
     void addModeButtons(QWidget* settingsPage);
     QMenu* modeMenu() const { return m_modeMenu; }
 
+    // The source dialog: the device or a clip. A choice that cannot be opened is told.
     void openDeviceDialog();
     void openFormatDialog();
     void toggleRegionEditing();
@@ -89,6 +91,8 @@ private:
     void recomputeGeometry();
     void showVideoControls(bool shown);
     void syncModeControls();
+    // The chosen source could not be opened, or stopped on its own.
+    void tellNotOpened(const QString& reason);
     void placeBars();
     int mouseAxis(capture::RegionBar bar, const QPointF& global) const;
 
@@ -100,7 +104,18 @@ private:
     std::unique_ptr<capture::VideoSource> m_source;
     bool m_videoOn = false;
     bool m_deviceSizeKnown = false;
-    QImage m_preview; // the last frame at the preview's size: what video-frame mode grabs
+    // A frame at the device's size and at the preview's (what video-frame mode grabs).
+    struct Frame {
+        QImage device;
+        QImage preview;
+    };
+    // The frame on screen now.
+    Frame frameOnScreen() const;
+    // The newest frame handed to the preview, the one it painted last, and the one on
+    // screen when 采集图像 went down (its click comes at the release).
+    Frame m_latest;
+    Frame m_shown;
+    std::optional<Frame> m_atPress;
     app::CaptureRegion m_region;
     capture::BarOffset m_offset;
     capture::CaptureGeometry m_geometry;

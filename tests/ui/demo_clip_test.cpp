@@ -2,7 +2,8 @@
 // made with ffmpeg (skipped when it is missing), played through Qt Multimedia,
 // five pictures are grabbed, two are dragged onto the report and the rest moved
 // into a patient folder. With HC_SHOTS_DIR set, the window is saved there as
-// pictures along the way.
+// pictures along the way. The clip goes on past its end, as live video does, and
+// playing it prints nothing on a terminal (seen from a process of its own).
 
 #include "ui_test_support.h"
 
@@ -14,6 +15,7 @@
 #include "ui/video_panel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +23,10 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace hc::ui;
 using namespace hc::ui::test;
@@ -52,6 +56,9 @@ private slots:
     void initTestCase();
     void firstSession_data();
     void firstSession();
+    void clipLoops();
+    void unplayableClipIsTold();
+    void playingPrintsNothing();
 
 private:
     QTemporaryDir m_clips;
@@ -141,5 +148,108 @@ void DemoClipTest::firstSession()
     shot(window, QStringLiteral("3-after-move"));
 }
 
-QTEST_MAIN(DemoClipTest)
+// The clip of the test lasts 3 seconds; at 5 the video still runs.
+void DemoClipTest::clipLoops()
+{
+    Workstation ws(LayoutKind::Small);
+    QTemporaryDir desktop;
+    ws.settings->setVideoFile(m_clip.toStdString());
+    ws.makeDatabase({});
+    MainWindow& window = ws.open();
+    CaptureDesk& desk = *window.captureDesk();
+    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.find<QPushButton>(QStringLiteral("启动视频按钮"))->click();
+    if (!desk.video()->videoOn())
+        QSKIP("the clip cannot be played here (no multimedia backend)");
+    QTRY_VERIFY_WITH_TIMEOUT(!desk.video()->source()->currentFrame().isNull(), 15000);
+    QTest::qWait(5000);
+    QSignalSpy frames(desk.video()->source(), &hc::capture::VideoSource::frameReady);
+    QTest::qWait(1000);
+    QVERIFY2(frames.size() >= 10, qPrintable(QStringLiteral("%1 frames in the 6th second").arg(frames.size())));
+    QVERIFY(desk.video()->videoOn());
+    QVERIFY(ws.prompter.messages.empty());
+}
+
+// A file that is there but holds no video: the backend finds out after the start,
+// and the user is told.
+void DemoClipTest::unplayableClipIsTold()
+{
+    Workstation ws(LayoutKind::Large);
+    QTemporaryDir desktop;
+    const QString junk = m_clips.filePath(QStringLiteral("录像.mp4"));
+    {
+        QFile file(junk);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200000, '\x5a'));
+    }
+    ws.makeDatabase({});
+    MainWindow& window = ws.open();
+    CaptureDesk& desk = *window.captureDesk();
+    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.prompter.fileNames.push_back(junk);
+    ws.prompter.dialogScript = [](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("视频文件浏览按钮")), Qt::LeftButton);
+        dialog.accept();
+    };
+    desk.video()->openDeviceDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(!ws.prompter.messages.empty(), 10000);
+    QTest::qWait(200);
+    QCOMPARE(ws.prompter.messages.size(), std::size_t(1));
+    QVERIFY(!desk.video()->videoOn());
+    QVERIFY2(ws.prompter.messages.back().text.contains(junk), qPrintable(ws.prompter.messages.back().text));
+    QCOMPARE(ws.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频未启动"));
+}
+
+// The video started as the workstation starts it, in a process of its own: its
+// standard output stays empty and the FFmpeg backend's chatter (">>>> listing
+// codecs", its search for hardware decoders) does not reach the terminal.
+void DemoClipTest::playingPrintsNothing()
+{
+    QProcess player;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    player.setProcessEnvironment(environment);
+    player.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--play-clip"), m_clip });
+    QVERIFY(player.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(player.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(player.readAllStandardError());
+    QCOMPARE(player.exitCode(), 0);
+    QVERIFY2(out.isEmpty(), qPrintable(out));
+    for (const char* chatter : { ">>>>", "listing codecs", "HW accel", "HW context" })
+        QVERIFY2(!err.contains(QLatin1String(chatter)), qPrintable(err));
+}
+
+namespace {
+
+// Plays the clip through the workstation's video source until 25 frames were shown.
+int playClip(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    hc::capture::FileSource source(QString::fromLocal8Bit(argv[2]));
+    int frames = 0;
+    QObject::connect(&source, &hc::capture::VideoSource::frameReady, &app, [&] {
+        if (++frames == 25)
+            QCoreApplication::exit(0);
+    });
+    if (!source.start())
+        return 2;
+    QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(3); });
+    return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--play-clip") == 0)
+        return playClip(argc, argv);
+    QApplication app(argc, argv);
+    DemoClipTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "demo_clip_test.moc"

@@ -281,6 +281,43 @@ private slots:
         QCOMPARE(hint->text(), QString());
     }
 
+    // The large layout's 个人模板 and 个人备注 tabs show their controls' hints in a hint
+    // line of their own, over the empty end of their header row.
+    void templateTabsHaveTheirOwnHintLine()
+    {
+        Workstation ws(LayoutKind::Large);
+        MainWindow& window = ws.open();
+        window.pages()->setTabEnabled(MainWindow::DiagnosisTab, true);
+        window.pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+        auto* tabs = ws.find<QTabWidget>(QStringLiteral("模板高级选择夹"));
+        auto* paneHint = ws.find<QLabel>(QStringLiteral("模板夹提示透明标签"));
+        QVERIFY(paneHint);
+        QVERIFY(!window.findChild<QLabel*>(controlName(LayoutKind::Small, QStringLiteral("模板夹提示透明标签"))));
+        tabs->setCurrentIndex(1);
+        QVERIFY(paneHint->isVisible());
+        const auto onWindow = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint()), w->size()); };
+        const QRect line = onWindow(paneHint);
+        const QRect headers = onWindow(tabs->tabBar());
+        QVERIFY(line.left() > headers.right());
+        QCOMPARE(line.top(), headers.top());
+        QVERIFY(onWindow(ws.find<QWidget>(QStringLiteral("快捷分组框"))).contains(line));
+
+        hoverOver(ws.find<QWidget>(QStringLiteral("个人模板树型框")));
+        QCOMPARE(paneHint->text(), QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
+        QVERIFY(window.hintLabel()->text().isEmpty());
+        // The longest hints of the tabs show whole.
+        QVERIFY(QFontMetrics(paneHint->font()).horizontalAdvance(paneHint->text()) <= paneHint->contentsRect().width());
+        hoverOver(ws.find<QWidget>(QStringLiteral("新建按钮")));
+        QCOMPARE(paneHint->text(), QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
+        tabs->setCurrentIndex(2);
+        QVERIFY(paneHint->text().isEmpty()); // the hint of a tab no longer shown goes
+        hoverOver(ws.find<QWidget>(QStringLiteral("个人备注树型框")));
+        QCOMPARE(paneHint->text(), QStringLiteral("单击个人备注树某项可显示其备注内容，右击某项可弹出菜单进行指定操作。"));
+        // Over the main tab control while 诊断 is shown, it is cleared.
+        hoverOver(window.pages()->tabBar());
+        QVERIFY(paneHint->text().isEmpty());
+    }
+
     void findingsLabelHintFollowsTheMouse_data() { layouts(); }
     void findingsLabelHintFollowsTheMouse()
     {

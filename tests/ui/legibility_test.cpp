@@ -1,21 +1,35 @@
 // Legibility: every caption of every label, button, check box, radio button, group
 // box and tab of the windows is drawn whole in its rectangle with the control's font,
-// and the report boxes show whole lines only. Each offender is reported by name.
+// in a font no smaller than the program's own small captions, and neither a caption
+// nor an input box is covered by another control; the entries of the search result
+// list show whole, and the report boxes show whole lines only. Each offender is
+// reported by name.
 
+#include "capture/synthetic_source.h"
+#include "ui/capture_desk.h"
 #include "ui/report_text_lines.h"
+#include "ui/video_panel.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QAbstractSpinBox>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <functional>
 
 using namespace hc::ui;
 using namespace hc::ui::test;
@@ -46,6 +60,138 @@ QRect visibleRect(const QWidget* w)
 QString shownText(QString text)
 {
     return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
+// The program's smallest captions are 11 pixels high (the small layout's organ boxes,
+// the longest of them drawn three quarters wide); anything smaller, or squeezed
+// narrower, is hard to read on the ward's screens.
+constexpr int kSmallestPixels = 11;
+constexpr int kNarrowestStretch = 75;
+
+QString captionText(const QWidget* w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return shownText(b->text());
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()) ? QString() : l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+QString fontFault(const QWidget* w)
+{
+    if (captionText(w).trimmed().isEmpty() && !qobject_cast<const QTabBar*>(w))
+        return {};
+    const QFont& font = w->font();
+    const int pixels = QFontInfo(font).pixelSize();
+    if (pixels < kSmallestPixels)
+        return QStringLiteral("font of %1 px").arg(pixels);
+    if (font.stretch() > 0 && font.stretch() < kNarrowestStretch)
+        return QStringLiteral("font squeezed to %1%").arg(font.stretch());
+    return {};
+}
+
+bool isInputBox(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w)
+        || qobject_cast<const QTextEdit*>(w);
+}
+
+// The part of w a user must see whole: its caption, or all of an input box.
+QRect mustShow(QWidget* w)
+{
+    if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+        return {}; // a part of its box
+    QRect area;
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        if (box->title().isEmpty())
+            return {};
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel;
+        area = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    } else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)) {
+        if (captionText(w).trimmed().isEmpty())
+            return {};
+        area = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->contentsRect() : w->rect();
+    } else if (isInputBox(w)) {
+        area = w->rect();
+    }
+    return area & visibleRect(w);
+}
+
+// What w itself paints (an input box with its parts), where it paints opaquely.
+QImage ownDrawing(QWidget* w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QWidget::RenderFlags flags;
+    if (w->autoFillBackground())
+        flags |= QWidget::DrawWindowBackground;
+    if (isInputBox(w))
+        flags |= QWidget::DrawChildren;
+    w->render(&image, QPoint(), QRegion(), flags);
+    return image;
+}
+
+// Captions and input boxes on screen over which another control paints: a control
+// later in the painting order (a later sibling, or one of its own children) whose
+// opaque pixels fall on the opaque pixels of the caption or box.
+QStringList coverOffenders(QWidget& window)
+{
+    QList<QWidget*> order;
+    std::function<void(QWidget*)> walk = [&](QWidget* parent) {
+        for (QObject* child : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && !w->isWindow() && w->isVisible()) {
+                order << w;
+                walk(w);
+            }
+        }
+    };
+    walk(&window);
+    QHash<QWidget*, QImage> drawn;
+    const auto drawing = [&](QWidget* w) -> const QImage& {
+        auto it = drawn.find(w);
+        if (it == drawn.end())
+            it = drawn.insert(w, ownDrawing(w));
+        return *it;
+    };
+    QStringList offenders;
+    for (int i = 0; i < order.size(); ++i) {
+        QWidget* w = order[i];
+        const QRect area = mustShow(w);
+        if (area.isEmpty())
+            continue;
+        const QImage& mine = drawing(w);
+        const QPoint origin = w->mapTo(&window, QPoint(0, 0));
+        const QRect areaOnWindow = area.translated(origin);
+        QStringList over;
+        for (int j = i + 1; j < order.size(); ++j) {
+            QWidget* other = order[j];
+            if (isInputBox(w) && w->isAncestorOf(other))
+                continue; // a part of the box
+            const QPoint otherOrigin = other->mapTo(&window, QPoint(0, 0));
+            const QRect overlap = visibleRect(other).translated(otherOrigin) & areaOnWindow;
+            if (overlap.isEmpty())
+                continue;
+            const QImage& theirs = drawing(other);
+            int covered = 0;
+            for (int y = overlap.top(); y <= overlap.bottom(); ++y)
+                for (int x = overlap.left(); x <= overlap.right(); ++x)
+                    covered += qAlpha(mine.pixel(QPoint(x, y) - origin)) == 255
+                        && qAlpha(theirs.pixel(QPoint(x, y) - otherOrigin)) == 255;
+            if (covered > 0)
+                over << QStringLiteral("%1 (%2 px)").arg(nameOf(other)).arg(covered);
+        }
+        if (!over.isEmpty())
+            offenders << nameOf(w) + QStringLiteral(" \"") + captionText(w) + QStringLiteral("\": covered by ")
+                    + over.join(QStringLiteral(", "));
+    }
+    return offenders;
 }
 
 QString tooSmall(QSize need, QSize have)
@@ -123,16 +269,36 @@ QString captionFault(QWidget* w)
     return {};
 }
 
+// Captions are measured on every control; what covers what, on those on screen.
 QStringList captionOffenders(QWidget& window)
 {
     QStringList offenders;
     for (QWidget* w : window.findChildren<QWidget*>()) {
         // Controls inside the report boxes, list views and the like are not captions.
-        const QString fault = captionFault(w);
-        if (!fault.isEmpty())
-            offenders << nameOf(w) + QStringLiteral(" \"") + (qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text() : qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : qobject_cast<QGroupBox*>(w) ? qobject_cast<QGroupBox*>(w)->title() : QString()) + QStringLiteral("\": ") + fault;
+        QStringList faults { captionFault(w), fontFault(w) };
+        faults.removeAll(QString());
+        if (!faults.isEmpty())
+            offenders << nameOf(w) + QStringLiteral(" \"") + captionText(w) + QStringLiteral("\": ") + faults.join(QStringLiteral("; "));
     }
-    return offenders;
+    return offenders + coverOffenders(window);
+}
+
+// Entries of a result list whose text its column cuts short.
+QStringList cutEntries(QTreeWidget* list)
+{
+    QStringList cut;
+    const QFontMetrics fm(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = list->topLevelItem(row);
+        for (int column = 0; column < list->columnCount(); ++column) {
+            const int icon = item->icon(column).isNull() ? 0 : list->iconSize().width() + 4;
+            const int need = fm.horizontalAdvance(item->text(column)) + margins + icon;
+            if (need > list->columnWidth(column))
+                cut << QStringLiteral("\"%1\" needs %2, has %3").arg(item->text(column)).arg(need).arg(list->columnWidth(column));
+        }
+    }
+    return cut;
 }
 
 } // namespace
@@ -156,14 +322,53 @@ private slots:
     {
         QFETCH(LayoutKind, kind);
         Workstation ws(kind);
+        ws.makeDatabase({ examination("欧阳晓燕", "女", { 2024, 11, 28, 16, 45, 30 }),
+                          examination("司马长风", "男", { 2025, 12, 31, 23, 59, 59 }) });
         MainWindow& window = ws.open();
-        // Every page once, so that pages laid out on first show are measured as the user sees them.
-        for (int page = 0; page < window.pages()->count(); ++page) {
-            window.pages()->setTabEnabled(page, true);
-            window.pages()->setCurrentIndex(page);
-        }
-        QStringList offenders = captionOffenders(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The video runs, as the 诊断 page is mostly seen.
+        auto owned = std::make_unique<hc::capture::SyntheticSource>(true);
+        hc::capture::SyntheticSource* source = owned.get();
+        VideoPanel& video = *window.captureDesk()->video();
+        video.setSource(std::move(owned));
+        video.startVideo();
+        // Every page (and every tab of the tab controls on it) once, so that pages laid out
+        // on first show are measured as the user sees them; then each while it is shown.
+        QStringList offenders;
+        for (bool measure : { false, true })
+            for (int page = 0; page < window.pages()->count(); ++page) {
+                window.pages()->setTabEnabled(page, true);
+                window.pages()->setCurrentIndex(page);
+                const auto inner = window.pages()->widget(page)->findChildren<QTabWidget*>();
+                if (inner.isEmpty() && measure)
+                    offenders += captionOffenders(window);
+                for (QTabWidget* tabs : inner)
+                    for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+                        tabs->setCurrentIndex(tab);
+                        if (measure)
+                            offenders += captionOffenders(window);
+                    }
+            }
+        window.pages()->setCurrentIndex(MainWindow::LoginTab);
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+        QVERIFY(window.isLoggedIn());
+        // The video group's caption in its other states.
+        window.pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+        video.stopVideo();
+        offenders += captionOffenders(window);
+        source->setAvailable(false);
+        video.startVideo();
+        QCOMPARE(ws.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频未启动"));
+        offenders += captionOffenders(window);
+        // The search result list with what a search finds.
+        window.pages()->setCurrentIndex(MainWindow::RecordTab);
+        ws.find<QLineEdit>(QStringLiteral("搜姓名编辑框"))->setText(QStringLiteral("欧阳"));
+        QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("搜索按钮")), Qt::LeftButton);
+        auto* results = ws.find<QTreeWidget>(QStringLiteral("搜索结果超级列表框"));
+        QTRY_COMPARE(results->topLevelItemCount(), 1);
+        offenders += cutEntries(results);
         // The personal template window, opened the way the user opens it.
+        window.pages()->setCurrentIndex(MainWindow::DiagnosisTab);
         if (auto* opener = window.findChild<QAbstractButton*>(controlName(kind, QStringLiteral("个人模板按钮")))) {
             opener->show();
             opener->click();
@@ -172,6 +377,7 @@ private slots:
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top != &window && top->isVisible() && !top->inherits("QMenu"))
                 offenders += captionOffenders(*top);
+        offenders.removeDuplicates();
         QVERIFY2(offenders.isEmpty(), qPrintable(QStringLiteral("\n") + offenders.join(u'\n')));
     }
 

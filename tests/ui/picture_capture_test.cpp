@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 using namespace hc::ui;
 using namespace hc::ui::test;
@@ -188,6 +191,13 @@ private slots:
     void viewer();
     void deviceAndFormatDialogs_data() { addLayoutRows(); }
     void deviceAndFormatDialogs();
+    void typedClipPathIsChosen_data() { addLayoutRows(); }
+    void typedClipPathIsChosen();
+    void capturesTheFrameOnScreen_data();
+    void capturesTheFrameOnScreen();
+    void framesWaitingForTheWindowDoNotQueueUp();
+    void listShowsTheNewestWhole_data() { addLayoutRows(); }
+    void listShowsTheNewestWhole();
 };
 
 void PictureCaptureTest::initTestCase()
@@ -770,7 +780,7 @@ void PictureCaptureTest::deviceAndFormatDialogs()
     QCOMPARE(video.grab()->width, 640);
 
     // The device dialog chooses a clip in place of the device; a clip that cannot be
-    // played leaves the video off, without a message.
+    // played leaves the video off and is told.
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("无此文件.mp4"));
     d.ws.prompter.fileNames.push_back(missing);
@@ -784,7 +794,8 @@ void PictureCaptureTest::deviceAndFormatDialogs()
     QCOMPARE(QString::fromStdString(d.ws.settings->videoFile()), missing);
     QVERIFY(!video.videoOn());
     QCOMPARE(d.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频未启动"));
-    QVERIFY(d.ws.prompter.messages.empty());
+    QCOMPARE(d.ws.prompter.messages.size(), std::size_t(1));
+    QVERIFY2(d.ws.prompter.messages[0].text.contains(missing), qPrintable(d.ws.prompter.messages[0].text));
 
     // The 设置 page's button opens the same dialog while the video is off: back to the device.
     d.ws.prompter.dialogScript = [](QDialog& dialog) {
@@ -793,6 +804,145 @@ void PictureCaptureTest::deviceAndFormatDialogs()
     };
     d.find<QPushButton>(QStringLiteral("视频来源按钮"))->click();
     QVERIFY(d.ws.settings->videoFile().empty());
+}
+
+// The path typed into 视频文件 is the choice: 确定 does not keep the device, and a
+// clip that is not there is told.
+void PictureCaptureTest::typedClipPathIsChosen()
+{
+    QFETCH(LayoutKind, kind);
+    Desk d(kind);
+    d.clickStart();
+    QVERIFY(d.desk().video()->videoOn());
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no-such-clip.mp4"));
+    d.ws.prompter.dialogScript = [&](QDialog& dialog) {
+        QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("视频设备单选框"))->isChecked());
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("视频文件编辑框")), missing);
+        QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("视频文件单选框"))->isChecked());
+        dialog.accept();
+    };
+    QTest::mouseClick(d.find<QPushButton>(QStringLiteral("视频设备按钮")), Qt::LeftButton);
+    QCOMPARE(QString::fromStdString(d.ws.settings->videoFile()), missing);
+    QVERIFY(!d.desk().video()->videoOn());
+    QCOMPARE(d.ws.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(d.ws.prompter.messages[0].title, QStringLiteral("提示"));
+    QVERIFY2(d.ws.prompter.messages[0].text.contains(missing), qPrintable(d.ws.prompter.messages[0].text));
+}
+
+void PictureCaptureTest::capturesTheFrameOnScreen_data()
+{
+    QTest::addColumn<LayoutKind>("kind");
+    QTest::addColumn<bool>("card");
+    QTest::newRow("small, capture card") << LayoutKind::Small << true;
+    QTest::newRow("large, preview") << LayoutKind::Large << false;
+}
+
+// The frame on screen when 采集图像 is pressed is the one saved, even when a newer one
+// has come from the device and waits to be painted.
+void PictureCaptureTest::capturesTheFrameOnScreen()
+{
+    QFETCH(LayoutKind, kind);
+    QFETCH(bool, card);
+    Desk d(kind);
+    d.clickStart();
+    d.desk().video()->setMode(card);
+    QVERIFY(QTest::qWaitForWindowExposed(d.ws.window.get()));
+    const auto savedColour = [&] {
+        const auto bmp = hc::platform::readBmpFile(d.desk().pictureList()->pathAt(d.desk().pictureList()->count() - 1));
+        return bmp ? QColor(bmp->row(bmp->height / 2)[0], bmp->row(bmp->height / 2)[1], bmp->row(bmp->height / 2)[2])
+                   : QColor();
+    };
+    d.source->pushFrame(solidFrame(QSize(720, 576), QColor(67, 0, 0)));
+    QTest::qWait(50); // painted
+    d.source->pushFrame(solidFrame(QSize(720, 576), QColor(174, 0, 0))); // not painted yet
+    d.desk().hotKeyPressed();
+    QCOMPARE(savedColour(), QColor(67, 0, 0));
+    // The button: the frame on screen when it went down, though a newer one shows by its release.
+    QTest::qWait(50);
+    auto* button = d.find<QPushButton>(QStringLiteral("采集图像按钮"));
+    const QPoint middle = button->mapToGlobal(button->rect().center());
+    sendMouse(button, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+    d.source->pushFrame(solidFrame(QSize(720, 576), QColor(201, 0, 0)));
+    QTest::qWait(50);
+    sendMouse(button, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(d.desk().pictureList()->count(), 2);
+    QCOMPARE(savedColour(), QColor(174, 0, 0));
+    d.capture();
+    QCOMPARE(savedColour(), QColor(201, 0, 0));
+}
+
+// Frames that arrive from the device while the window is busy wait as one: the window
+// shows the newest at its next turn instead of working through a queue of old ones
+// before it answers the user.
+void PictureCaptureTest::framesWaitingForTheWindowDoNotQueueUp()
+{
+    Desk d(LayoutKind::Small);
+    d.clickStart();
+    QSignalSpy shown(d.source, &hc::capture::VideoSource::frameReady);
+    std::thread device([&] {
+        for (int n = 1; n <= 200; ++n)
+            d.source->offerFrame(SyntheticSource::testFrame(QSize(720, 576), n));
+    });
+    device.join();
+    QCOMPARE(shown.size(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(d.source->currentFrame(), SyntheticSource::testFrame(QSize(720, 576), 200));
+    // A stopped source shows nothing more, even what it was offered before.
+    d.source->offerFrame(SyntheticSource::testFrame(QSize(720, 576), 201));
+    rightRelease(d.find<QPushButton>(QStringLiteral("启动视频按钮")));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.size(), 1);
+}
+
+// One row (small) or one column (large) of whole thumbnails with one scroll bar; a new
+// picture comes into view whole, and dragging one out to the report leaves the list where it is.
+void PictureCaptureTest::listShowsTheNewestWhole()
+{
+    QFETCH(LayoutKind, kind);
+    Desk d(kind);
+    d.clickStart();
+    QVERIFY(QTest::qWaitForWindowExposed(d.ws.window.get()));
+    QListWidget* list = d.list();
+    const bool row = kind == LayoutKind::Small;
+    QScrollBar* along = row ? list->horizontalScrollBar() : list->verticalScrollBar();
+    QScrollBar* across = row ? list->verticalScrollBar() : list->horizontalScrollBar();
+    for (int n = 1; n <= 9; ++n) {
+        d.capture();
+        QTest::qWait(1); // the view lays its items out at its next turn
+        const QRect view = list->viewport()->rect();
+        const QRect newest = list->visualItemRect(list->item(n - 1));
+        QVERIFY2(view.contains(newest), qPrintable(QStringLiteral("picture %1 at %2,%3 %4x%5 in %6x%7").arg(n)
+            .arg(newest.x()).arg(newest.y()).arg(newest.width()).arg(newest.height()).arg(view.width()).arg(view.height())));
+        QVERIFY(newest.height() >= list->iconSize().height() + QFontMetrics(list->font()).height());
+        // Every thumbnail in view is whole.
+        for (int i = 0; i < n; ++i) {
+            const QRect r = list->visualItemRect(list->item(i));
+            QVERIFY2(!r.intersects(view) || view.contains(r), qPrintable(QStringLiteral("picture %1 cut").arg(i + 1)));
+        }
+    }
+    QVERIFY(along->isVisible());
+    QVERIFY(!across->isVisible());
+
+    // Back to the first picture, then drag it out onto the report past the list's far end.
+    along->setValue(0);
+    const QRect view = list->viewport()->rect();
+    auto* canvas = d.find<PictureCanvas>(QStringLiteral("诊断画板"));
+    QWidget* viewport = list->viewport();
+    d.select(0);
+    const QPoint at = viewport->mapToGlobal(list->visualItemRect(list->item(0)).center());
+    const QPoint beyond = viewport->mapToGlobal(row ? QPoint(view.right() + 40, view.center().y())
+                                                    : QPoint(view.center().x(), view.bottom() + 40));
+    sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, at + QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseMove, beyond, Qt::NoButton, Qt::LeftButton);
+    QTest::qWait(300); // time enough for the view to scroll after the mouse
+    QCOMPARE(along->value(), 0);
+    QCOMPARE(list->currentRow(), 0);
+    sendMouse(viewport, QEvent::MouseButtonRelease, canvas->mapToGlobal(QPoint(20, 20)), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(d.ws.window->session().reportPictures().count, 1);
+    QCOMPARE(along->value(), 0);
 }
 
 QTEST_MAIN(PictureCaptureTest)
