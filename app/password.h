@@ -18,6 +18,10 @@ enum class PasswordCost { Interactive, Minimal };
 // than an unusable one.
 std::string makePasswordDigest(std::string_view password, PasswordCost cost = PasswordCost::Interactive);
 
+// What the settings call to make a digest: makePasswordDigest, or in a test one
+// that fails as an exhausted machine would (returning empty for a password).
+using PasswordDigestMaker = std::string (*)(std::string_view password, PasswordCost cost);
+
 // Whether `entered` is the password the digest was made from. With no password
 // set (empty digest) only the empty text matches; a value that is not a
 // digest matches nothing, and neither does a digest whose cost (memory, passes,

@@ -204,10 +204,14 @@ bool Settings::passwordMatches(std::string_view entered) const
     return app::passwordMatches(m_passwordDigest, entered);
 }
 
-void Settings::setPassword(std::string_view password, PasswordCost cost)
+bool Settings::setPassword(std::string_view password, PasswordCost cost)
 {
-    m_passwordDigest = makePasswordDigest(password, cost);
+    std::string digest = password.empty() ? std::string() : m_makeDigest(password, cost);
+    if (!password.empty() && digest.empty())
+        return false;
+    m_passwordDigest = std::move(digest);
     write(kDoctors, "dlmm", m_passwordDigest);
+    return true;
 }
 
 void Settings::setAddressKind(int kind)

@@ -113,8 +113,10 @@ public:
     const std::string& passwordDigest() const { return m_passwordDigest; }
     bool hasPassword() const { return !m_passwordDigest.empty(); }
     bool passwordMatches(std::string_view entered) const;
-    // A fresh digest of the password (the empty password clears it).
-    void setPassword(std::string_view password, PasswordCost cost = PasswordCost::Interactive);
+    // A fresh digest of the password (the empty password clears it). False when
+    // the digest cannot be made: the password and jcys/dlmm stay as they were.
+    bool setPassword(std::string_view password, PasswordCost cost = PasswordCost::Interactive);
+    void setPasswordDigestMaker(PasswordDigestMaker maker) { m_makeDigest = maker; }
 
     // ---- address label (dz/dzh): "0".."4" for "地址" "住院号" "门诊号" "床号" "部位"
     const std::string& addressLabel() const { return m_addressLabel; } // empty for an unknown value
@@ -184,6 +186,7 @@ private:
     std::vector<std::string> m_examiningDoctors;
     std::string m_databasePath;
     std::string m_passwordDigest;
+    PasswordDigestMaker m_makeDigest = &makePasswordDigest;
     std::string m_addressLabel { "地址" };
     int m_reportFontSize = 10;
     int m_templatePanelFontSize = 10;

@@ -288,6 +288,12 @@ Program startUp(const StartupEnvironment& environment)
     Program program { paths, Settings(paths.settingsFile()), nullptr };
     program.settings.load();
 
+    // A desktop folder that does not exist yet is made, as the first stored picture
+    // would make it: otherwise the launcher would appear only at the next start.
+    if (!environment.desktopFolder.empty()) {
+        std::error_code ec;
+        fs::create_directories(environment.desktopFolder, ec);
+    }
     ensureDesktopLauncher(environment.desktopFolder, environment.runDirectory / environment.executableName,
         environment.runDirectory);
 

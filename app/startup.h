@@ -48,7 +48,8 @@ std::unique_ptr<platform::InstanceLock> guardSingleInstance(const std::filesyste
 // folder, removal of what an interrupted run left there (app/leftover_files.h),
 // migration of older files from the run directory, the default
 // personal template and note files, removal of old scratch files, every
-// setting, the desktop launcher and the scratch table. No step's failure is
+// setting, the desktop launcher (in a desktop folder made when missing) and
+// the scratch table. No step's failure is
 // reported or stops the others.
 Program startUp(const StartupEnvironment& environment);
 

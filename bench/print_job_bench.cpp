@@ -18,6 +18,8 @@
 #include "report/page_layout.h"
 #include "ui/main_window.h"
 #include "ui/message_box_prompter.h"
+#include "ui/record_area.h"
+#include "ui/record_page.h"
 #include "ui/report_print_queue.h"
 #include "ui/report_printer.h"
 #include "ui/report_sheet_controller.h"
@@ -126,7 +128,8 @@ static void BM_PrintButtonBlocksUi(benchmark::State& state)
     if (record) {
         hc::records::ExamRecord stored;
         stored.picture = hc::platform::encodeJpeg(composition, 75);
-        session.setShownRecord(5, 6, stored);
+        stored.itemIndex = 5;
+        window.recordPage()->recordArea()->showExamination(6, stored); // shown as the tree shows it
     } else {
         session.reportPictures().composition = composition;
         session.reportPictures().count = 2;

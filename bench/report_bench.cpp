@@ -1,7 +1,9 @@
-// The report sheet: laying out one page, and the exported page from layout to
-// JPEG bytes at quality 100.
+// The report sheet: laying out one page, fitting it in the page face, and the
+// exported page from layout to JPEG bytes at quality 100.
 #include "report/page_layout.h"
+#include "report/font_measure.h"
 #include "report/page_painter.h"
+#include "report/sheet_fitting.h"
 
 #include "typical_sheet.h"
 
@@ -23,6 +25,15 @@ void BM_LayoutPage(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutPage)->Unit(benchmark::kMicrosecond);
 
+// Fitting measures every text in the page face: what a print adds to the layout.
+void BM_FitSheet(benchmark::State& state)
+{
+    const PageSources s = typicalPage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fitSheet(s, PageForm::PaperA4, FontMeasure(PageForm::PaperA4)));
+}
+BENCHMARK(BM_FitSheet)->Unit(benchmark::kMicrosecond);
+
 void BM_ExportJpeg(benchmark::State& state)
 {
     const PageSources s = typicalPage();
@@ -30,8 +41,9 @@ void BM_ExportJpeg(benchmark::State& state)
     picture.fill(Qt::darkGray);
     const PageImages images { picture, {} };
     for (auto _ : state) {
-        const QImage page = renderExportPicture(layoutPage(s, PageForm::Export), images);
-        benchmark::DoNotOptimize(encodeExportJpeg(page));
+        const FittedSheet sheet = fitSheet(s, PageForm::Export, FontMeasure(PageForm::Export));
+        const QImage page = renderExportPicture(sheet.pages.front(), images);
+        benchmark::DoNotOptimize(encodeExportJpeg(page, pictureDpi(PageForm::Export)));
     }
 }
 BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond);

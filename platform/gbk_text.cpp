@@ -191,6 +191,22 @@ std::string toGbk(std::string_view utf8)
     return out;
 }
 
+std::string charactersGbkLacks(std::string_view utf8)
+{
+    std::string lacking;
+    while (!utf8.empty()) {
+        const std::size_t n = utf8SequenceLength(utf8);
+        const std::string_view one = utf8.substr(0, n == 0 ? 1 : n);
+        utf8.remove_prefix(one.size());
+        if (one == "?" || toGbk(one) != "?")
+            continue;
+        const std::string_view shown = n == 0 ? kReplacement : one;
+        if (lacking.find(shown) == std::string::npos)
+            lacking += shown;
+    }
+    return lacking;
+}
+
 std::string fromGbk(std::string_view gbk)
 {
     thread_local Converter converter("UTF-8", kGbkName);

@@ -14,6 +14,10 @@ namespace hc::platform {
 // UTF-8 -> GBK bytes. Characters GBK lacks, and invalid UTF-8 bytes, become "?".
 std::string toGbk(std::string_view utf8);
 
+// The characters of the text that GBK lacks (each once, in order of first
+// appearance; an invalid byte counts as U+FFFD): what toGbk() would turn into "?".
+std::string charactersGbkLacks(std::string_view utf8);
+
 // GBK bytes -> UTF-8. Invalid or truncated sequences become U+FFFD.
 std::string fromGbk(std::string_view gbk);
 

@@ -116,7 +116,7 @@ std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
     return image;
 }
 
-std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality)
+std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality, JpegOptions options)
 {
     if (image.isNull()
         || image.pixels.size()
@@ -140,6 +140,18 @@ std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality)
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, std::clamp(quality, 1, 100), TRUE);
+    if (options.dpi > 0) {
+        info.write_JFIF_header = TRUE;
+        info.density_unit = 1; // dots per inch
+        info.X_density = static_cast<UINT16>(std::clamp(options.dpi, 1, 65535));
+        info.Y_density = info.X_density;
+    }
+    if (options.fullChroma) {
+        for (int c = 0; c < info.num_components; ++c) {
+            info.comp_info[c].h_samp_factor = 1;
+            info.comp_info[c].v_samp_factor = 1;
+        }
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(image.row(static_cast<int>(info.next_scanline)));

@@ -46,8 +46,12 @@ inline constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
 
 // JPEG (baseline or progressive; grey, YCbCr or CMYK) to RGB.
 std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes);
+struct JpegOptions {
+    int dpi = 0; // the resolution written in the JFIF header; 0 says none
+    bool fullChroma = false; // colour at every pixel (4:4:4) instead of every second (4:2:0)
+};
 // Baseline JPEG at the given quality (1-100); empty on failure.
-std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality);
+std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality, JpegOptions options = {});
 
 // BMP: uncompressed 1-, 4-, 8-bit palette, 16-, 24- and 32-bit pictures,
 // bottom-up or top-down.

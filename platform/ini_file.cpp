@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace hc::platform {
 
@@ -223,27 +224,24 @@ bool IniFile::write(std::string_view section, std::string_view key, std::string_
     return writeFileAtomically(m_path, after);
 }
 
-std::vector<std::string> IniFile::keys(std::string_view section, std::size_t bufferBytes) const
+namespace {
+
+std::vector<std::string> keysAt(const Document& doc, std::size_t header, std::size_t bufferBytes)
 {
     std::vector<std::string> names;
-    const Document doc = Document::load(m_path);
-    const auto header = doc.findSection(trimIniBlanks(section));
-    if (!header)
-        return names;
     std::size_t used = 0;
     bool full = false;
-    const std::size_t end = doc.sectionEnd(*header);
-    for (std::size_t i = *header + 1; i < end && !full; ++i) {
+    const std::size_t end = doc.sectionEnd(header);
+    for (std::size_t i = header + 1; i < end && !full; ++i) {
         if (doc.lines()[i].kind == Line::Kind::Entry)
             appendWithinBuffer(names, used, bufferBytes, full, doc.lines()[i].name);
     }
     return names;
 }
 
-std::vector<std::string> IniFile::sections(std::size_t bufferBytes) const
+std::vector<std::string> sectionsOf(const Document& doc, std::size_t bufferBytes)
 {
     std::vector<std::string> names;
-    const Document doc = Document::load(m_path);
     std::size_t used = 0;
     bool full = false;
     for (const Line& line : doc.lines()) {
@@ -253,6 +251,45 @@ std::vector<std::string> IniFile::sections(std::size_t bufferBytes) const
             break;
     }
     return names;
+}
+
+} // namespace
+
+std::vector<std::string> IniFile::keys(std::string_view section, std::size_t bufferBytes) const
+{
+    const Document doc = Document::load(m_path);
+    const auto header = doc.findSection(trimIniBlanks(section));
+    return header ? keysAt(doc, *header, bufferBytes) : std::vector<std::string>();
+}
+
+std::vector<std::string> IniFile::sections(std::size_t bufferBytes) const
+{
+    return sectionsOf(Document::load(m_path), bufferBytes);
+}
+
+std::vector<IniSectionKeys> IniFile::outline(std::size_t bufferBytes) const
+{
+    const Document doc = Document::load(m_path);
+    std::vector<IniSectionKeys> listed;
+    for (std::string& name : sectionsOf(doc, bufferBytes))
+        listed.push_back({ std::move(name), {} });
+    // A name is read from its first section (letter case ignored); one pass finds them all.
+    std::unordered_map<std::string, std::size_t> firstHeader;
+    for (const IniSectionKeys& section : listed)
+        firstHeader.emplace(foldCase(section.name), doc.lines().size());
+    std::size_t unfound = firstHeader.size();
+    for (std::size_t i = 0; i < doc.lines().size() && unfound > 0; ++i) {
+        if (doc.lines()[i].kind != Line::Kind::Section)
+            continue;
+        const auto it = firstHeader.find(foldCase(doc.lines()[i].name));
+        if (it != firstHeader.end() && it->second == doc.lines().size()) {
+            it->second = i;
+            --unfound;
+        }
+    }
+    for (IniSectionKeys& section : listed)
+        section.keys = keysAt(doc, firstHeader.at(foldCase(section.name)), bufferBytes);
+    return listed;
 }
 
 bool IniFile::deleteKey(std::string_view section, std::string_view key)

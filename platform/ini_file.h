@@ -29,6 +29,12 @@ namespace hc::platform {
 //
 // One object per file path; it holds no contents, so several objects on the
 // same path see each other's changes.
+// One section as listed, with its key names (see IniFile::outline).
+struct IniSectionKeys {
+    std::string name;
+    std::vector<std::string> keys;
+};
+
 class IniFile {
 public:
     // The buffer size the system's list calls used, in GBK bytes.
@@ -61,6 +67,11 @@ public:
 
     // Section names in file order, with the same buffer rule.
     std::vector<std::string> sections(std::size_t bufferBytes = kListBufferBytes) const;
+
+    // sections() with the keys() of each, from one reading of the file: what a
+    // tree of all sections and their keys needs, without reading a large file
+    // once per section.
+    std::vector<IniSectionKeys> outline(std::size_t bufferBytes = kListBufferBytes) const;
 
     // Removes the first line of the key in the section.
     bool deleteKey(std::string_view section, std::string_view key);

@@ -54,6 +54,16 @@ enum class OpenStatus {
 // A short English description for logs and the command line.
 std::string_view describe(OpenStatus status);
 
+// After an open refused as NotAStore or Mismatched: the file of the pair that is
+// damaged, if one is. A file of this program's whose pages cannot all be read is
+// damaged; so is a database file that is not readable beside a sound companion.
+enum class DamagedFile { None, Database, Companion };
+DamagedFile damagedFileOf(const std::filesystem::path& edb);
+
+// Why an open failed, in English for the command line: the missing or damaged
+// file is named, otherwise describe(status).
+std::string openFailureText(OpenStatus status, const std::filesystem::path& edb);
+
 // A field value. Blank: 0, false, "", no date (monostate), no bytes.
 using Value
     = std::variant<std::monostate, std::int32_t, bool, std::string, DateTime, std::vector<std::uint8_t>>;

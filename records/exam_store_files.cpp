@@ -486,6 +486,8 @@ OpenStatus ExamStore::open(const fs::path& edb)
         break;
     case PairState::Mismatched:
         return OpenStatus::Mismatched;
+    case PairState::Unreadable:
+        return OpenStatus::NotAStore;
     case PairState::Unmarked:
         if ((rc = impl->exec("BEGIN IMMEDIATE")) != SQLITE_OK)
             return statusOf(rc);

@@ -3,6 +3,7 @@
 #include "platform/gbk_text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hc::records {
 
@@ -11,6 +12,20 @@ namespace {
 using platform::removeAllSpaces;
 
 constexpr std::string_view kDash = "—";
+
+// C0 controls, DEL and the C1 controls U+0080..U+009F (UTF-8 C2 80..C2 9F).
+bool hasControlCharacter(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F
+            && static_cast<unsigned char>(text[i + 1]) >= 0x80)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -45,15 +60,47 @@ ExamRecord examinationRecord(const Examination& typed)
     if (caption != kAddressCaptions.end())
         r.addressKind = static_cast<std::int32_t>(caption - kAddressCaptions.begin());
     r.address = removeAllSpaces(typed.address);
-    r.findings = typed.findings;
-    r.impression = typed.impression;
-    r.notes = typed.notes;
+    r.findings = withCrLfBreaks(typed.findings);
+    r.impression = withCrLfBreaks(typed.impression);
+    r.notes = withCrLfBreaks(typed.notes);
     r.time = typed.time;
     r.referringDoctor = removeAllSpaces(typed.referringDoctor);
     r.examiningDoctor = removeAllSpaces(typed.examiningDoctor);
     r.department = removeAllSpaces(typed.department);
     r.picture = typed.jpeg;
     return r;
+}
+
+std::optional<ParticularFault> particularFault(const Examination& typed)
+{
+    const std::pair<Field, const std::string*> shortFields[]
+        = { { Field::Name, &typed.name }, { Field::Age, &typed.age }, { Field::Address, &typed.address },
+              { Field::Department, &typed.department }, { Field::ReferringDoctor, &typed.referringDoctor },
+              { Field::ExaminingDoctor, &typed.examiningDoctor } };
+    for (const auto& [field, text] : shortFields) {
+        if (hasControlCharacter(*text))
+            return ParticularFault { field, ParticularFault::Kind::ControlCharacter };
+        if (field == Field::Name && removeAllSpaces(*text).size() > kMaxNameBytes)
+            return ParticularFault { field, ParticularFault::Kind::TooLong };
+    }
+    return std::nullopt;
+}
+
+std::string withCrLfBreaks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += "\r\n";
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 } // namespace hc::records

@@ -7,7 +7,9 @@
 
 #include "records/exam_record.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +40,28 @@ std::string monthItemName(const DateTime& time);
 std::string examItemName(const DateTime& time, std::string_view name);
 
 // The examination record of these particulars: every field but 项目编号,
-// 项目索引 and 父项索引, which the save gives it.
+// 项目索引 and 父项索引, which the save gives it. Line breaks of the report
+// texts are stored as CR LF, the way the composers write them, whether they
+// were typed as LF, CR or CR LF.
 ExamRecord examinationRecord(const Examination& typed);
+
+// The longest 姓名 stored, in UTF-8 bytes (spaces removed): it names the
+// patient's picture folder and files, which file systems limit to 255 bytes.
+inline constexpr std::size_t kMaxNameBytes = 255;
+
+// Why a short particular (姓名, 年龄, 地址, 送检科室, 送检医师, 检查医师) cannot be
+// stored: a control character (tab, line break, NUL...) has no place in a
+// one-line field, and an over-long 姓名 cannot name a folder.
+struct ParticularFault {
+    enum class Kind { ControlCharacter, TooLong };
+    Field field = Field::Name;
+    Kind kind = Kind::ControlCharacter;
+};
+
+// The first fault of the short particulars, in form order; nothing when all can be stored.
+std::optional<ParticularFault> particularFault(const Examination& typed);
+
+// The text with every line break (LF, CR or CR LF) written as CR LF.
+std::string withCrLfBreaks(std::string_view text);
 
 } // namespace hc::records

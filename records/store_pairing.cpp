@@ -16,22 +16,32 @@ std::string tableOf(std::string_view schema)
     return std::string(schema) + "." + std::string(kPairTable);
 }
 
-// nullopt: no identity table; an empty vector: a table without a sound identity.
-std::optional<std::vector<unsigned char>> identityOf(sqlite3* db, std::string_view schema)
+// nullopt: no identity table; an empty vector: a table without a sound
+// identity; `damaged` set: SQLite could not read it (a damaged page).
+std::optional<std::vector<unsigned char>> identityOf(sqlite3* db, std::string_view schema, bool& damaged)
 {
     sql::Statement exists(db,
         "SELECT count(*) FROM " + std::string(schema) + ".sqlite_master WHERE type = 'table' AND name = '配对'");
-    if (!exists.ok() || exists.step() != SQLITE_ROW)
+    int rc = exists.ok() ? exists.step() : exists.prepareResult();
+    if (rc != SQLITE_ROW) {
+        damaged = true;
         return std::vector<unsigned char> {};
+    }
     if (exists.columnInt(0) == 0)
         return std::nullopt;
     sql::Statement read(db, "SELECT \"标识\" FROM " + tableOf(schema));
-    if (!read.ok() || read.step() != SQLITE_ROW)
+    rc = read.ok() ? read.step() : read.prepareResult();
+    if (rc != SQLITE_ROW) {
+        damaged = rc != SQLITE_DONE;
         return std::vector<unsigned char> {};
+    }
     // Copied before the next step: that step frees the column's bytes.
     const auto bytes = read.columnBlob(0);
     std::vector<unsigned char> identity(bytes.begin(), bytes.end());
-    if (identity.size() != kIdentityBytes || read.step() != SQLITE_DONE)
+    rc = read.step();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        damaged = true;
+    if (identity.size() != kIdentityBytes || rc != SQLITE_DONE)
         return std::vector<unsigned char> {};
     return identity;
 }
@@ -40,8 +50,11 @@ std::optional<std::vector<unsigned char>> identityOf(sqlite3* db, std::string_vi
 
 PairState pairState(sqlite3* db, std::string_view mainSchema, std::string_view companionSchema)
 {
-    const auto main = identityOf(db, mainSchema);
-    const auto companion = identityOf(db, companionSchema);
+    bool damaged = false;
+    const auto main = identityOf(db, mainSchema, damaged);
+    const auto companion = identityOf(db, companionSchema, damaged);
+    if (damaged)
+        return PairState::Unreadable;
     if (!main && !companion)
         return PairState::Unmarked;
     if (main && companion && !main->empty() && *main == *companion)

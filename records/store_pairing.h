@@ -20,10 +20,12 @@ enum class PairState {
     Matched, // the same identity in both files
     Unmarked, // no identity in either (a pair from an older version)
     Mismatched, // different identities, or one file has one and the other none
+    Unreadable, // a file's identity cannot be read: that file is damaged
 };
 
 // Compares the identities of the two attached schemas (quoted names, e.g.
-// "main" and "\"附属\""). Unreadable identities count as mismatched.
+// "main" and "\"附属\""). An identity that cannot be read for damage is told
+// as such, not as a file of another pair; a malformed one counts as mismatched.
 PairState pairState(sqlite3* db, std::string_view mainSchema, std::string_view companionSchema);
 
 // Writes a fresh identity into both schemas; call inside a write transaction.

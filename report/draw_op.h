@@ -8,13 +8,15 @@
 // painter draws the same list onto a printer page, a PDF and the exported
 // picture. Coordinates are the form's own units (hundredths of a millimetre
 // from the page origin on paper, pixels in the exported picture); sizes are
-// in points. Positions are the top-left corners of texts and boxes.
+// in points, whole as the sheet lays them down and fractional (10.5) where a
+// text steps down to fit its place. Positions are the top-left corners of
+// texts and boxes.
 namespace hc::report {
 
 struct TextOp {
     int x = 0;
     int y = 0;
-    int size = 0;
+    double size = 0;
     bool bold = false;
     std::string text;
     bool operator==(const TextOp&) const = default;
@@ -24,7 +26,7 @@ struct TextOp {
 struct WrappedOp {
     int x = 0;
     int y = 0;
-    int size = 0;
+    double size = 0;
     int width = 0; // the wrap width in GBK bytes
     std::vector<std::string> lines;
     bool operator==(const WrappedOp&) const = default;

@@ -14,6 +14,16 @@ std::string exportNameStem(std::string_view patientName)
     }
     for (std::size_t at; (at = stem.find("..")) != std::string::npos;)
         stem.erase(at, 2);
+    // A file name holds at most 255 bytes; the number and ".jpg" need up to 10
+    // of them. A longer name is cut at a whole character.
+    std::size_t kept = 0;
+    while (kept < stem.size()) {
+        const std::size_t next = kept + platform::utf8CharLength(std::string_view(stem).substr(kept));
+        if (next > kMaxExportStemBytes)
+            break;
+        kept = next;
+    }
+    stem.resize(kept);
     return stem;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,9 +9,13 @@
 // number, ".jpg".
 namespace hc::report {
 
-// The patient's name as it may stand in a file name: spaces removed, and
-// nothing that could lead out of the folder (path separators, "..", control
-// characters).
+// The longest stem, in bytes, so that stem + number + ".jpg" stays within the
+// 255 bytes a file name may have.
+inline constexpr std::size_t kMaxExportStemBytes = 245;
+
+// The patient's name as it may stand in a file name: spaces removed, nothing
+// that could lead out of the folder (path separators, "..", control
+// characters), and cut to kMaxExportStemBytes at a whole character.
 std::string exportNameStem(std::string_view patientName);
 
 // folder / (stem + n + ".jpg") for the smallest n from 1 upward for which no

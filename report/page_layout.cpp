@@ -278,4 +278,43 @@ DrawOps layoutPage(const PageSources& s, PageForm form)
     return ops;
 }
 
+SheetRooms sheetRooms(PageForm form)
+{
+    const FormGeometry& g = geometryOf(form);
+    // A hair of white between a value and the label after it on paper; a
+    // pixel is already the least there is in the picture.
+    const int gap = form == PageForm::Export ? 0 : 10;
+    SheetRooms r;
+    const int y = g.particularsY;
+    r.lines = {
+        { g.name.x, g.name.y, g.sexLabel.x - gap },
+        { g.sex.x, g.sex.y, g.ageLabel.x - gap },
+        { g.age.x, g.age.y, g.captionLabel.x - gap },
+        { g.address4X, y, g.department4Label.x - gap },
+        { g.address6X, y, g.department6Label.x - gap },
+        { g.address4X + g.departmentOffset, y, g.department4Line.to },
+        { g.address6X + g.departmentOffset, y, g.department6Line.to },
+        { g.date.x, g.date.y, g.referringLabel.x - gap },
+        { g.referring.x, g.referring.y, g.examiningLabel.x - gap },
+        { g.examining.x, g.examining.y, g.examiningLine.to },
+        { g.examiningRecord.x, g.examiningRecord.y, g.examiningLine.to },
+    };
+    r.findings = { g.findings.x, g.findings.y, g.impressionLabel.y, g.labelSize, g.findingsLabel.y, "超声所见：" };
+    r.impression = { g.impression.x, g.impression.y, g.notesLabel.y, g.labelSize, g.impressionLabel.y, "超声提示：" };
+    r.notes = { g.notes.x, g.notes.y, g.dateLabel.y, g.labelSize, g.notesLabel.y, "备注：" };
+    r.titleY = g.titleY;
+    r.particularsY = y;
+    r.underlineY = g.underlineY;
+    r.captionSize = g.labelSize;
+    r.continuedY = g.picture.y;
+    if (form == PageForm::Export) {
+        r.pageBottom = kExportHeight;
+    } else {
+        // A continuation page keeps a margin at the foot like the first page's.
+        const PaperGeometry paper = paperGeometry(form);
+        r.pageBottom = paper.height - paper.topMargin - 1500;
+    }
+    return r;
+}
+
 } // namespace hc::report

@@ -1,7 +1,11 @@
 #include "report/page_painter.h"
 
+#include "platform/gbk_text.h"
 #include "platform/imaging.h"
+#include "report/font_measure.h"
 #include "report/page_layout.h"
+#include "report/pdf_fonts.h"
+#include "report/sheet_fitting.h"
 
 #include <QFile>
 #include <QFont>
@@ -9,6 +13,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +26,9 @@ constexpr double kHundredthsPerInch = 2540.0;
 constexpr double kScreenDpi = 96.0;
 constexpr int kPdfResolution = 1200;
 
-QFont fontFor(int points, bool bold, const PageTarget& t)
+QFont fontFor(double points, bool bold, const PageTarget& t)
 {
-    QFont font(reportFontFamily());
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(points * t.pixelsPerPoint))));
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::PreferAntialias);
-    return font;
+    return pageFont(points, bold, t.pixelsPerPoint);
 }
 
 // Line breaks left inside a line are the writer's lone CR or LF; they draw nothing.
@@ -39,11 +40,15 @@ QString drawable(const std::string& utf8)
     return s;
 }
 
-// The sheet's positions are the tops of the texts as drawn by a face whose
-// cell is its em box; Noto's cell reaches higher, so texts hang from the top
-// of the ideographic em box (0.88 em above the baseline) instead.
-constexpr double kEmBoxAscent = 0.88;
+// The face's small sizes carry hinted metrics whose line spacing can be less
+// than the lines' own height; the lines never reach into each other.
+double lineSpacingOf(const QFontMetricsF& fm)
+{
+    return std::max(fm.lineSpacing(), fm.ascent() + fm.descent());
+}
 
+// The sheet's positions are the tops of the texts: they hang from the top of
+// the ideographic em box, not from the face's ascent.
 double ascentOf(const QFont& font)
 {
     return font.pixelSize() * kEmBoxAscent;
@@ -75,10 +80,13 @@ public:
         const QFont font = fontFor(op.size, false, m_t);
         m_p.setFont(font);
         const QFontMetricsF fm(font, m_p.device());
+        const double spacing = m_t.paper
+            ? FontMeasure(PageForm::Paper16k).lineMetrics(op.size).spacing * m_t.scaleY
+            : lineSpacingOf(fm);
         QPointF line = at(op.x, op.y) + QPointF(0, ascentOf(font));
         for (const std::string& text : op.lines) {
             m_p.drawText(line, drawable(text));
-            line.ry() += fm.lineSpacing();
+            line.ry() += spacing;
         }
     }
     void operator()(const LineOp& op)
@@ -106,12 +114,27 @@ private:
     const PageTarget& m_t;
 };
 
-} // namespace
-
-QString reportFontFamily()
+// Mends the fonts of the written PDF in place (pdf_fonts.h).
+bool mendFonts(const QString& name, const std::vector<DrawnFace>& faces, QString* error)
 {
-    return QStringLiteral("Noto Sans CJK SC");
+    QFile pdf(name);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return true; // written; only its fonts stay as Qt left them
+    const QByteArray written = pdf.readAll();
+    pdf.close();
+    const std::string mended = withReadableFonts(written.toStdString(), faces);
+    if (mended == written.toStdString())
+        return true;
+    if (!pdf.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || pdf.write(mended.data(), static_cast<qint64>(mended.size())) != static_cast<qint64>(mended.size())) {
+        if (error)
+            *error = pdf.errorString();
+        return false;
+    }
+    return true;
 }
+
+} // namespace
 
 PageTarget paperTarget(PageForm form, double dpiX, double dpiY)
 {
@@ -121,6 +144,7 @@ PageTarget paperTarget(PageForm form, double dpiX, double dpiY)
     t.scaleY = dpiY / kHundredthsPerInch;
     t.origin = QPointF(paper.leftMargin * t.scaleX, paper.topMargin * t.scaleY);
     t.pixelsPerPoint = dpiY / 72.0;
+    t.paper = true;
     return t;
 }
 
@@ -167,13 +191,49 @@ QImage renderPaperPicture(PageForm form, const DrawOps& ops, const PageImages& i
     return picture;
 }
 
-std::vector<std::uint8_t> encodeExportJpeg(const QImage& picture)
+std::vector<std::uint8_t> encodeExportJpeg(const QImage& picture, int dpi)
 {
-    return platform::encodeJpeg(platform::fromQImage(picture), 100);
+    return platform::encodeJpeg(platform::fromQImage(picture), 100, { dpi, true });
+}
+
+int pictureDpi(PageForm form)
+{
+    return form == PageForm::Export ? static_cast<int>(kScreenDpi) : 100;
+}
+
+QString sheetNotice(const std::vector<DrawOps>& pages, bool cutShort)
+{
+    QStringList notes;
+    if (cutShort)
+        notes << QStringLiteral("报告内容过长，导出图片中已截断");
+    std::vector<std::string> texts;
+    for (const DrawOps& page : pages) {
+        std::vector<std::string> more = textsOf(page);
+        texts.insert(texts.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    const QString missing = unprintableCharacters(texts);
+    if (!missing.isEmpty())
+        notes << QStringLiteral("以下字符无法打印：") + missing;
+    return notes.join(QStringLiteral("；"));
+}
+
+QString documentTitle(const PageSources& sources)
+{
+    const QString name = QString::fromStdString(platform::removeAllSpaces(sources.name));
+    const QString title = QString::fromStdString(sources.title);
+    if (name.isEmpty())
+        return title;
+    return title.isEmpty() ? name : title + QStringLiteral(" ") + name;
 }
 
 bool writePdf(const std::filesystem::path& file, PageForm form, const DrawOps& ops, const PageImages& images,
     QString* error)
+{
+    return writePdf(file, form, std::vector<DrawOps> { ops }, images, QString(), error);
+}
+
+bool writePdf(const std::filesystem::path& file, PageForm form, const std::vector<DrawOps>& pages,
+    const PageImages& images, const QString& title, QString* error)
 {
     const QString name = QString::fromStdString(file.string());
     {
@@ -188,6 +248,7 @@ bool writePdf(const std::filesystem::path& file, PageForm form, const DrawOps& o
     QPdfWriter writer(name);
     writer.setResolution(kPdfResolution);
     writer.setCreator(QStringLiteral("hcultws"));
+    writer.setTitle(title);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     PageTarget target;
     if (form == PageForm::Export) {
@@ -207,8 +268,14 @@ bool writePdf(const std::filesystem::path& file, PageForm form, const DrawOps& o
             *error = QStringLiteral("cannot write the PDF");
         return false;
     }
-    paintPage(painter, ops, images, target);
-    return painter.end();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !writer.newPage())
+            break;
+        paintPage(painter, pages[i], images, target);
+    }
+    if (!painter.end())
+        return false;
+    return mendFonts(name, fallbackFacesOf(pages), error);
 }
 
 } // namespace hc::report

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/draw_op.h"
+#include "report/page_face.h"
 #include "report/page_sources.h"
 
 #include <QImage>
@@ -31,6 +32,8 @@ struct PageTarget {
     double scaleY = 1;
     QPointF origin; // device position of the form's origin
     double pixelsPerPoint = 96.0 / 72.0; // device pixels per point of font size
+    // Paper: wrapped lines lie where the fitting measured them, at any resolution.
+    bool paper = false;
 };
 
 // A printed form (16开 or A4) on a device of this resolution whose (0, 0) is
@@ -40,9 +43,6 @@ PageTarget paperTarget(PageForm form, double dpiX, double dpiY);
 // The exported picture: pixels are units, fonts at the screen's 96 dpi.
 PageTarget exportTarget();
 
-// The face of every text on the sheet.
-QString reportFontFamily();
-
 void paintPage(QPainter& painter, const DrawOps& ops, const PageImages& images, const PageTarget& target);
 
 // The exported page: 570 × 770, cleared to white, then drawn.
@@ -51,13 +51,31 @@ QImage renderExportPicture(const DrawOps& ops, const PageImages& images);
 // A printed form drawn on a white picture of the whole paper at this resolution.
 QImage renderPaperPicture(PageForm form, const DrawOps& ops, const PageImages& images, double dpi);
 
-// A JPEG of the picture at quality 100; empty on failure.
-std::vector<std::uint8_t> encodeExportJpeg(const QImage& picture);
+// The resolution a picture of the form is drawn at: 100 dpi for the paper
+// forms, 96 for the exported picture.
+int pictureDpi(PageForm form);
 
-// The sheet as a one-page PDF: a printed form on its paper size, the export
-// form on a page of 570 × 770 pixels at 96 dpi. False with a reason when the
-// file cannot be written.
+// A JPEG of the picture at quality 100 without chroma subsampling, saying it
+// has this resolution; empty on failure.
+std::vector<std::uint8_t> encodeExportJpeg(const QImage& picture, int dpi = 96);
+
+// The sheet as a PDF: a printed form on its paper size, the export form on a
+// page of 570 × 770 pixels at 96 dpi; one page of operations after the other.
+// The document's title is `title`. False with a reason when the file cannot
+// be written.
+bool writePdf(const std::filesystem::path& file, PageForm form, const std::vector<DrawOps>& pages,
+    const PageImages& images, const QString& title, QString* error = nullptr);
+// A one-page sheet without a title.
 bool writePdf(const std::filesystem::path& file, PageForm form, const DrawOps& ops, const PageImages& images,
     QString* error = nullptr);
+
+// What the hint line says when a sheet is printed, previewed or exported: the
+// characters no installed face has, and that the exported picture cut a block
+// short. Empty when all is well.
+QString sheetNotice(const std::vector<DrawOps>& pages, bool cutShort);
+
+// The document title of a sheet's PDF and print job: the report title and the
+// patient's name.
+QString documentTitle(const PageSources& sources);
 
 } // namespace hc::report

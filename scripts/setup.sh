@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libjpeg62-turbo-dev libgif-dev libsodium-dev libchm-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev python3-xlrd python3-openpyxl
-  libx11-dev jq fonts-noto-cjk qt6-translations-l10n xvfb xauth
+  libx11-dev jq fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
   ffmpeg
 )

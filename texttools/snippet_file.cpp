@@ -239,6 +239,11 @@ std::vector<std::string> SnippetFile::keys(std::string_view section) const
     return m_ini.keys(section);
 }
 
+std::vector<platform::IniSectionKeys> SnippetFile::outline() const
+{
+    return m_ini.outline();
+}
+
 std::string SnippetFile::value(std::string_view section, std::string_view key) const
 {
     return m_ini.read(section, key);

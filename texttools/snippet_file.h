@@ -68,6 +68,8 @@ public:
     // ---- reading (through the INI store; lists within 255 bytes)
     std::vector<std::string> sections() const;
     std::vector<std::string> keys(std::string_view section) const;
+    // Every listed section with its listed keys, from one reading of the file.
+    std::vector<platform::IniSectionKeys> outline() const;
     std::string value(std::string_view section, std::string_view key) const; // empty when missing
     bool hasKey(std::string_view section, std::string_view key) const;
     SnippetHealth health() const;

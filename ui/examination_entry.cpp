@@ -8,6 +8,7 @@
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
+#include "ui/form_widgets.h"
 #include "ui/num_lock.h"
 #include "ui/picture_canvas.h"
 #include "ui/prompter.h"
@@ -49,16 +50,6 @@ QAction* addMenuItem(QMenu* menu, const QString& text)
     QAction* action = menu->addAction(text);
     action->setObjectName(text);
     return action;
-}
-
-// Adds a learned name to a list box without changing what the box shows.
-void addKeepingText(QComboBox* box, const QString& item)
-{
-    const QString shown = box->currentText();
-    const int index = box->currentIndex();
-    box->addItem(item);
-    box->setCurrentIndex(index);
-    box->setEditText(shown);
 }
 
 bool isButton(QEvent* event, QEvent::Type type, Qt::MouseButton button)
@@ -114,6 +105,8 @@ ExaminationEntry::ExaminationEntry(const ControlFactory& f, DiagnosisPage& page,
     // The list of departments is a pop-up window of its own; its showing marks "before the list opened".
     m_department->view()->window()->installEventFilter(this);
 
+    for (const Field field : { Field::Name, Field::Age, Field::Address })
+        clearOnDoubleClick(qobject_cast<QLineEdit*>(m_form.control(field)));
     connect(m_department->lineEdit(), &QLineEdit::textEdited, this, &ExaminationEntry::onDepartmentTyped);
     connect(m_department, &QComboBox::activated, this, &ExaminationEntry::onDepartmentPicked);
     m_form.onAnyChange(this, [this] { markChanged(); });
@@ -241,6 +234,10 @@ bool ExaminationEntry::save()
     letMessagesRun();
     records::ExamStore& store = m_session.store();
     records::Examination typed = m_form.read();
+    if (const auto fault = records::particularFault(typed)) {
+        refuseParticular(*fault, typed);
+        return false;
+    }
     const platform::RgbImage& composition = m_session.reportPictures().composition;
     if (!composition.isNull())
         typed.jpeg = platform::encodeJpeg(composition, kReportPictureQuality);
@@ -271,11 +268,11 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
     // A department seen for the first time, with the doctor who sent the patient.
     if (!department.empty() && !settings.hasDepartment(department)) {
         settings.addDepartment(department);
-        addKeepingText(m_department, QString::fromStdString(department));
+        addItemKeepingText(m_department, QString::fromStdString(department));
         emit departmentLearned(QString::fromStdString(department));
         if (!referring.empty()) {
             settings.addReferringDoctor(department, referring);
-            addKeepingText(m_referringDoctor, QString::fromStdString(referring));
+            addItemKeepingText(m_referringDoctor, QString::fromStdString(referring));
             emit referringDoctorLearned(QString::fromStdString(department), QString::fromStdString(referring));
         }
     }
@@ -284,15 +281,35 @@ void ExaminationEntry::learnNames(const records::Examination& typed)
         const std::vector<std::string> known = settings.referringDoctors(department);
         if (std::find(known.begin(), known.end(), referring) == known.end()) {
             settings.addReferringDoctor(department, referring);
-            addKeepingText(m_referringDoctor, QString::fromStdString(referring));
+            addItemKeepingText(m_referringDoctor, QString::fromStdString(referring));
             emit referringDoctorLearned(QString::fromStdString(department), QString::fromStdString(referring));
         }
     }
     if (!examining.empty() && !settings.hasExaminingDoctor(examining)) {
         settings.addExaminingDoctor(examining);
-        addKeepingText(m_examiningDoctor, QString::fromStdString(examining));
+        addItemKeepingText(m_examiningDoctor, QString::fromStdString(examining));
         emit examiningDoctorLearned(QString::fromStdString(examining));
     }
+}
+
+void ExaminationEntry::refuseParticular(
+    const records::ParticularFault& fault, const records::Examination& typed)
+{
+    // The address box is named by the caption it stands under (地址, 住院号...).
+    const std::string_view caption = fault.field == Field::Address && !typed.addressCaption.empty()
+        ? std::string_view(typed.addressCaption)
+        : records::nameOf(fault.field);
+    const QString what = qs(caption);
+    const QString text = fault.kind == records::ParticularFault::Kind::TooLong
+        ? QStringLiteral("%1太长：最多%2字节（约%3个汉字），请缩短后再点击<记录备案>。")
+              .arg(what)
+              .arg(records::kMaxNameBytes)
+              .arg(records::kMaxNameBytes / 3)
+        : QStringLiteral("%1中含有控制字符（如制表符、换行符），请删除后再点击<记录备案>。").arg(what);
+    m_prompter.inform(m_page.window(), QStringLiteral("提示"),
+        QStringLiteral("本次检查没有存入数据库。\r\n") + text, Prompter::Icon::Warning);
+    if (QWidget* box = m_form.control(fault.field))
+        box->setFocus();
 }
 
 void ExaminationEntry::reportFailure()

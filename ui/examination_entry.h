@@ -85,6 +85,7 @@ private:
     void refillReferringDoctors(const QString& departmentText);
     void showPaperHint();
     void learnNames(const records::Examination& typed);
+    void refuseParticular(const records::ParticularFault& fault, const records::Examination& typed);
     void reportFailure();
 
     const ControlFactory& m_factory;

@@ -2,10 +2,41 @@
 
 #include "ui/report_text_lines.h"
 
+#include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 namespace hc::ui {
+
+namespace {
+
+class DoubleClickClears final : public QObject {
+public:
+    explicit DoubleClickClears(QLineEdit* box)
+        : QObject(box)
+        , m_box(box)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_box && event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_box->clear();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_box;
+};
+
+} // namespace
 
 void setUpDateBox(QDateTimeEdit* box)
 {
@@ -39,6 +70,35 @@ void applyAddressGeometry(const AddressGeometry& g, QWidget* label, QWidget* edi
     if (g.departmentBoxWidth >= 0)
         d.setWidth(g.departmentBoxWidth);
     departmentBox->setGeometry(d);
+}
+
+void clearOnDoubleClick(QLineEdit* box)
+{
+    box->installEventFilter(new DoubleClickClears(box));
+}
+
+void addItemKeepingText(QComboBox* box, const QString& item)
+{
+    // Nothing the user sees changes, so nothing is announced as a change of the form.
+    const QSignalBlocker quiet(box);
+    const QString shown = box->currentText();
+    const int index = box->currentIndex();
+    box->addItem(item);
+    box->setCurrentIndex(index);
+    box->setEditText(shown);
+}
+
+void removeItemKeepingText(QComboBox* box, int position)
+{
+    if (position < 0 || position >= box->count())
+        return;
+    const QSignalBlocker quiet(box);
+    const QString shown = box->currentText();
+    const int index = box->currentIndex();
+    box->removeItem(position);
+    // The items after the removed one move up; the box keeps its text either way.
+    box->setCurrentIndex(index == position ? -1 : index > position ? index - 1 : index);
+    box->setEditText(shown);
 }
 
 } // namespace hc::ui

@@ -99,6 +99,15 @@ LoginPage::LoginPage(const ControlFactory& f, app::ProgramSession& session, Prom
     m_upgradeLabel->hide();
 
     m_password->installEventFilter(this);
+    // Whatever is typed is masked, also when the box was reached without a click
+    // (the hint shown while no password is set goes with the first key).
+    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_password->echoMode() == QLineEdit::Password)
+            return;
+        m_password->setEchoMode(QLineEdit::Password);
+        if (text.startsWith(noPasswordText()))
+            m_password->setText(text.mid(noPasswordText().size()));
+    });
     connect(m_login, &QPushButton::clicked, this, &LoginPage::logIn);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginPage::onPasswordEnter);
     connect(m_new, &QPushButton::clicked, this, &LoginPage::newDatabase);
@@ -129,6 +138,14 @@ void LoginPage::showDatabasePath(const QString& path)
 {
     m_database->setText(path);
     m_database->setCursorPosition(0);
+}
+
+void LoginPage::clearPasswordBox()
+{
+    // From the first login on the box only ever takes the password (page 0 locks
+    // the other pages again), so it stays masked even while none is set.
+    m_password->clear();
+    m_password->setEchoMode(QLineEdit::Password);
 }
 
 void LoginPage::focusPasswordBox()
@@ -201,9 +218,15 @@ void LoginPage::choosePassword()
     if (!dialog.chosenPassword())
         return;
     const QString password = *dialog.chosenPassword();
+    if (!m_settings.setPassword(password.toStdString())) {
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("设置登录密码失败：无法生成密码摘要（可能是内存不足）。\r\n"
+                                         "目前仍未设登录密码，可到设置页再设置。"),
+                          Prompter::Icon::Warning);
+        return;
+    }
     m_password->setText(password);
     m_password->setEchoMode(QLineEdit::Password);
-    m_settings.setPassword(password.toStdString());
 }
 
 void LoginPage::browseDatabase()
@@ -223,7 +246,7 @@ bool LoginPage::passwordAccepted(const QString& entered) const
 void LoginPage::unlockAgain(const QString& entered)
 {
     if (passwordAccepted(entered)) {
-        m_password->clear();
+        clearPasswordBox();
         m_host.unlockPages();
         return;
     }
@@ -275,6 +298,21 @@ void LoginPage::logIn()
         return;
     }
     switch (openForUse(path)) {
+    case OpenResult::DatabaseDamaged:
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("数据库文件已损坏，其中部分内容无法读取：\r\n%1\r\n"
+                                         "请不要在原处新建同名数据库把它覆盖；请用备份替换此文件，"
+                                         "或点击浏览按钮指定其他数据库。")
+                              .arg(path),
+                          Prompter::Icon::Warning);
+        return;
+    case OpenResult::CompanionDamaged:
+        m_prompter.inform(window(), kTitle,
+                          QStringLiteral("数据库的附属文件（.edt，存放报告图片）已损坏，其中部分内容无法读取：\r\n%1\r\n"
+                                         "请用备份替换此文件，或点击浏览按钮指定其他数据库。")
+                              .arg(QString::fromStdString(records::ExamStore::companionPath(fsPath(path)).string())),
+                          Prompter::Icon::Warning);
+        return;
     case OpenResult::Mismatched:
         m_prompter.inform(window(), kTitle,
                           QStringLiteral("数据库的附属文件（.edt）与此数据库不配套！\r\n"
@@ -294,7 +332,7 @@ void LoginPage::logIn()
         break;
     }
 
-    m_password->clear();
+    clearPasswordBox();
     m_firstUse->hide();
     m_databaseLabel->hide();
     m_database->hide();
@@ -313,7 +351,18 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
     // for a large file.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const records::OpenStatus status = m_store.open(fsPath(path));
+    // A damaged file is named as such: the general message would advise making a new
+    // database, and a mismatch would blame a file that is only damaged. Finding the
+    // damaged file reads it whole.
+    const records::DamagedFile damaged
+        = status == records::OpenStatus::NotAStore || status == records::OpenStatus::Mismatched
+        ? records::damagedFileOf(fsPath(path))
+        : records::DamagedFile::None;
     QApplication::restoreOverrideCursor();
+    if (damaged == records::DamagedFile::Database)
+        return OpenResult::DatabaseDamaged;
+    if (damaged == records::DamagedFile::Companion)
+        return OpenResult::CompanionDamaged;
     if (status == records::OpenStatus::Mismatched)
         return OpenResult::Mismatched;
     if (status != records::OpenStatus::Ok)

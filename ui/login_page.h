@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class OpenResult { Opened, Failed, Mismatched, Declined };
+    enum class OpenResult { Opened, Failed, Mismatched, DatabaseDamaged, CompanionDamaged, Declined };
 
     OpenResult openForUse(const QString& path);
     void explainCreateRefusal(const QString& path);
@@ -65,6 +65,7 @@ private:
     void onPasswordEnter();
     void choosePassword();
     void showDatabasePath(const QString& path);
+    void clearPasswordBox();
 
     app::ProgramSession& m_session;
     app::Settings& m_settings;

@@ -13,6 +13,7 @@
 #include "ui/glyph_warm_up.h"
 #include "ui/help_tab_page.h"
 #include "ui/examination_entry.h"
+#include "ui/form_widgets.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
 #include "ui/quick_template_panel.h"
@@ -176,6 +177,9 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     setUpFromSettings();
     placeOnScreen();
     m_pages->setCurrentIndex(LoginTab);
+    // The window opens on the login page: typing starts in its password box,
+    // not in a box of a page that cannot be used yet.
+    m_loginPage->focusPasswordBox();
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::onPageChanged);
 }
 
@@ -209,24 +213,24 @@ void MainWindow::connectSettingsPage()
     SettingsPage* page = m_settingsPage;
     DiagnosisPage* entry = m_diagnosisPage;
     connect(page, &SettingsPage::examiningDoctorAdded, this,
-        [entry](const QString& name) { entry->examiningDoctorBox()->addItem(name); });
+        [entry](const QString& name) { addItemKeepingText(entry->examiningDoctorBox(), name); });
     connect(page, &SettingsPage::examiningDoctorRemoved, this,
-        [entry](int position) { entry->examiningDoctorBox()->removeItem(position); });
+        [entry](int position) { removeItemKeepingText(entry->examiningDoctorBox(), position); });
     connect(page, &SettingsPage::departmentAdded, this,
-        [entry](const QString& name) { entry->departmentBox()->addItem(name); });
+        [entry](const QString& name) { addItemKeepingText(entry->departmentBox(), name); });
     connect(page, &SettingsPage::departmentRemoved, this,
-        [entry](int position) { entry->departmentBox()->removeItem(position); });
+        [entry](int position) { removeItemKeepingText(entry->departmentBox(), position); });
     // The export bar lists the same departments after its own first item "所有科".
     connect(page, &SettingsPage::departmentAdded, m_exportBar, &ExportBar::addDepartment);
     connect(page, &SettingsPage::departmentRemoved, m_exportBar, &ExportBar::removeDepartmentAt);
     // The referring doctors of page 1 follow when it shows the same department.
     connect(page, &SettingsPage::referringDoctorAdded, this, [entry](const QString& department, const QString& doctor) {
         if (entry->departmentBox()->currentText() == department)
-            entry->referringDoctorBox()->addItem(doctor);
+            addItemKeepingText(entry->referringDoctorBox(), doctor);
     });
     connect(page, &SettingsPage::referringDoctorRemoved, this, [entry](const QString& department, int position) {
         if (entry->departmentBox()->currentText() == department)
-            entry->referringDoctorBox()->removeItem(position);
+            removeItemKeepingText(entry->referringDoctorBox(), position);
     });
     connect(page, &SettingsPage::reportTypeChanged, m_quickPanel, &QuickTemplatePanel::setColourDoppler);
     connect(page, &SettingsPage::reportFontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
@@ -284,6 +288,10 @@ void MainWindow::onPageChanged(int index)
             setPagesLocked(true);
             m_loginPage->focusPasswordBox();
         }
+        break;
+    case RecordTab:
+        // The physician comes here to find an examination: typing starts in the name box.
+        m_searchPanel->nameBox()->setFocus();
         break;
     case DiagnosisTab:
     case SettingsTab:

@@ -86,14 +86,16 @@ void PersonalTemplateView::loadTree()
     t->setUpdatesEnabled(false);
     t->clear();
     m_organs.clear();
-    const auto organs = file().sections();
+    // One reading of the file for the whole tree: a large file read once per organ
+    // would hold the window for a long time.
+    const auto organs = file().outline();
     for (std::size_t i = 0; i < organs.size(); ++i) {
-        const QString organ = QString::fromStdString(organs[i]);
+        const QString organ = QString::fromStdString(organs[i].name);
         m_organs.append(organ);
         auto* node = new QTreeWidgetItem(t, { organ });
         node->setData(0, kPositionRole, int(i + 1));
         setImages(node, 0, 1);
-        const auto diseases = file().keys(organs[i]);
+        const auto& diseases = organs[i].keys;
         for (std::size_t j = 0; j < diseases.size(); ++j) {
             auto* leaf = new QTreeWidgetItem(node, { QString::fromStdString(diseases[j]) });
             leaf->setData(0, kPositionRole, int(j + 1));
@@ -189,12 +191,18 @@ void PersonalTemplateView::save()
     const std::string value = tt::encodeTemplateValue(toStd(description), toStd(conclusion));
     if (!report(file().write(toStd(organ), toStd(disease), value, tt::SnippetLevel::Disease)))
         return;
+    // The saved entry is the loaded one before the tree is rebuilt: expanding its
+    // organ selects the organ node, which would otherwise empty the boxes.
+    m_loadedOrgan = organ;
+    m_loadedDisease = disease;
+    m_organ->setText(organ);
+    m_disease->setText(disease);
     loadTree();
     expandOrgan(topLevelNode(organ));
     m_organ->setText(organ);
     m_disease->setText(disease);
-    m_loadedOrgan = organ;
-    m_loadedDisease = disease;
+    m_description->setPlainText(description);
+    m_conclusion->setPlainText(conclusion);
     if (!diseaseNode(organ, disease))
         tell("个人模板已保存，但名称总长已超出列表的限度，此项不能在列表中显示。");
     if (auto* other = qobject_cast<PersonalTemplateView*>(livePartner())) {

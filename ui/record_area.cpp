@@ -66,6 +66,7 @@ void RecordArea::showExamination(int position, const records::ExamRecord& r)
     applyAddressKind(r.addressKind);
     m_picture->setPicture(picture.get());
     m_session.setShownRecord(r.itemIndex, position, r);
+    m_showsExamination = true;
 }
 
 void RecordArea::showNothing()
@@ -74,6 +75,7 @@ void RecordArea::showNothing()
     m_form->clear({ Field::Name, Field::Sex, Field::Age, Field::Address, Field::Department, Field::Findings,
         Field::Impression, Field::Notes, Field::ReferringDoctor, Field::ExaminingDoctor, Field::Time });
     m_picture->clearPicture();
+    m_showsExamination = false;
 }
 
 void RecordArea::applyAddressKind(int kind)

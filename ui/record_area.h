@@ -37,6 +37,9 @@ public:
     void showNothing();
 
     const app::ShownRecord& shownRecord() const { return m_session.shownRecord(); }
+    // Whether the area shows an examination now (not before the first, nor after
+    // a year or month record emptied it).
+    bool showsExamination() const { return m_showsExamination; }
     // The area's controls by the fields they hold (the reprint reads them as they stand).
     const EntryForm& form() const { return *m_form; }
 
@@ -55,6 +58,7 @@ private:
     QPlainTextEdit* m_notes;
     QDateTimeEdit* m_date;
     PictureCanvas* m_picture;
+    bool m_showsExamination = false;
 };
 
 } // namespace hc::ui

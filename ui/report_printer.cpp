@@ -1,6 +1,8 @@
 #include "ui/report_printer.h"
 
+#include "report/font_measure.h"
 #include "report/page_layout.h"
+#include "report/sheet_fitting.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -24,12 +26,21 @@ void setUpPrinter(QPrinter& printer, report::PageForm form)
 
 bool paintOnPrinter(QPrinter& printer, const report::ReportSheet& sheet, report::PageForm form)
 {
+    const report::FittedSheet fitted = report::fitSheet(sheet.sources, form, report::FontMeasure(form));
+    const QString title = report::documentTitle(sheet.sources);
+    if (!title.isEmpty())
+        printer.setDocName(title);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    report::paintPage(painter, report::layoutPage(sheet.sources, form), sheet.images,
-        report::paperTarget(form, printer.logicalDpiX(), printer.logicalDpiY()));
-    return painter.end();
+    const report::PageTarget target = report::paperTarget(form, printer.logicalDpiX(), printer.logicalDpiY());
+    bool paged = true;
+    for (std::size_t i = 0; i < fitted.pages.size() && paged; ++i) {
+        paged = i == 0 || printer.newPage();
+        if (paged)
+            report::paintPage(painter, fitted.pages[i], sheet.images, target);
+    }
+    return painter.end() && paged;
 }
 
 QString printOnDefaultPrinter(const report::ReportSheet& sheet, report::PageForm form)

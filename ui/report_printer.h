@@ -15,7 +15,9 @@ namespace hc::ui {
 // corner.
 void setUpPrinter(QPrinter& printer, report::PageForm form);
 
-// Draws the sheet on a printer set up as above. False when the job cannot begin.
+// Draws the sheet on a printer set up as above, fitted to its places and
+// continued on more pages when it must be; the job is named by the report
+// title and the patient. False when the job cannot begin.
 bool paintOnPrinter(QPrinter& printer, const report::ReportSheet& sheet, report::PageForm form);
 
 // Prints the sheet on the system's default printer. Empty on success, else

@@ -4,8 +4,10 @@
 #include "app/settings.h"
 #include "platform/imaging.h"
 #include "report/export_name.h"
+#include "report/font_measure.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
+#include "report/sheet_fitting.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
@@ -33,6 +35,7 @@ const QString kHint16k = QStringLiteral(
     "当前用16开纸打印报告，若需A4纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
 const QString kHintA4 = QStringLiteral(
     "当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
+const QString kNothingShown = QStringLiteral("请先在记录树中选择一份检查记录。");
 
 // The particulars and texts of a form as the sheet wants them.
 report::PageSources sourcesOf(const records::Examination& e)
@@ -153,13 +156,32 @@ report::ReportSheet ReportSheetController::snapshot(
     return sheet;
 }
 
+bool ReportSheetController::refusesEmptyRecord(Source source)
+{
+    // A year or month item leaves the record area empty: nothing to reprint.
+    if (source != Source::Record || m_record.recordArea()->showsExamination())
+        return false;
+    m_showHint(kNothingShown);
+    return true;
+}
+
+void ReportSheetController::tellAbout(const report::ReportSheet& sheet, report::PageForm form)
+{
+    const QString notice = report::sheetNotice({ report::layoutPage(sheet.sources, form) }, false);
+    if (!notice.isEmpty())
+        m_showHint(notice);
+}
+
 void ReportSheetController::print(Source source)
 {
+    if (refusesEmptyRecord(source))
+        return;
     const report::PageForm form = paperForm();
     // The stored picture travels as its JPEG bytes: decoding it is the worker's
     // part, so the press returns sooner.
     std::vector<std::uint8_t> storedJpeg;
     report::ReportSheet sheet = snapshot(source, form, &storedJpeg);
+    tellAbout(sheet, form);
     m_queue->submit([print = m_printFunction, sheet = std::move(sheet), storedJpeg = std::move(storedJpeg),
                         form]() mutable {
         if (!storedJpeg.empty())
@@ -180,13 +202,18 @@ std::filesystem::path ReportSheetController::exportToDesktop()
     const report::ReportSheet sheet = snapshot(Source::Diagnosis, report::PageForm::Export);
     const std::filesystem::path folder = desktopFolder();
     const std::filesystem::path file = report::nextExportPath(folder, sheet.sources.name);
-    const QImage page = report::renderExportPicture(report::layoutPage(sheet.sources, report::PageForm::Export),
-        sheet.images);
-    if (file.empty() || !writeFile(file, report::encodeExportJpeg(page))) {
+    const report::FittedSheet fitted
+        = report::fitSheet(sheet.sources, report::PageForm::Export, report::FontMeasure(report::PageForm::Export));
+    const QImage page = report::renderExportPicture(fitted.pages.front(), sheet.images);
+    if (file.empty()
+        || !writeFile(file, report::encodeExportJpeg(page, report::pictureDpi(report::PageForm::Export)))) {
         m_showHint(QStringLiteral("报告未能导出：无法写入桌面文件夹 %1。")
                        .arg(QString::fromStdString(folder.string())));
         return {};
     }
+    const QString notice = report::sheetNotice(fitted.pages, fitted.cutShort);
+    if (!notice.isEmpty())
+        m_showHint(notice);
     return file;
 }
 
@@ -218,8 +245,11 @@ bool ReportSheetController::eventFilter(QObject* watched, QEvent* event)
 
 void ReportSheetController::previewSheet()
 {
+    if (refusesEmptyRecord(m_menuSource))
+        return;
     const report::PageForm form = paperForm();
     const report::ReportSheet sheet = snapshot(m_menuSource, form);
+    tellAbout(sheet, form);
     auto* printer = new QPrinter(QPrinter::HighResolution);
     setUpPrinter(*printer, form);
     auto* dialog = new QPrintPreviewDialog(printer, m_window);
@@ -236,6 +266,8 @@ void ReportSheetController::previewSheet()
 
 void ReportSheetController::exportPdf()
 {
+    if (refusesEmptyRecord(m_menuSource))
+        return;
     const report::PageForm form = paperForm();
     const report::ReportSheet sheet = snapshot(m_menuSource, form);
     QString path;
@@ -251,8 +283,15 @@ void ReportSheetController::exportPdf()
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
-    if (!report::writePdf(path.toStdString(), form, report::layoutPage(sheet.sources, form), sheet.images))
+    const report::FittedSheet fitted = report::fitSheet(sheet.sources, form, report::FontMeasure(form));
+    if (!report::writePdf(
+            path.toStdString(), form, fitted.pages, sheet.images, report::documentTitle(sheet.sources))) {
         m_showHint(QStringLiteral("报告未能导出：无法写入 %1。").arg(path));
+        return;
+    }
+    const QString notice = report::sheetNotice(fitted.pages, false);
+    if (!notice.isEmpty())
+        m_showHint(notice);
 }
 
 } // namespace hc::ui

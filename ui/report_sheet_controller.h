@@ -80,6 +80,10 @@ private:
     report::ReportSheet snapshot(Source source, report::PageForm form, std::vector<std::uint8_t>* storedJpeg) const;
     void previewSheet();
     void exportPdf();
+    // The 记录 page with no examination shown prints nothing and says why.
+    bool refusesEmptyRecord(Source source);
+    // The hint about a sheet about to be printed: characters no face has.
+    void tellAbout(const report::ReportSheet& sheet, report::PageForm form);
     std::filesystem::path desktopFolder() const;
 
     app::ProgramSession& m_session;

@@ -108,6 +108,11 @@ SearchPanel::SearchPanel(
 
 SearchPanel::~SearchPanel() = default;
 
+QLineEdit* SearchPanel::nameBox() const
+{
+    return m_name;
+}
+
 void SearchPanel::onScopeStep(bool up)
 {
     m_scopeLabel->setText(q(search::stepScopeCaption(u8(m_scopeLabel->text()), up)));

@@ -63,6 +63,8 @@ public:
 
     bool isSearching() const { return m_walk != nullptr; }
     QTreeWidget* resultList() const { return m_results; }
+    // The first box of the search, where typing starts when the page is chosen.
+    QLineEdit* nameBox() const;
 
     // Starts a search as a press on 搜索按钮 does.
     void startSearch();

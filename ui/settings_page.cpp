@@ -2,7 +2,9 @@
 
 #include "app/password.h"
 #include "app/settings.h"
+#include "platform/gbk_text.h"
 #include "ui/control_factory.h"
+#include "ui/form_widgets.h"
 #include "ui/prompter.h"
 #include "ui/text_conversion.h"
 
@@ -27,6 +29,8 @@ const QString kAdd = QStringLiteral("增加");
 const QString kRemove = QStringLiteral("删除");
 const QString kTipTitle = QStringLiteral("提示");
 const QString kDoneTitle = QStringLiteral("操作成功");
+const QString kPasswordNotChanged = QStringLiteral("修改密码失败：无法生成密码摘要（可能是内存不足）。\r\n"
+                                                   "密码没有改变，原密码仍然有效。请关闭其他程序后再试。");
 
 // The font size items and their points, in combo box order.
 constexpr std::array<int, 5> kFontPoints { 9, 10, 11, 12, 14 };
@@ -178,6 +182,7 @@ void SettingsPage::build(const ControlFactory& f)
     RowPlacer title = group(QStringLiteral("报告标题分组框"), QStringLiteral("报告单标题设置"));
     title.caption(QStringLiteral("报告单标题"));
     m_title = title.control<QLineEdit>(QStringLiteral("报告单标题编辑框"), 260);
+    clearOnDoubleClick(m_title);
     connect(title.button(QStringLiteral("报告单标题按钮")), &QPushButton::clicked, this,
         &SettingsPage::setReportTitle);
     title.note(QStringLiteral("（如：某某医院超声影像报告单）"));
@@ -338,7 +343,10 @@ void SettingsPage::changePassword()
         return;
     }
     // Only the digest is kept; the empty password removes it.
-    m_settings.setPassword(fresh);
+    if (!m_settings.setPassword(fresh)) {
+        m_prompter.inform(this, kTipTitle, kPasswordNotChanged, Prompter::Icon::Warning);
+        return;
+    }
     inform(kTipTitle, QStringLiteral("修改密码成功"));
     for (QLineEdit* box : { m_oldPassword, m_newPassword, m_confirmPassword })
         box->clear();
@@ -420,6 +428,19 @@ void SettingsPage::changeReferringDoctors()
 void SettingsPage::setReportTitle()
 {
     const QString title = withoutSpaces(m_title->text());
+    // The title is kept in GBK: a character it lacks would be stored and printed as "?".
+    const std::string lacking = platform::charactersGbkLacks(title.toStdString());
+    if (!lacking.empty()) {
+        QStringList named;
+        for (const uint c : fromStd(lacking).toUcs4()) {
+            const char32_t one = c;
+            named << QString::fromUcs4(&one, 1);
+        }
+        inform(kTipTitle,
+            QStringLiteral("报告单标题中有无法保存的字符：%1\r\n请改用其他字符。报告单标题没有改变。")
+                .arg(named.join(QStringLiteral("、"))));
+        return;
+    }
     m_settings.setReportTitle(title.toStdString());
     if (!title.isEmpty())
         inform(kTipTitle, QStringLiteral("报告单标题设置成功"));

@@ -295,6 +295,16 @@ TEST(Launcher, MadeOnceAndStartsTheProgram)
     EXPECT_EQ(machine.launchers().size(), 1u);
 }
 
+// A first start on an account without a desktop folder makes it and the launcher at once.
+TEST(Launcher, MadeAtTheFirstStartWithoutADesktopFolder)
+{
+    Machine machine;
+    fs::remove_all(machine.desktop());
+    machine.start();
+    ASSERT_EQ(machine.launchers().size(), 1u);
+    EXPECT_EQ(launcherTarget(fileBytes(machine.launchers().front())), machine.executable());
+}
+
 TEST(Launcher, OneUnderAnotherNameIsEnough)
 {
     Machine machine;

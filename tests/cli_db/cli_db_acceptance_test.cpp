@@ -444,6 +444,28 @@ TEST(CliDb, DamagedOrHeldFilesFailClearly)
     }
 }
 
+// A damaged page of the .edt is told as damage of that file, not as a companion of
+// another database.
+TEST(CliDb, ADamagedCompanionPageIsNamedAsDamage)
+{
+    TempDir dir;
+    const fs::path edb = dir / "damaged.edb";
+    ASSERT_EQ(runCli({ "seed", edb.string(), "--count", "20", "--seed", "5" }).exitCode, 0);
+    const fs::path edt = companionOf(edb);
+    const std::string bytes = readFile(edt);
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    std::string damaged = bytes;
+    for (int i = 0; i < 512; ++i)
+        damaged[static_cast<std::size_t>(2 * pageSize + i)] = static_cast<char>(i * 37 + 11);
+    writeFile(edt, damaged);
+    for (const char* command : { "info", "check" }) {
+        const CliRun run = runCli({ command, edb.string() });
+        EXPECT_NE(run.exitCode, 0) << run;
+        EXPECT_NE(run.err.find(edt.string() + " is damaged"), std::string::npos) << run;
+        EXPECT_EQ(run.err.find("does not belong"), std::string::npos) << run;
+    }
+}
+
 // A table whose invariants were broken through the store: `db check` names the
 // record (its number, 1-based) and the field, and exits non-zero.
 TEST(CliDb, CheckNamesEachBrokenInvariant)
@@ -825,6 +847,47 @@ TEST(CliDb, AddSavesEachGoodLineAndRefusesBadOnes)
     const auto geng = store.recordAt(6);
     EXPECT_EQ(geng->ageUnit, 0);
     EXPECT_EQ(geng->addressKind, 0);
+}
+
+// Short particulars that cannot be stored are refused by line; the long texts'
+// line breaks are stored as CR LF however they came.
+TEST(CliDb, AddRefusesUnusableParticularsAndStoresBreaksAsCrLf)
+{
+    TempDir dir;
+    const fs::path edb = dir / "limits.edb";
+    ASSERT_EQ(runCli({ "create", edb.string() }).exitCode, 0);
+    std::string longest;
+    for (int i = 0; i < 85; ++i)
+        longest += "名"; // 255 bytes of UTF-8
+    const auto line = [](const std::string& members) {
+        return "{" + members + R"(,"时间":"2024-05-01 09:30:00"})" + "\n";
+    };
+    const std::string jsonl = line(R"("姓名":")" + longest + R"(","描述":"甲\n乙\r丙\r\n丁")") // 1
+        + line(R"("姓名":")" + longest + R"(a")") // 2: 256 bytes
+        + line(R"("姓名":")" + std::string(1 << 20, 'x') + R"(")") // 3: 1 MB
+        + line(R"("姓名":"零\u0000字节")") // 4
+        + line(R"("姓名":"甲","年龄":"4\t5")") // 5
+        + line(R"("姓名":"甲","地址":"一\n二")") // 6
+        + line(R"("姓名":"甲","送检科室":"内\u007f科")") // 7
+        + line(R"("姓名":"甲","送检医师":"\u0085王")") // 8
+        + line(R"("姓名":"甲","检查医师":"赵\r")") // 9
+        + line(R"("姓名":"乙","备注":"一行\n两行")"); // 10
+    writeFile(dir / "in.jsonl", jsonl);
+
+    const CliRun run = runCli({ "add", edb.string(), "--jsonl", (dir / "in.jsonl").string() });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.out, "saved 1 2\nsaved 10 3\n") << run;
+    for (int refused = 2; refused <= 9; ++refused)
+        EXPECT_NE(run.err.find("line " + std::to_string(refused) + " "), std::string::npos) << refused << run;
+    EXPECT_NE(run.err.find("\"姓名\" is longer than 255 bytes"), std::string::npos) << run;
+    EXPECT_NE(run.err.find("\"检查医师\" holds a control character"), std::string::npos) << run;
+
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    ASSERT_EQ(store.count(), 4);
+    EXPECT_EQ(store.recordAt(2)->name, longest);
+    EXPECT_EQ(store.recordAt(2)->findings, "甲\r\n乙\r\n丙\r\n丁");
+    EXPECT_EQ(store.recordAt(3)->notes, "一行\r\n两行");
 }
 
 TEST(CliDb, AddOfAMissingDatabaseOrFileFailsClearly)

@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -185,6 +187,83 @@ TEST_F(CliRender, WritesPdfPngAndJpegByExtension)
     EXPECT_EQ(picture->height, 770);
 }
 
+// Density and sampling from the JPEG's own headers: JFIF units, X and Y density,
+// and the sampling factors of each component in the start of frame.
+struct JpegHead {
+    int units = -1, xDensity = 0, yDensity = 0;
+    std::vector<int> sampling;
+};
+
+JpegHead jpegHead(const std::vector<std::uint8_t>& b)
+{
+    JpegHead h;
+    for (std::size_t i = 2; i + 4 < b.size() && b[i] == 0xFF;) {
+        const int marker = b[i + 1];
+        const std::size_t length = std::size_t(b[i + 2]) << 8 | b[i + 3];
+        const std::uint8_t* d = b.data() + i + 4;
+        if (marker == 0xE0 && length >= 14 && std::string(reinterpret_cast<const char*>(d), 5) == std::string("JFIF\0", 5)) {
+            h.units = d[7];
+            h.xDensity = d[8] << 8 | d[9];
+            h.yDensity = d[10] << 8 | d[11];
+        } else if (marker == 0xC0) {
+            for (int c = 0; c < d[5]; ++c)
+                h.sampling.push_back(d[6 + c * 3 + 1]);
+            break;
+        }
+        i += 2 + length;
+    }
+    return h;
+}
+
+TEST_F(CliRender, JpegCarriesItsResolutionAndFullColour)
+{
+    for (const auto& [form, dpi] : { std::pair { "16k", 100 }, std::pair { "export", 96 } }) {
+        const std::string file = m_dir.filePath(QStringLiteral("sheet.jpg")).toStdString();
+        const CliRun run = runCli({ "render", m_db, "--index", std::to_string(m_exam), "--form", form, "--out", file });
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream in(file, std::ios::binary);
+        const JpegHead head = jpegHead({ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() });
+        EXPECT_EQ(head.units, 1) << form; // dots per inch
+        EXPECT_EQ(head.xDensity, dpi) << form;
+        EXPECT_EQ(head.yDensity, dpi) << form;
+        EXPECT_EQ(head.sampling, std::vector<int>({ 0x11, 0x11, 0x11 })) << form;
+    }
+}
+
+TEST_F(CliRender, OpsListAPictureOnlyWhenThereIsOneAndMarkContinuationPages)
+{
+    hc::records::ExamStore store;
+    ASSERT_EQ(store.open(m_db), hc::records::OpenStatus::Ok);
+    hc::records::Examination e;
+    e.name = "长报告";
+    e.addressCaption = "地址";
+    for (int i = 0; i < 40; ++i)
+        e.findings += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
+    e.time = { 2026, 12, 14, 9, 0, 0 };
+    const auto saved = hc::records::saveExamination(store, e);
+    ASSERT_TRUE(saved);
+    store.close();
+
+    const auto picture = [](const std::string& line) { return line.starts_with(R"({"op":"picture")"); };
+    const auto withPicture = ops({ "--form", "a4", "--ops" });
+    EXPECT_EQ(std::count_if(withPicture.begin(), withPicture.end(), picture), 1);
+    const CliRun run = runCli({ "render", m_db, "--index", std::to_string(saved->examIndex), "--form", "16k", "--ops" });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = linesOf(run.out);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), picture), 0);
+    // Page 1 as laid out, its findings at the smallest size; then page 2.
+    EXPECT_TRUE(contains(lines, R"({"op":"text","x":0,"y":9150,"size":16,"bold":false,"text":"超声所见："})"));
+    EXPECT_TRUE(contains(lines, R"({"op":"text","x":2300,"y":23160,"size":12,"bold":false,"text":"2026年12月14日"})"));
+    EXPECT_TRUE(contains(lines, R"({"op":"text","page":2,"x":0,"y":2590,"size":16,"bold":false,"text":"（续页）"})"));
+    EXPECT_TRUE(contains(lines, R"({"op":"text","page":2,"x":0,"y":3390,"size":16,"bold":false,"text":"超声所见："})"));
+    const auto firstOfPage2 = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"page\":2") != std::string::npos; });
+    ASSERT_NE(firstOfPage2, lines.end());
+    EXPECT_EQ(*firstOfPage2, R"({"op":"text","page":2,"x":4100,"y":180,"size":24,"bold":true,"text":"XX医院超声影像报告单"})");
+    EXPECT_TRUE(std::all_of(firstOfPage2, lines.end(), [](const std::string& l) { return l.find("\"page\":2") != std::string::npos; }));
+    const auto findings = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with(R"({"op":"wrapped","x":0,"y":9750,"size":9,)"); });
+    EXPECT_NE(findings, lines.end());
+}
+
 TEST_F(CliRender, BadInputIsRefusedWithAReason)
 {
     struct Bad {
@@ -215,6 +294,20 @@ TEST_F(CliRender, BadInputIsRefusedWithAReason)
         EXPECT_NE(run.err.find(b.says), std::string::npos) << run.err;
         EXPECT_TRUE(run.out.empty());
     }
+}
+
+// Without its .edt the database has no pictures: the message names that file.
+TEST_F(CliRender, AMissingPictureFileIsNamed)
+{
+    const std::filesystem::path edt = std::filesystem::path(m_db).replace_extension(".edt");
+    const std::filesystem::path aside = std::filesystem::path(m_db).replace_extension(".aside");
+    std::filesystem::rename(edt, aside);
+    const CliRun run = runCli({ "render", m_db, "--index", std::to_string(m_exam), "--form", "a4", "--ops" });
+    std::filesystem::rename(aside, edt);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("its picture file, the .edt companion " + edt.string() + ", does not exist"),
+        std::string::npos)
+        << run.err;
 }
 
 TEST(CliWrap, PrintsTheLinesAsJsonStrings)

@@ -38,6 +38,13 @@ TEST(GbkConversion, CharactersGbkLacksBecomeQuestionMarks)
     EXPECT_EQ(gbkLength("a😀b"), 3u);
 }
 
+TEST(GbkConversion, NamesEachCharacterGbkLacksOnce)
+{
+    EXPECT_EQ(charactersGbkLacks("清河医院超声影像报告单 A-1?"), "");
+    EXPECT_EQ(charactersGbkLacks("청河😀医院청😀"), "청😀");
+    EXPECT_EQ(charactersGbkLacks(std::string("a\xFF") + "b"), "\xEF\xBF\xBD");
+}
+
 TEST(GbkConversion, DamagedInputNeverStopsTheConversion)
 {
     // Invalid UTF-8: a lone continuation byte, a truncated sequence, an

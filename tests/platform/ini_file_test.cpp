@@ -272,6 +272,28 @@ TEST(IniList, KeysInFileOrderWithoutCommentsOrStrayLines)
     EXPECT_EQ(ini.sections(), (std::vector<std::string> { "sjks", "other", "sjks" }));
 }
 
+// The outline lists what sections() and keys() of each would list, from one reading.
+TEST(IniList, OutlineIsSectionsWithTheKeysOfEach)
+{
+    TempFolder folder;
+    std::string text = "[sjks]\r\n内科=\r\n外科=a§\r\n[other]\r\nx=1\r\n[SJKS]\r\nlater=1\r\n[empty]\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "[科室" + std::to_string(100 + i) + "]\r\nk" + std::to_string(i) + "=v\r\n";
+    putText(folder / "t.txt", text);
+    const IniFile ini(folder / "t.txt");
+    const std::vector<IniSectionKeys> outline = ini.outline();
+    const std::vector<std::string> sections = ini.sections();
+    ASSERT_EQ(outline.size(), sections.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        EXPECT_EQ(outline[i].name, sections[i]);
+        EXPECT_EQ(outline[i].keys, ini.keys(sections[i])) << sections[i];
+    }
+    // A repeated name lists the keys of its first section, as keys() reads them.
+    EXPECT_EQ(outline[2].keys, (std::vector<std::string> { "内科", "外科" }));
+    EXPECT_TRUE(outline[3].keys.empty());
+    EXPECT_TRUE(IniFile(folder / "none.txt").outline().empty());
+}
+
 struct BufferCase {
     const char* what;
     std::vector<std::string> names;

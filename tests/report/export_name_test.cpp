@@ -42,4 +42,21 @@ TEST(ExportName, NameNeverLeadsOutOfTheFolder)
     EXPECT_EQ(nextExportPath(desktop, "../x").parent_path(), desktop);
 }
 
+TEST(ExportName, LongNameIsCutToAFileNameAtAWholeCharacter)
+{
+    std::string name;
+    for (int i = 0; i < 90; ++i)
+        name += "名"; // 270 bytes
+    const std::string stem = exportNameStem(name);
+    EXPECT_EQ(stem.size(), 243u); // 81 characters of 3 bytes
+    EXPECT_TRUE(name.starts_with(stem));
+    EXPECT_EQ(exportNameStem(std::string(300, 'a')).size(), 245u);
+
+    QTemporaryDir dir;
+    const std::filesystem::path desktop = dir.path().toStdString();
+    const std::filesystem::path file = nextExportPath(desktop, name);
+    EXPECT_LE(file.filename().string().size(), 255u);
+    EXPECT_TRUE(std::ofstream(file) << "x");
+}
+
 } // namespace

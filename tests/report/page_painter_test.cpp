@@ -100,6 +100,43 @@ TEST_F(PagePainter, PaperPictureOffsetsByTheMargins)
     EXPECT_TRUE(anyDark(page, { (1700 + 4100) / 10, (1000 + 180) / 10, 60, 60 }));
 }
 
+// The face has no bold of its own: Qt's emboldening must show, on the
+// exported picture and in the PDF (drawn by pdftoppm), as clearly more ink.
+TEST_F(PagePainter, BoldIsVisiblyBoldOnThePictureAndInThePdf)
+{
+    const DrawOps ops = {
+        TextOp { 48, 100, 16, true, "超声所见检查医师" },
+        TextOp { 48, 300, 16, false, "超声所见检查医师" },
+    };
+    const auto inkIn = [](const QImage& page, QRect area) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += 255 - qGray(page.pixel(x, y));
+        return ink;
+    };
+    const QImage picture = renderExportPicture(ops, {});
+    const int boldInk = inkIn(picture, { 40, 90, 250, 40 });
+    const int regularInk = inkIn(picture, { 40, 290, 250, 40 });
+    EXPECT_GT(boldInk, regularInk * 1.15) << boldInk << " vs " << regularInk;
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bold.pdf"));
+    ASSERT_TRUE(writePdf(pdf.toStdString(), PageForm::Export, ops, {}));
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-gray"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("bold")) });
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage drawn(dir.filePath(QStringLiteral("bold.png")));
+    ASSERT_FALSE(drawn.isNull());
+    const int pdfBold = inkIn(drawn, { 40, 90, 250, 40 });
+    const int pdfRegular = inkIn(drawn, { 40, 290, 250, 40 });
+    EXPECT_GT(pdfBold, pdfRegular * 1.15) << pdfBold << " vs " << pdfRegular;
+}
+
 // The PDF's words where pdftotext finds them, in points from the top-left corner.
 struct Word {
     QString text;
@@ -154,7 +191,9 @@ TEST_F(PagePainter, PdfHasThePaperSizeAndTextsAtTheirPositions)
             EXPECT_LE(w->yMin, topPt) << text.toStdString();
             EXPECT_GE(w->yMin + size * 0.5, topPt) << text.toStdString();
         };
-        expectAt(QStringLiteral("XX医院超声影像报告单"), 4100, c.titleY, 24);
+        // The face's bold is Qt's double stroke, drawn per script run: pdftotext
+        // sees the Latin start of the title as a word of its own.
+        expectAt(QStringLiteral("XX"), 4100, c.titleY, 24);
         expectAt(QStringLiteral("姓名"), 0, 1880, 16);
         expectAt(QStringLiteral("张三"), 1250, 1880, 13);
         expectAt(QStringLiteral("科室"), 13564, 1880, 16);

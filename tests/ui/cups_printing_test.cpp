@@ -157,6 +157,28 @@ private slots:
         QVERIFY2(wordAt(13300, pageForm == hc::report::PageForm::PaperA4 ? 23860 : 23160, 13), "检查医师");
     }
 
+    // Findings too long for their place even at the smallest size go on a second
+    // sheet of the same job.
+    void continuesALongReportOnASecondSheet()
+    {
+        hc::report::ReportSheet sheet;
+        auto& s = sheet.sources;
+        s.title = "XX医院超声影像报告单";
+        s.addressCaption = "住院号";
+        s.name = "张三";
+        for (int i = 0; i < 30; ++i) // 60 lines as wrapped; 21 fit the first sheet at 9 points
+            s.findings += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
+        s.date = hc::report::reportDate(2026, 12, 14);
+        QCOMPARE(hc::ui::printOnDefaultPrinter(sheet, hc::report::PageForm::Paper16k), QString());
+        const QString pdf = cups->takeJobPdf();
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
+        keepCopy(pdf, QStringLiteral("续页.pdf"));
+        const QString infoText = pdfInfo(pdf);
+        QFile::remove(pdf);
+        QVERIFY2(infoText.contains(QRegularExpression(QStringLiteral("Pages: +2\n"))), qPrintable(infoText));
+        QVERIFY2(infoText.contains(QStringLiteral("558 x 768 pts")), qPrintable(infoText));
+    }
+
     void reprintsTheShownExaminationFromTheRecordPage_data()
     {
         QTest::addColumn<LayoutKind>("kind");

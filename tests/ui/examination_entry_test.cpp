@@ -127,6 +127,8 @@ private slots:
     void saveCases();
     void learnsNames_data();
     void learnsNames();
+    void unusableParticularsAreRefused_data();
+    void unusableParticularsAreRefused();
     void failedSaveKeepsFormAndStoresNothing_data() { layouts_data(); }
     void failedSaveKeepsFormAndStoresNothing();
     void changesSetCaptionBack_data() { layouts_data(); }
@@ -210,7 +212,8 @@ void ExaminationEntryTest::saveCases()
     QCOMPARE(stored->sex, sex == QStringLiteral("男") ? 1 : 2);
     QCOMPARE(stored->age, std::string("35"));
     QCOMPARE(stored->address, std::string("河西路12号"));
-    QCOMPARE(stored->findings, std::string("肝脏大小正常。\n胆囊壁光滑。"));
+    // Stored with CR LF, as the composed texts are.
+    QCOMPARE(stored->findings, std::string("肝脏大小正常。\r\n胆囊壁光滑。"));
     QCOMPARE(stored->time->toText(), date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
     const auto picture = hc::platform::decodeJpeg(stored->picture);
     QVERIFY(picture);
@@ -345,6 +348,72 @@ void ExaminationEntryTest::failedSaveKeepsFormAndStoresNothing()
     QCOMPARE(saveButton(ws)->text(), QStringLiteral("记录成功！"));
     QCOMPARE(ws.store.count(), before.size() + 2);
     QCOMPARE(ws.store.recordAt(ws.store.count() - 1)->name, std::string("张三"));
+}
+
+void ExaminationEntryTest::unusableParticularsAreRefused_data()
+{
+    QTest::addColumn<LayoutKind>("kind");
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: stored
+    const QString longest = QString(85, QChar(0x540D)); // 名: 255 bytes of UTF-8
+    for (LayoutKind kind : { LayoutKind::Small, LayoutKind::Large }) {
+        const QByteArray k = kind == LayoutKind::Small ? "small: " : "large: ";
+        QTest::newRow(k + "name of 255 bytes")
+            << kind << QStringLiteral("姓名编辑框") << longest << QString();
+        QTest::newRow(k + "name of 256 bytes")
+            << kind << QStringLiteral("姓名编辑框") << longest + QLatin1Char('a')
+            << QStringLiteral("姓名太长：最多255字节");
+        QTest::newRow(k + "tab in the name")
+            << kind << QStringLiteral("姓名编辑框") << QStringLiteral("张\t三")
+            << QStringLiteral("姓名中含有控制字符");
+        QTest::newRow(k + "NUL in the age")
+            << kind << QStringLiteral("年龄编辑框") << (QStringLiteral("4") + QChar(0) + QStringLiteral("5"))
+            << QStringLiteral("年龄中含有控制字符");
+        QTest::newRow(k + "line break in the address")
+            << kind << QStringLiteral("地址编辑框") << QStringLiteral("一\n二")
+            << QStringLiteral("地址中含有控制字符");
+        QTest::newRow(k + "DEL in the department")
+            << kind << QStringLiteral("送检科室组合框") << QStringLiteral("内\x7f科")
+            << QStringLiteral("送检科室中含有控制字符");
+        QTest::newRow(k + "C1 control in the referring doctor")
+            << kind << QStringLiteral("送检医师组合框") << (QChar(0x85) + QStringLiteral("王"))
+            << QStringLiteral("送检医师中含有控制字符");
+        QTest::newRow(k + "CR in the examining doctor")
+            << kind << QStringLiteral("检查医师组合框") << QStringLiteral("赵\r")
+            << QStringLiteral("检查医师中含有控制字符");
+    }
+}
+
+// A particular that cannot be stored is named in a 提示 message and nothing is saved.
+void ExaminationEntryTest::unusableParticularsAreRefused()
+{
+    QFETCH(LayoutKind, kind);
+    QFETCH(QString, stem);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Workstation ws(kind);
+    logIn(ws, {});
+    fillForm(ws, QStringLiteral("张三"), QStringLiteral("男"), QDateTime(QDate(2026, 3, 14), QTime(10, 20)));
+    QWidget* box = ws.find<QWidget>(stem);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setEditText(text);
+    else
+        qobject_cast<QLineEdit*>(box)->setText(text);
+    QTest::mouseClick(saveButton(ws), Qt::LeftButton);
+
+    if (message.isEmpty()) {
+        QVERIFY(ws.prompter.messages.empty());
+        QCOMPARE(ws.store.count(), 3);
+        QCOMPARE(QString::fromStdString(ws.store.recordAt(2)->name), text);
+        return;
+    }
+    QCOMPARE(ws.prompter.messages.size(), std::size_t(1));
+    QCOMPARE(ws.prompter.messages.back().title, QStringLiteral("提示"));
+    QVERIFY2(
+        ws.prompter.messages.back().text.contains(message), qPrintable(ws.prompter.messages.back().text));
+    QCOMPARE(ws.store.count(), 0);
+    QCOMPARE(saveButton(ws)->text(), QStringLiteral("记录备案"));
 }
 
 void ExaminationEntryTest::changesSetCaptionBack()

@@ -4,6 +4,8 @@
 
 #include "ui_test_support.h"
 
+#include <QKeyEvent>
+
 #include "app/default_snippets.h"
 #include "platform/gbk_text.h"
 #include "platform/ini_file.h"
@@ -172,6 +174,15 @@ void layoutsAndViews()
     QTest::newRow("large tab") << LayoutKind::Large << ViewKind::Panel;
 }
 
+// Typing, character by character, as a keyboard (or an input method) delivers it.
+void typeText(QWidget* target, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
 const QString kPrompt = QStringLiteral("提示");
 
 // The mouse moving over a widget without a button pressed.
@@ -194,6 +205,8 @@ private slots:
     void freshTreeAndSelection();
     void saveMoveApplyAndRestart_data() { layoutsAndViews(); }
     void saveMoveApplyAndRestart();
+    void savedEntryStaysInTheBoxes_data() { layoutsAndViews(); }
+    void savedEntryStaysInTheBoxes();
     void refusalsAndRenames_data() { layoutsAndViews(); }
     void refusalsAndRenames();
     void deleteAndTheOtherView();
@@ -314,6 +327,35 @@ void PersonalTemplatesTest::saveMoveApplyAndRestart()
     room.ws.open();
     room.ws.window->personalSnippets()->loadPanels();
     QCOMPARE(texts(room.templates(view).tree()), QStringList({ "甲状腺", "肝脏", "胆囊", "胰腺" }));
+}
+
+// A new organ and disease saved twice: the boxes keep the texts, so the second
+// save writes them again instead of an empty entry.
+void PersonalTemplatesTest::savedEntryStaysInTheBoxes()
+{
+    QFETCH(LayoutKind, kind);
+    QFETCH(ViewKind, view);
+    SnippetRoom room(kind);
+    PersonalTemplateView& v = room.templates(view);
+    auto* check = v.findChildren<QCheckBox*>().first();
+    auto* confirm = v.findChild<QPushButton*>(
+        check->objectName().replace(QStringLiteral("编辑选择框"), QStringLiteral("确认按钮")));
+    QVERIFY(confirm);
+    check->click();
+    typeText(v.organBox(), QStringLiteral("脾脏"));
+    typeText(v.diseaseBox(), QStringLiteral("脾大"));
+    typeText(v.descriptionBox(), QStringLiteral("脾脏增大"));
+    typeText(v.conclusionBox(), QStringLiteral("脾大"));
+    for (int save = 1; save <= 2; ++save) {
+        confirm->click();
+        QVERIFY2(room.ws.prompter.messages.empty(), qPrintable(room.lastMessage()));
+        QVERIFY2(SnippetRoom::text(room.templatesFile()).ends_with("[脾脏]\r\n脾大=脾脏增大★◎◆脾大\r\n"),
+            qPrintable(QString::number(save)));
+        QCOMPARE(v.organBox()->text(), QStringLiteral("脾脏"));
+        QCOMPARE(v.diseaseBox()->text(), QStringLiteral("脾大"));
+        QCOMPARE(v.descriptionBox()->toPlainText(), QStringLiteral("脾脏增大"));
+        QCOMPARE(v.conclusionBox()->toPlainText(), QStringLiteral("脾大"));
+    }
 }
 
 void PersonalTemplatesTest::refusalsAndRenames()

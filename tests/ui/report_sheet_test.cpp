@@ -43,6 +43,10 @@ private slots:
     void recordPagePrintsTheShownExamination();
     void exportNumbersFilesOnTheDesktop_data() { layouts(); }
     void exportNumbersFilesOnTheDesktop();
+    void recordPageWithNothingShownPrintsNothing_data() { layouts(); }
+    void recordPageWithNothingShownPrintsNothing();
+    void charactersNoFaceHasAreNamed_data() { layouts(); }
+    void charactersNoFaceHasAreNamed();
 
 private:
     static void layouts()
@@ -143,8 +147,9 @@ void ReportSheetTest::paperChoiceIsStoredShownAndPrinted()
     // The other way: the combo box chooses what the next print asks for.
     ws.window->pages()->setCurrentIndex(MainWindow::SettingsTab);
     paperBox->setCurrentIndex(1);
-    ws.window->pages()->setCurrentIndex(MainWindow::RecordTab);
-    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印记录报告按钮")), Qt::LeftButton);
+    // (On 诊断: the 记录 page of this empty database shows no examination to print.)
+    ws.window->pages()->setCurrentIndex(MainWindow::DiagnosisTab);
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮")), Qt::LeftButton);
     QVERIFY(sheet->printQueue().waitForIdle(10000));
     QCOMPARE(forms, QList<PageForm>({ PageForm::PaperA4, PageForm::Paper16k, PageForm::PaperA4 }));
     // And the menu shows the right paper after it: the combo box stays with it on return.
@@ -252,6 +257,10 @@ void ReportSheetTest::exportNumbersFilesOnTheDesktop()
         QVERIFY(picture);
         QCOMPARE(picture->width, 570);
         QCOMPARE(picture->height, 770);
+        // JFIF: 96 dots per inch (units 1 at byte 13, densities at 14 and 16).
+        QVERIFY(bytes.size() > 18 && bytes[13] == 1);
+        QCOMPARE((bytes[14] << 8) | bytes[15], 96);
+        QCOMPARE((bytes[16] << 8) | bytes[17], 96);
     }
 
     // A desktop that cannot be written: no file, and the hint says so.
@@ -261,6 +270,73 @@ void ReportSheetTest::exportNumbersFilesOnTheDesktop()
     QVERIFY(hint(ws).startsWith(QStringLiteral("报告未能导出")));
     sheet->setDesktopFolder(desktop);
     QCOMPARE(sheet->exportToDesktop(), desktop / "李四1.jpg"); // the name cannot leave the folder
+}
+
+void ReportSheetTest::recordPageWithNothingShownPrintsNothing()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    ws.makeDatabase({ examination("王五", "男", { 2024, 4, 9, 8, 0, 0 }) });
+    MainWindow& w = ws.open();
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    QVERIFY(w.isLoggedIn());
+    w.pages()->setCurrentIndex(MainWindow::RecordTab);
+    QStringList printed;
+    w.reportSheet()->setPrintFunction([&printed](const ReportSheet& s, PageForm) {
+        printed << QString::fromStdString(s.sources.name);
+        return QString();
+    });
+    const QString refusal = QStringLiteral("请先在记录树中选择一份检查记录。");
+    auto* button = ws.find<QPushButton>(QStringLiteral("打印记录报告按钮"));
+
+    // Nothing shown yet; an examination; then its month item, which empties the area.
+    for (const int item : { -1, 2, 1 }) {
+        if (item >= 0)
+            w.recordPage()->showExaminationAt(item);
+        ws.find<HintLabel>(QStringLiteral("提示透明标签"))->setText(QString());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(w.reportSheet()->printQueue().waitForIdle(10000));
+        QCOMPARE(hint(ws) == refusal, item != 2);
+    }
+    QCOMPARE(printed, QStringList({ QStringLiteral("王五") }));
+    // The menu's preview and PDF refuse alike: no file is asked for.
+    bool asked = false;
+    w.reportSheet()->setPdfPathAsker([&asked] {
+        asked = true;
+        return QString();
+    });
+    w.reportSheet()->showMenu(ReportSheetController::Source::Record, QPoint());
+    w.reportSheet()->printMenu()->hide();
+    w.reportSheet()->pdfAction()->trigger();
+    QVERIFY(!asked);
+    QCOMPARE(hint(ws), refusal);
+}
+
+void ReportSheetTest::charactersNoFaceHasAreNamed()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    openOnDiagnosis(ws);
+    ReportSheetController* sheet = ws.window->reportSheet();
+    sheet->setPrintFunction([](const ReportSheet&, PageForm) { return QString(); });
+    const auto desktop = fsPath(ws.path(QStringLiteral("桌面")));
+    std::filesystem::create_directories(desktop);
+    sheet->setDesktopFolder(desktop);
+    ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("张三"));
+    auto* findings = ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"));
+    findings->setPlainText(QString::fromUtf8("肝脏\U00020000见正常"));
+
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("打印诊断报告按钮")), Qt::LeftButton);
+    QVERIFY(sheet->printQueue().waitForIdle(10000));
+    QCOMPARE(hint(ws), QString::fromUtf8("以下字符无法打印：\U00020000"));
+
+    // The exported picture also says when it had to leave text out.
+    QString longFindings;
+    for (int i = 0; i < 60; ++i)
+        longFindings += QStringLiteral("肝脏形态大小正常，包膜光滑，实质回声细密均匀，肝内管道结构清晰。\n");
+    findings->setPlainText(longFindings);
+    QVERIFY(!sheet->exportToDesktop().empty());
+    QCOMPARE(hint(ws), QStringLiteral("报告内容过长，导出图片中已截断"));
 }
 
 QTEST_MAIN(ReportSheetTest)

@@ -3,6 +3,8 @@
 
 #include "ui_test_support.h"
 
+#include <QKeyEvent>
+
 #include "platform/ini_file.h"
 #include "ui/hint_label.h"
 #include "ui/settings_page.h"
@@ -88,6 +90,15 @@ private:
     }
 };
 
+// Typing, character by character, as a keyboard (or an input method) delivers it.
+void typeText(QWidget* target, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
 const QString kAdd = QStringLiteral("增加");
 const QString kRemove = QStringLiteral("删除");
 
@@ -102,8 +113,14 @@ private slots:
     void examiningDoctors();
     void departmentsAndReferringDoctors_data() { layouts_data(); }
     void departmentsAndReferringDoctors();
+    void listEditsLeaveTheDiagnosisBoxes_data() { layouts_data(); }
+    void listEditsLeaveTheDiagnosisBoxes();
     void passwordChange_data() { layouts_data(); }
     void passwordChange();
+    void failedPasswordChangeChangesNothing_data() { layouts_data(); }
+    void failedPasswordChangeChangesNothing();
+    void relockBoxMaskedAfterPasswordChange_data() { layouts_data(); }
+    void relockBoxMaskedAfterPasswordChange();
     void reportTitle_data() { layouts_data(); }
     void reportTitle();
     void reportOptions_data() { layouts_data(); }
@@ -223,6 +240,48 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     QCOMPARE(items(room.combo(u"送检科室组合框")), QStringList());
 }
 
+// What the physician typed or picked on 诊断 stays while the lists under it change
+// on 设置: adding the first entry of an empty list, or removing the shown entry.
+void SettingsPageTest::listEditsLeaveTheDiagnosisBoxes()
+{
+    QFETCH(LayoutKind, kind);
+    SettingsRoom room(kind);
+    QComboBox* examining = room.combo(u"检查医师组合框");
+    QComboBox* department = room.combo(u"送检科室组合框");
+    QComboBox* referring = room.combo(u"送检医师组合框");
+    typeText(examining->lineEdit(), QStringLiteral("陈思远"));
+    typeText(department->lineEdit(), QStringLiteral("骨科"));
+    typeText(referring->lineEdit(), QStringLiteral("刘医生"));
+
+    room.listEdit(u"超声医师设置组合框", QStringLiteral("张三"), u"超声增删组合框", kAdd, u"超声增删按钮");
+    room.listEdit(
+        u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kAdd, u"送检科室增删按钮");
+    room.combo(u"送检科室选择组合框")->setEditText(QStringLiteral("骨科"));
+    room.listEdit(
+        u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kAdd, u"送检医师增删按钮");
+    QCOMPARE(items(examining), QStringList({ "张三" }));
+    QCOMPARE(items(department), QStringList({ "骨科" }));
+    QCOMPARE(items(referring), QStringList({ "王五" }));
+    QCOMPARE(examining->currentText(), QStringLiteral("陈思远"));
+    QCOMPARE(department->currentText(), QStringLiteral("骨科"));
+    QCOMPARE(referring->currentText(), QStringLiteral("刘医生"));
+
+    // Entries picked on 诊断, then removed from their lists on 设置.
+    examining->setCurrentIndex(0);
+    referring->setCurrentIndex(0);
+    room.listEdit(u"超声医师设置组合框", QStringLiteral("张三"), u"超声增删组合框", kRemove, u"超声增删按钮");
+    room.listEdit(
+        u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kRemove, u"送检医师增删按钮");
+    room.listEdit(
+        u"送检科室设置组合框", QStringLiteral("骨科"), u"送检科室增删组合框", kRemove, u"送检科室增删按钮");
+    QCOMPARE(items(examining), QStringList());
+    QCOMPARE(items(referring), QStringList());
+    QCOMPARE(items(department), QStringList());
+    QCOMPARE(examining->currentText(), QStringLiteral("张三"));
+    QCOMPARE(department->currentText(), QStringLiteral("骨科"));
+    QCOMPARE(referring->currentText(), QStringLiteral("王五"));
+}
+
 void SettingsPageTest::passwordChange()
 {
     QFETCH(LayoutKind, kind);
@@ -264,6 +323,47 @@ void SettingsPageTest::passwordChange()
     QVERIFY(!room.ws.settings->hasPassword());
 }
 
+// The digest cannot be made (the machine is out of memory): the change is reported
+// as failed, and the old password, the file and the boxes stay as they were.
+void SettingsPageTest::failedPasswordChangeChangesNothing()
+{
+    QFETCH(LayoutKind, kind);
+    SettingsRoom room(kind);
+    QVERIFY(room.ws.settings->setPassword("old1", hc::app::PasswordCost::Minimal));
+    const QString digest = room.stored("jcys", "dlmm");
+    room.ws.settings->setPasswordDigestMaker(
+        [](std::string_view, hc::app::PasswordCost) { return std::string(); });
+    room.find<QLineEdit>(u"原密码编辑框")->setText(QStringLiteral("old1"));
+    room.find<QLineEdit>(u"新密码编辑框")->setText(QStringLiteral("new2"));
+    room.find<QLineEdit>(u"再确认编辑框")->setText(QStringLiteral("new2"));
+    room.press(u"密码设置按钮");
+    QVERIFY2(room.lastMessage().startsWith(QStringLiteral("修改密码失败")), qPrintable(room.lastMessage()));
+    QCOMPARE(room.lastTitle(), QStringLiteral("提示"));
+    QCOMPARE(room.stored("jcys", "dlmm"), digest);
+    QVERIFY(room.ws.settings->passwordMatches("old1"));
+    QCOMPARE(room.find<QLineEdit>(u"新密码编辑框")->text(), QStringLiteral("new2"));
+}
+
+// After a password is set on 设置, the re-lock page asks for it in a masked box,
+// also when it is typed without clicking into the box first.
+void SettingsPageTest::relockBoxMaskedAfterPasswordChange()
+{
+    QFETCH(LayoutKind, kind);
+    SettingsRoom room(kind); // logged in without a password
+    room.find<QLineEdit>(u"新密码编辑框")->setText(QStringLiteral("abc"));
+    room.find<QLineEdit>(u"再确认编辑框")->setText(QStringLiteral("abc"));
+    room.press(u"密码设置按钮");
+    QCOMPARE(room.lastMessage(), QStringLiteral("修改密码成功"));
+
+    room.ws.window->pages()->setCurrentIndex(MainWindow::LoginTab);
+    auto* box = room.find<QLineEdit>(u"登陆码编辑框");
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    typeText(box, QStringLiteral("abc"));
+    QCOMPARE(box->echoMode(), QLineEdit::Password);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(room.ws.window->pages()->currentIndex(), int(MainWindow::DiagnosisTab));
+}
+
 void SettingsPageTest::reportTitle()
 {
     QFETCH(LayoutKind, kind);
@@ -274,6 +374,14 @@ void SettingsPageTest::reportTitle()
     box->setText(QStringLiteral("清河 医院超声影像报告单"));
     room.press(u"报告单标题按钮");
     QCOMPARE(room.lastMessage(), QStringLiteral("报告单标题设置成功"));
+    QCOMPARE(room.stored("set", "bgdbt"), QStringLiteral("清河医院超声影像报告单"));
+    QCOMPARE(room.ws.settings->reportTitle(), "清河医院超声影像报告单");
+
+    // Characters GBK lacks are named and nothing changes.
+    box->setText(QStringLiteral("청河医院😀报告单"));
+    room.press(u"报告单标题按钮");
+    QCOMPARE(room.lastMessage(),
+        QStringLiteral("报告单标题中有无法保存的字符：청、😀\r\n请改用其他字符。报告单标题没有改变。"));
     QCOMPARE(room.stored("set", "bgdbt"), QStringLiteral("清河医院超声影像报告单"));
     QCOMPARE(room.ws.settings->reportTitle(), "清河医院超声影像报告单");
 

@@ -58,14 +58,8 @@ bool openStore(ExamStore& store, const std::string& file)
     const OpenStatus status = store.open(file);
     if (status == OpenStatus::Ok)
         return true;
-    std::error_code ec;
-    if (status == OpenStatus::Missing && fs::is_regular_file(file, ec)) {
-        std::fprintf(stderr, "hcultws-cli: cannot open %s: its companion %s does not exist\n", file.c_str(),
-            ExamStore::companionPath(file).c_str());
-        return false;
-    }
-    std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(),
-        status == OpenStatus::Missing ? "the file does not exist" : std::string(describe(status)).c_str());
+    std::fprintf(
+        stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), openFailureText(status, file).c_str());
     return false;
 }
 

@@ -34,9 +34,8 @@ bool openForWork(ExamStore& store, const std::string& file)
 {
     const OpenStatus status = store.open(file);
     if (status != OpenStatus::Ok) {
-        std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(),
-            status == OpenStatus::Missing ? "the database file or its .edt companion does not exist"
-                                          : std::string(describe(status)).c_str());
+        std::fprintf(
+            stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), openFailureText(status, file).c_str());
         return false;
     }
     return true;

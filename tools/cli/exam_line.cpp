@@ -84,6 +84,14 @@ ParsedExamLine parseExamLine(const std::string& line)
     if (!when || time[10] != ' ' || when->day > daysInMonth(when->year, when->month))
         return refuse("\"时间\" is not a date and time \"YYYY-MM-DD HH:MM:SS\": \"" + time + "\"");
     e.time = *when;
+    if (const auto fault = particularFault(e)) {
+        const std::string field = "\"" + std::string(nameOf(fault->field)) + "\"";
+        return refuse(fault->kind == ParticularFault::Kind::TooLong
+                ? field + " is longer than " + std::to_string(kMaxNameBytes) + " bytes"
+                : field
+                    + " holds a control character (tab, line break, NUL...), which a one-line field cannot "
+                      "keep");
+    }
     const std::string picture = text("图象");
     if (!picture.empty()) {
         const auto decoded = QByteArray::fromBase64Encoding(

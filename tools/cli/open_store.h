@@ -16,8 +16,7 @@ inline bool openForCommand(records::ExamStore& store, const std::string& file)
     if (status == records::OpenStatus::Ok)
         return true;
     std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(),
-        status == records::OpenStatus::Missing ? "the file or its .edt companion does not exist"
-                                               : std::string(records::describe(status)).c_str());
+        records::openFailureText(status, file).c_str());
     return false;
 }
 

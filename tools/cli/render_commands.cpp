@@ -5,9 +5,11 @@
 #include "app/working_paths.h"
 #include "platform/imaging.h"
 #include "records/exam_store.h"
+#include "report/font_measure.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
 #include "report/page_painter.h"
+#include "report/sheet_fitting.h"
 #include "report/wrap_text.h"
 
 #include <QDate>
@@ -15,6 +17,8 @@
 #include <QGuiApplication>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,10 +63,26 @@ std::string n(int v)
     return std::to_string(v);
 }
 
+// Sizes are whole points or tenths: 13, 10.5.
+std::string points(double size)
+{
+    const long tenths = std::lround(size * 10);
+    if (tenths % 10 == 0)
+        return std::to_string(tenths / 10);
+    return std::to_string(tenths / 10) + "." + std::to_string(std::labs(tenths % 10));
+}
+
+// One operation a line; those of a continuation page say which page they are on.
 struct JsonLine {
+    int page = 1;
+
+    std::string head(const char* kind) const
+    {
+        return std::string("{\"op\":\"") + kind + "\"" + (page > 1 ? ",\"page\":" + n(page) : std::string()) + ",";
+    }
     std::string operator()(const TextOp& op) const
     {
-        return "{\"op\":\"text\",\"x\":" + n(op.x) + ",\"y\":" + n(op.y) + ",\"size\":" + n(op.size)
+        return head("text") + "\"x\":" + n(op.x) + ",\"y\":" + n(op.y) + ",\"size\":" + points(op.size)
             + ",\"bold\":" + (op.bold ? "true" : "false") + ",\"text\":" + jsonString(op.text) + "}";
     }
     std::string operator()(const WrappedOp& op) const
@@ -70,20 +90,19 @@ struct JsonLine {
         std::string lines;
         for (const std::string& line : op.lines)
             lines += (lines.empty() ? "" : ",") + jsonString(line);
-        return "{\"op\":\"wrapped\",\"x\":" + n(op.x) + ",\"y\":" + n(op.y) + ",\"size\":" + n(op.size)
+        return head("wrapped") + "\"x\":" + n(op.x) + ",\"y\":" + n(op.y) + ",\"size\":" + points(op.size)
             + ",\"width\":" + n(op.width) + ",\"lines\":[" + lines + "]}";
     }
     std::string operator()(const LineOp& op) const
     {
-        return "{\"op\":\"line\",\"x1\":" + n(op.x1) + ",\"y1\":" + n(op.y1) + ",\"x2\":" + n(op.x2)
+        return head("line") + "\"x1\":" + n(op.x1) + ",\"y1\":" + n(op.y1) + ",\"x2\":" + n(op.x2)
             + ",\"y2\":" + n(op.y2) + ",\"pen\":" + n(op.pen) + "}";
     }
     std::string operator()(const PictureOp& op) const { return box("picture", op.x, op.y, op.w, op.h); }
     std::string operator()(const LogoOp& op) const { return box("logo", op.x, op.y, op.w, op.h); }
-    static std::string box(const char* kind, int x, int y, int w, int h)
+    std::string box(const char* kind, int x, int y, int w, int h) const
     {
-        return std::string("{\"op\":\"") + kind + "\",\"x\":" + n(x) + ",\"y\":" + n(y) + ",\"w\":" + n(w)
-            + ",\"h\":" + n(h) + "}";
+        return head(kind) + "\"x\":" + n(x) + ",\"y\":" + n(y) + ",\"w\":" + n(w) + ",\"h\":" + n(h) + "}";
     }
 };
 
@@ -142,26 +161,41 @@ bool writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes)
     return out.good();
 }
 
-int writeOut(const fs::path& out, PageForm form, const DrawOps& ops, const PageImages& images)
+// A continuation page's picture: FILE-2.png beside FILE.png.
+fs::path pagePath(const fs::path& out, std::size_t page)
+{
+    if (page == 0)
+        return out;
+    fs::path file = out;
+    file.replace_filename(out.stem().string() + "-" + std::to_string(page + 1) + out.extension().string());
+    return file;
+}
+
+int writeOut(const fs::path& out, PageForm form, const std::vector<DrawOps>& pages, const PageImages& images,
+    const QString& title)
 {
     const std::string ext = lowerExtension(out);
     bool written = false;
     QString why;
     if (ext == ".pdf") {
-        written = writePdf(out, form, ops, images, &why);
+        written = writePdf(out, form, pages, images, title, &why);
     } else if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
-        // Paper forms as a picture of the whole sheet at 100 dpi.
-        const QImage page = form == PageForm::Export ? renderExportPicture(ops, images)
-                                                     : renderPaperPicture(form, ops, images, 100);
-        if (ext == ".png")
-            written = writeBytes(out, [&] {
-                QByteArray data;
-                QBuffer buffer(&data);
-                page.save(&buffer, "PNG");
-                return std::vector<std::uint8_t>(data.begin(), data.end());
-            }());
-        else
-            written = writeBytes(out, encodeExportJpeg(page));
+        written = true;
+        for (std::size_t i = 0; i < pages.size() && written; ++i) {
+            // Paper forms as a picture of the whole sheet at 100 dpi.
+            const QImage page = form == PageForm::Export
+                ? renderExportPicture(pages[i], images)
+                : renderPaperPicture(form, pages[i], images, pictureDpi(form));
+            if (ext == ".png")
+                written = writeBytes(pagePath(out, i), [&] {
+                    QByteArray data;
+                    QBuffer buffer(&data);
+                    page.save(&buffer, "PNG");
+                    return std::vector<std::uint8_t>(data.begin(), data.end());
+                }());
+            else
+                written = writeBytes(pagePath(out, i), encodeExportJpeg(page, pictureDpi(form)));
+        }
     } else {
         std::fprintf(stderr, "hcultws-cli: %s: the file name must end in .pdf, .png or .jpg\n", out.c_str());
         return 2;
@@ -266,8 +300,7 @@ int runRender(const Args& args)
     const records::OpenStatus status = store.open(db);
     if (status != records::OpenStatus::Ok) {
         std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", db.c_str(),
-            status == records::OpenStatus::Missing ? "the file does not exist"
-                                                   : std::string(records::describe(status)).c_str());
+            records::openFailureText(status, db).c_str());
         return 1;
     }
     const auto found = store.recordByItem(*index, records::WithPicture::Yes);
@@ -286,27 +319,39 @@ int runRender(const Args& args)
     sources.title = title;
     sources.logo = logo;
     sources.logoPlacement = place;
-    const DrawOps drawOps = layoutPage(sources, *form);
-    if (ops) {
-        for (const DrawOp& op : drawOps)
-            std::printf("%s\n", std::visit(JsonLine {}, op).c_str());
-        return 0;
-    }
 
-    // Fonts need the Gui application; it needs no display.
+    // Fitting the texts measures the page face: fonts need the Gui
+    // application, which needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "hcultws-cli";
     char* argv[] = { name, nullptr };
     QGuiApplication application(argc, argv);
+    // A PDF of the exported picture is drawn finer than the picture itself.
+    const bool pdf = out && lowerExtension(*out) == ".pdf";
+    FittedSheet sheet = fitSheet(sources, *form, pdf ? FontMeasure::forPdf(*form) : FontMeasure(*form));
+    // An examination without a picture has no picture box to speak of.
+    if (found->record.picture.empty())
+        for (DrawOps& page : sheet.pages)
+            std::erase_if(page, [](const DrawOp& op) { return std::holds_alternative<PictureOp>(op); });
+    const QString notice = sheetNotice(sheet.pages, sheet.cutShort);
+    if (!notice.isEmpty())
+        std::fprintf(stderr, "hcultws-cli: note: %s\n", notice.toStdString().c_str());
+    if (ops) {
+        for (std::size_t i = 0; i < sheet.pages.size(); ++i)
+            for (const DrawOp& op : sheet.pages[i])
+                std::printf("%s\n", std::visit(JsonLine { static_cast<int>(i) + 1 }, op).c_str());
+        return 0;
+    }
+
     PageImages images;
     images.picture = platform::decodeJpegToQImage(found->record.picture);
     const fs::path logoFile = executableFolder() / app::kAttachedFolderName / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
     if (logo == LogoChoice::UserPicture && images.logo.isNull())
         std::fprintf(stderr, "hcultws-cli: note: no logo drawn, %s is missing or not a picture\n", logoFile.c_str());
-    return writeOut(*out, *form, drawOps, images);
+    return writeOut(*out, *form, sheet.pages, images, documentTitle(sources));
 }
 
 int runWrap(const Args& args)
