@@ -1,5 +1,6 @@
 #include "tools/cli/commands.h"
 #include "tools/cli/db_exam_commands.h"
+#include "tools/cli/open_store.h"
 
 #include "records/exam_check.h"
 #include "records/exam_store.h"
@@ -50,17 +51,6 @@ template <class Number> std::optional<Number> parseNumber(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-// Opens the store or says why not, naming the file that is missing (exit code 1).
-bool openStore(ExamStore& store, const std::string& file)
-{
-    const OpenStatus status = store.open(file);
-    if (status == OpenStatus::Ok)
-        return true;
-    std::fprintf(
-        stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), openFailureText(status, file).c_str());
-    return false;
 }
 
 std::string typeText(const FieldInfo& f)
@@ -118,7 +108,7 @@ int create(const std::string& file)
 int info(const std::string& file)
 {
     ExamStore store;
-    if (!openStore(store, file))
+    if (!openForCommand(store, file))
         return 1;
     std::error_code ec;
     const auto companion = ExamStore::companionPath(file);
@@ -160,7 +150,7 @@ void removeStaleUpgradeFolders()
 int upgrade(const std::string& file)
 {
     ExamStore store;
-    if (!openStore(store, file))
+    if (!openForCommand(store, file))
         return 1;
     if (!store.needsUpgrade()) {
         std::printf("%s needs no upgrade\n", file.c_str());
@@ -190,7 +180,7 @@ int upgrade(const std::string& file)
 int check(const std::string& file)
 {
     ExamStore store;
-    if (!openStore(store, file))
+    if (!openForCommand(store, file))
         return 1;
     const auto problems = checkStore(store);
     for (const Problem& p : problems)
@@ -236,16 +226,8 @@ int seed(const std::string& file, const Args& options)
         return 1;
     }
     ExamStore store;
-    if (!openStore(store, file))
+    if (!openForWriting(store, file))
         return 1;
-    // The save writes the current schema; an older file would silently lose the
-    // fields it names differently or lacks.
-    if (store.needsUpgrade()) {
-        std::fprintf(stderr,
-            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
-            file.c_str());
-        return 1;
-    }
 
     const auto started = std::chrono::steady_clock::now();
     SampleExaminations samples(*count, seedValue, { 2019, 1, 2, 8, 0, 0 }, { 2024, 12, 30, 18, 0, 0 }, pictureShrink);

@@ -1,6 +1,7 @@
 #include "tools/cli/db_exam_commands.h"
 #include "tools/cli/exam_line.h"
 #include "tools/cli/json_text.h"
+#include "tools/cli/open_store.h"
 
 #include "records/exam_store.h"
 #include "records/examination_input.h"
@@ -28,17 +29,6 @@ int usage(const char* text)
 {
     std::fprintf(stderr, "usage: hcultws-cli %s\n", text);
     return 2;
-}
-
-bool openForWork(ExamStore& store, const std::string& file)
-{
-    const OpenStatus status = store.open(file);
-    if (status != OpenStatus::Ok) {
-        std::fprintf(
-            stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(), openFailureText(status, file).c_str());
-        return false;
-    }
-    return true;
 }
 
 // The value after `name` in options, which must be the only option.
@@ -141,14 +131,8 @@ int dbAdd(const std::string& file, const Args& options)
         return 1;
     }
     ExamStore store;
-    if (!openForWork(store, file))
+    if (!openForWriting(store, file))
         return 1;
-    if (store.needsUpgrade()) {
-        std::fprintf(stderr,
-            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
-            file.c_str());
-        return 1;
-    }
     int refused = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -182,7 +166,7 @@ int dbAdd(const std::string& file, const Args& options)
 int dbDump(const std::string& file)
 {
     ExamStore store;
-    if (!openForWork(store, file))
+    if (!openForCommand(store, file))
         return 1;
     const int count = store.count();
     for (int position = 0; position < count; ++position) {
@@ -204,7 +188,7 @@ int dbCount(const std::string& file, const Args& options)
     if (!index)
         return usage("db count DB --index N");
     ExamStore store;
-    if (!openForWork(store, file))
+    if (!openForCommand(store, file))
         return 1;
     const auto message = countMessage(store, *index);
     if (!message) {
@@ -222,7 +206,7 @@ int dbDelete(const std::string& file, const Args& options)
     if (!index)
         return usage("db delete DB --index N");
     ExamStore store;
-    if (!openForWork(store, file))
+    if (!openForCommand(store, file))
         return 1;
     if (!store.findItem(*index)) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);

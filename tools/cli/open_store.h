@@ -20,4 +20,18 @@ inline bool openForCommand(records::ExamStore& store, const std::string& file)
     return false;
 }
 
+// Opens an examination database for a command that writes into it. A file of
+// an older version is refused: the save writes the current schema, and an
+// older file would silently lose the fields it names differently or lacks.
+inline bool openForWriting(records::ExamStore& store, const std::string& file)
+{
+    if (!openForCommand(store, file))
+        return false;
+    if (!store.needsUpgrade())
+        return true;
+    std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
+        file.c_str(), file.c_str());
+    return false;
+}
+
 } // namespace hc::cli

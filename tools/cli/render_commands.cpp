@@ -1,5 +1,6 @@
 #include "tools/cli/commands.h"
 #include "tools/cli/json_text.h"
+#include "tools/cli/open_store.h"
 
 #include "app/settings.h"
 #include "app/working_paths.h"
@@ -297,12 +298,8 @@ int runRender(const Args& args)
         return usage(kRenderUsage);
 
     records::ExamStore store;
-    const records::OpenStatus status = store.open(db);
-    if (status != records::OpenStatus::Ok) {
-        std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", db.c_str(),
-            records::openFailureText(status, db).c_str());
+    if (!openForCommand(store, db))
         return 1;
-    }
     const auto found = store.recordByItem(*index, records::WithPicture::Yes);
     if (!found) {
         std::fprintf(stderr, "hcultws-cli: %s has no record with 项目索引 %d\n", db.c_str(), *index);
