@@ -2,6 +2,7 @@
 #include "tools/cli/json_text.h"
 
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/working_paths.h"
 #include "platform/imaging.h"
 #include "records/exam_store.h"
@@ -302,7 +303,7 @@ int runRender(const Args& args)
     QGuiApplication application(argc, argv);
     PageImages images;
     images.picture = platform::decodeJpegToQImage(found->record.picture);
-    const fs::path logoFile = executableFolder() / app::kAttachedFolderName / app::kLogoPictureFileName;
+    const fs::path logoFile = app::attachedFolderOf(executableFolder(), app::xdgDataFolder()) / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
     if (logo == LogoChoice::UserPicture && images.logo.isNull())
         std::fprintf(stderr, "hcultws-cli: note: no logo drawn, %s is missing or not a picture\n", logoFile.c_str());
