@@ -13,6 +13,7 @@ packages=(
   libx11-dev jq fonts-noto-cjk qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
   ffmpeg
+  lintian desktop-file-utils appstream
 )
 
 missing=()
