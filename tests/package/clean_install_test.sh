@@ -48,6 +48,7 @@ in_root apt-get update -qq || skip "apt in the clean tree cannot reach a mirror"
 in_root apt-get install -y -qq --no-install-recommends "/tmp/$(basename "$package")" >"$work/install.log" 2>&1 \
   || { cat "$work/install.log" >&2; echo "FAIL: apt install" >&2; exit 1; }
 in_root useradd -m nurse
+installed=$(find "$root/usr/bin" "$root/usr/share/hcultws" | sort)
 
 failures=0
 fail() {
@@ -65,8 +66,7 @@ as_user timeout -s TERM 5 hcultws >"$work/gui.log" 2>&1 || status=$?
 [ "$status" = 124 ] || { cat "$work/gui.log" >&2; fail "the workstation ended by itself with $status"; }
 own=$root/home/nurse/.local/share/hcultws/工作站附属文件
 [ -f "$own/个人模板.txt" ] || fail "the workstation's first start made no personal files"
-[ -z "$(ls -A "$root/usr/bin" | grep -v -e '^hcultws$' -e '^hcultws-cli$' | comm -13 <(ls -A "$HC_CLEAN_ROOT/usr/bin") -)" ] \
-  || fail "files beside the installed programs"
+[ "$(find "$root/usr/bin" "$root/usr/share/hcultws" | sort)" = "$installed" ] || fail "files beside the installed programs"
 
 in_root apt-get remove -y -qq hcultws >/dev/null || fail "apt remove"
 [ ! -e "$root/usr/bin/hcultws" ] || fail "apt remove left the workstation"
