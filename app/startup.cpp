@@ -347,7 +347,9 @@ Program startUp(const StartupEnvironment& environment)
     migrateFromRunDirectory(paths, kPersonalTemplatesFileName);
     writeDefaultSnippetFiles(paths);
     migrateFromRunDirectory(paths, kLogoPictureFileName);
-    removeOldScratchFiles(paths.runDirectory);
+    // An installed program leaves its folder as the package (or an older layout) made it.
+    if (!runsInstalled(paths.runDirectory))
+        removeOldScratchFiles(paths.runDirectory);
 
     Program program { paths, Settings(paths.settingsFile()), nullptr };
     program.settings.load();

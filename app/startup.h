@@ -69,7 +69,8 @@ std::unique_ptr<platform::InstanceLock> guardSingleInstance(const std::filesyste
 // Start-up after the single-instance guard, in order: the attached-files
 // folder, removal of what an interrupted run left there (app/leftover_files.h),
 // migration of older files from the run directory, the default
-// personal template and note files, removal of old scratch files, every
+// personal template and note files, removal of old scratch files (not from
+// the folder of an installed program), every
 // setting, the desktop launcher and the scratch table. No step's failure is
 // reported or stops the others.
 Program startUp(const StartupEnvironment& environment);

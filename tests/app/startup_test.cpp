@@ -339,6 +339,7 @@ TEST(Installed, TakesCopiesOfTheOlderLayoutBesideItOnce)
     putFile(machine.run() / "工作站附属文件" / "个人备注.txt", "[个人备注]\r\n");
     putFile(machine.run() / "个人模板.txt", templates);
     putFile(machine.run() / "标志图片.bmp", logo);
+    putFile(machine.run() / "临时库.edb", "scratch of an old version");
     Program first = machine.start();
     EXPECT_EQ(first.settings.reportTitle(), "某某医院");
     EXPECT_EQ(fileBytes(machine.config() / "set.dll"), settings);
@@ -350,6 +351,7 @@ TEST(Installed, TakesCopiesOfTheOlderLayoutBesideItOnce)
     EXPECT_EQ(fileBytes(machine.run() / "工作站附属文件" / "set.dll"), settings);
     EXPECT_EQ(fileBytes(machine.run() / "个人模板.txt"), templates);
     EXPECT_EQ(fileBytes(machine.run() / "标志图片.bmp"), logo);
+    EXPECT_EQ(fileBytes(machine.run() / "临时库.edb"), "scratch of an old version");
     EXPECT_EQ(machine.start().settings.reportTitle(), "本院");
 }
 
