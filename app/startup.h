@@ -66,13 +66,13 @@ std::filesystem::path instanceMarkerPath(const std::filesystem::path& temporaryF
 // rather than never.
 std::unique_ptr<platform::InstanceLock> guardSingleInstance(const std::filesystem::path& temporaryFolder);
 
-// Start-up after the single-instance guard, in order: the attached-files
-// folder, removal of what an interrupted run left there (app/leftover_files.h),
-// migration of older files from the run directory, the default
-// personal template and note files, removal of old scratch files (not from
-// the folder of an installed program), every
-// setting, the desktop launcher and the scratch table. No step's failure is
-// reported or stops the others.
+// Start-up after the single-instance guard, in order: the working folders
+// (for an installed program the user's: app/working_paths.h), removal of what
+// an interrupted run left there (app/leftover_files.h), migration of older
+// files from the run directory, the default personal template and note files,
+// removal of old scratch files (not from the folder of an installed program),
+// every setting, the desktop launcher and the scratch table. No step's failure
+// is reported or stops the others.
 Program startUp(const StartupEnvironment& environment);
 
 // Shutdown after the main window is gone and every other table is closed:
