@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace hc::app {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The folder of the program's own under XDG and install prefixes.
+constexpr const char* kProgramFolderName = "hcultws";
 
 bool writable(const fs::path& folder)
 {
@@ -127,6 +131,18 @@ std::string firstExecArgument(std::string_view exec)
     return program;
 }
 
+// $variable/hcultws when it names an absolute folder, else ~/fallback/hcultws.
+fs::path xdgFolder(const char* variable, const char* fallbackUnderHome)
+{
+    const char* value = std::getenv(variable);
+    if (value && *value == '/')
+        return fs::path(value) / kProgramFolderName;
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/')
+        return {};
+    return fs::path(home) / fallbackUnderHome / kProgramFolderName;
+}
+
 } // namespace
 
 fs::path instanceMarkerPath(const fs::path& temporaryFolder)
@@ -142,30 +158,63 @@ std::unique_ptr<platform::InstanceLock> guardSingleInstance(const fs::path& temp
     return lock;
 }
 
-fs::path prepareAttachedFolder(const fs::path& runDirectory, const fs::path& userDataFolder)
+fs::path xdgDataFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+fs::path xdgConfigFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+fs::path installedDataFolder(const fs::path& runDirectory)
+{
+    return runDirectory.parent_path() / "share" / kProgramFolderName;
+}
+
+bool runsInstalled(const fs::path& runDirectory)
+{
+    return !writable(runDirectory) || isFolder(installedDataFolder(runDirectory));
+}
+
+fs::path attachedFolderOf(const fs::path& runDirectory, const fs::path& userDataFolder)
+{
+    if (!userDataFolder.empty() && runsInstalled(runDirectory))
+        return userDataFolder / kAttachedFolderName;
+    return runDirectory / kAttachedFolderName;
+}
+
+fs::path prepareAttachedFolder(const fs::path& runDirectory, const fs::path& userDataFolder,
+    const fs::path& settingsFolder)
 {
     const fs::path beside = runDirectory / kAttachedFolderName;
     std::error_code ec;
-    const bool runDirectoryWritable = writable(runDirectory);
-    if (isFolder(beside)) {
+    if (userDataFolder.empty() || !runsInstalled(runDirectory)) {
         // A folder made read-only by hand is still the one to read; the
         // program then runs on its in-memory values.
-        if (writable(beside) || runDirectoryWritable || userDataFolder.empty())
+        if (isFolder(beside) || fs::create_directory(beside, ec) || userDataFolder.empty())
             return beside;
-    } else if (runDirectoryWritable && fs::create_directory(beside, ec)) {
-        return beside;
     }
-    if (userDataFolder.empty())
-        return beside;
     const fs::path own = userDataFolder / kAttachedFolderName;
     fs::create_directories(own, ec);
-    // A system-wide install may ship the folder read-only with preset files:
-    // they are this user's starting point.
+    const auto target = [&](const char* name) {
+        return (std::string_view(name) == kSettingsFileName && !settingsFolder.empty() ? settingsFolder : own)
+            / name;
+    };
+    // Settings an earlier version kept in the user data folder.
+    if (!settingsFolder.empty() && isFile(own / kSettingsFileName) && !fs::exists(target(kSettingsFileName), ec)) {
+        fs::rename(own / kSettingsFileName, target(kSettingsFileName), ec);
+        if (ec && platform::copyFileAtomically(own / kSettingsFileName, target(kSettingsFileName)))
+            fs::remove(own / kSettingsFileName, ec);
+    }
+    // Files an older layout (or the administrator) left beside the program
+    // are this user's starting point; they stay where they are.
     if (isFolder(beside)) {
         for (const char* name :
             { kSettingsFileName, kPersonalTemplatesFileName, kPersonalNotesFileName, kLogoPictureFileName }) {
-            if (isFile(beside / name) && !fs::exists(own / name, ec))
-                platform::copyFileAtomically(beside / name, own / name);
+            if (isFile(beside / name) && !fs::exists(target(name), ec))
+                platform::copyFileAtomically(beside / name, target(name));
         }
     }
     return own;
@@ -176,8 +225,10 @@ void migrateFromRunDirectory(const WorkingPaths& paths, std::string_view fileNam
     const fs::path old = paths.runDirectory / fs::path(std::string(fileName));
     if (!isFile(old))
         return;
-    const fs::path target = paths.attachedFolder / fs::path(std::string(fileName));
-    if (writable(paths.runDirectory)) {
+    const fs::path target = fileName == kSettingsFileName
+        ? paths.settingsFile()
+        : paths.attachedFolder / fs::path(std::string(fileName));
+    if (!runsInstalled(paths.runDirectory)) {
         if (platform::copyFileAtomically(old, target)) {
             std::error_code ec;
             fs::remove(old, ec);
@@ -274,16 +325,31 @@ Program startUp(const StartupEnvironment& environment)
 {
     WorkingPaths paths;
     paths.runDirectory = environment.runDirectory;
-    paths.attachedFolder = prepareAttachedFolder(environment.runDirectory, environment.userDataFolder);
+    if (runsInstalled(environment.runDirectory)) {
+        if (isFolder(installedDataFolder(environment.runDirectory)))
+            paths.dataFolder = installedDataFolder(environment.runDirectory);
+        if (!environment.userDataFolder.empty() && !environment.userConfigFolder.empty()) {
+            std::error_code ec;
+            fs::create_directories(environment.userConfigFolder, ec);
+            if (isFolder(environment.userConfigFolder))
+                paths.settingsFolder = environment.userConfigFolder;
+        }
+    }
+    paths.attachedFolder
+        = prepareAttachedFolder(environment.runDirectory, environment.userDataFolder, paths.settingsFolder);
     // What a run that was killed or lost its power left half done.
     removeLeftovers(paths.attachedFolder);
+    if (!paths.settingsFolder.empty())
+        removeLeftovers(paths.settingsFolder);
     removeLauncherLeftovers(environment.desktopFolder, std::string(kLauncherName) + ".desktop");
 
     migrateFromRunDirectory(paths, kSettingsFileName);
     migrateFromRunDirectory(paths, kPersonalTemplatesFileName);
     writeDefaultSnippetFiles(paths);
     migrateFromRunDirectory(paths, kLogoPictureFileName);
-    removeOldScratchFiles(paths.runDirectory);
+    // An installed program leaves its folder as the package (or an older layout) made it.
+    if (!runsInstalled(paths.runDirectory))
+        removeOldScratchFiles(paths.runDirectory);
 
     Program program { paths, Settings(paths.settingsFile()), nullptr };
     program.settings.load();

@@ -16,9 +16,20 @@ inline constexpr const char* kScratchJpegFileName = "临时图片.jpg";
 struct WorkingPaths {
     std::filesystem::path runDirectory; // the executable's folder
     std::filesystem::path attachedFolder; // 工作站附属文件
+    // An installed program keeps set.dll in the user's configuration folder;
+    // empty: in the attached-files folder.
+    std::filesystem::path settingsFolder = {};
+    // The help file and the demo clip: PREFIX/share/hcultws for an installed
+    // program; empty: the run directory.
+    std::filesystem::path dataFolder = {};
+
+    std::filesystem::path settingsFile() const
+    {
+        return (settingsFolder.empty() ? attachedFolder : settingsFolder) / kSettingsFileName;
+    }
+    std::filesystem::path sharedDataFolder() const { return dataFolder.empty() ? runDirectory : dataFolder; }
 
     // Every file below lives in the attached-files folder.
-    std::filesystem::path settingsFile() const { return attachedFolder / kSettingsFileName; }
     std::filesystem::path personalTemplatesFile() const
     {
         return attachedFolder / kPersonalTemplatesFileName;

@@ -13,6 +13,7 @@ packages=(
   libx11-dev jq fonts-noto-cjk fonts-arphic-uming qt6-translations-l10n xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -55,7 +55,8 @@ int main(int argc, char** argv)
         executable.parent_path(),
         executable.filename(),
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString(),
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(),
+        hc::app::xdgDataFolder(),
+        hc::app::xdgConfigFolder(),
     });
     hc::app::Settings& settings = program.settings;
 

@@ -45,12 +45,12 @@ namespace hc::ui {
 
 namespace {
 
-// The help file lies in the run directory; a session made without working folders
-// (tests) uses the program's own folder.
+// The help file lies in the run directory (installed: the shared data folder); a
+// session made without working folders (tests) uses the program's own folder.
 QString helpFolder(const app::ProgramSession& session)
 {
-    const auto& run = session.paths().runDirectory;
-    return run.empty() ? QCoreApplication::applicationDirPath() : QString::fromStdString(run.string());
+    const auto folder = session.paths().sharedDataFolder();
+    return folder.empty() ? QCoreApplication::applicationDirPath() : QString::fromStdString(folder.string());
 }
 
 QStringList toStringList(const std::vector<std::string>& items)

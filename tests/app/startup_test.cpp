@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -274,6 +276,105 @@ TEST(Startup, SystemWideInstallStartsFromTheFilesShippedBesideIt)
     // The user's own copy is kept from then on.
     const Program second = machine.start();
     EXPECT_EQ(second.settings.reportTitle(), "本院");
+}
+
+// ---- an installed program (PREFIX/bin with PREFIX/share/hcultws) ------------------
+
+// The program as a package installs it, with the user's XDG folders beside.
+class InstalledMachine {
+public:
+    InstalledMachine()
+    {
+        fs::create_directories(share());
+        fs::create_directories(desktop());
+        putFile(run() / "hcultws", "program");
+    }
+    fs::path run() const { return m_root / "usr/bin"; }
+    fs::path share() const { return m_root / "usr/share/hcultws"; }
+    fs::path desktop() const { return m_root / "home/Desktop"; }
+    fs::path data() const { return m_root / "home/.local/share/hcultws"; }
+    fs::path config() const { return m_root / "home/.config/hcultws"; }
+    fs::path ownAttached() const { return data() / "工作站附属文件"; }
+    Program start() const { return startUp({ run(), "hcultws", desktop(), data(), config() }); }
+
+    std::vector<std::string> runDirectoryEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(run()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    TempFolder m_root;
+};
+
+// Even where the program's folder can be written (root), nothing lands beside it.
+TEST(Installed, KeepsEveryWritableFileInTheUsersFolders)
+{
+    InstalledMachine machine;
+    Program program = machine.start();
+    EXPECT_EQ(program.paths.attachedFolder, machine.ownAttached());
+    EXPECT_EQ(program.paths.settingsFile(), machine.config() / "set.dll");
+    EXPECT_EQ(program.paths.sharedDataFolder(), machine.share());
+    EXPECT_EQ(fileBytes(machine.ownAttached() / "个人模板.txt"), fileBytes(kData / "个人模板.txt"));
+    program.settings.setReportTitle("本院");
+    EXPECT_EQ(hc::platform::IniFile(machine.config() / "set.dll").read("set", "bgdbt"), "本院");
+    EXPECT_TRUE(program.scratchTable);
+    shutDown(program);
+    EXPECT_EQ(machine.runDirectoryEntries(), std::vector<std::string> { "hcultws" });
+    EXPECT_EQ(machine.start().settings.reportTitle(), "本院");
+}
+
+// An older layout beside the program is copied in at the first start, left as
+// it was, and never again overwrites what the user changed since.
+TEST(Installed, TakesCopiesOfTheOlderLayoutBesideItOnce)
+{
+    InstalledMachine machine;
+    const std::string settings = hc::platform::toGbk("[set]\r\nbgdbt=某某医院\r\n");
+    const std::string templates = hc::platform::toGbk("[肾脏]\r\n正常=★◎◆\r\n");
+    const std::string logo("BM\0\0\x01\x02", 6);
+    putFile(machine.run() / "工作站附属文件" / "set.dll", settings);
+    putFile(machine.run() / "工作站附属文件" / "个人备注.txt", "[个人备注]\r\n");
+    putFile(machine.run() / "个人模板.txt", templates);
+    putFile(machine.run() / "标志图片.bmp", logo);
+    putFile(machine.run() / "临时库.edb", "scratch of an old version");
+    Program first = machine.start();
+    EXPECT_EQ(first.settings.reportTitle(), "某某医院");
+    EXPECT_EQ(fileBytes(machine.config() / "set.dll"), settings);
+    EXPECT_EQ(fileBytes(machine.ownAttached() / "个人备注.txt"), "[个人备注]\r\n");
+    EXPECT_EQ(fileBytes(machine.ownAttached() / "个人模板.txt"), templates);
+    EXPECT_EQ(fileBytes(machine.ownAttached() / "标志图片.bmp"), logo);
+    first.settings.setReportTitle("本院");
+    shutDown(first);
+    EXPECT_EQ(fileBytes(machine.run() / "工作站附属文件" / "set.dll"), settings);
+    EXPECT_EQ(fileBytes(machine.run() / "个人模板.txt"), templates);
+    EXPECT_EQ(fileBytes(machine.run() / "标志图片.bmp"), logo);
+    EXPECT_EQ(fileBytes(machine.run() / "临时库.edb"), "scratch of an old version");
+    EXPECT_EQ(machine.start().settings.reportTitle(), "本院");
+}
+
+// Earlier versions kept set.dll in the user data folder when installed.
+TEST(Installed, SettingsOfTheUserDataFolderMoveToTheConfigFolder)
+{
+    InstalledMachine machine;
+    const std::string settings = hc::platform::toGbk("[set]\r\nbgdbt=某某医院\r\n");
+    putFile(machine.ownAttached() / "set.dll", settings);
+    putFile(machine.run() / "工作站附属文件" / "set.dll", hc::platform::toGbk("[set]\r\nbgdbt=旧\r\n"));
+    const Program program = machine.start();
+    EXPECT_EQ(program.settings.reportTitle(), "某某医院");
+    EXPECT_EQ(fileBytes(machine.config() / "set.dll"), settings);
+    EXPECT_FALSE(fs::exists(machine.ownAttached() / "set.dll"));
+}
+
+TEST(Installed, CommandLineToolFindsTheAttachedFolder)
+{
+    InstalledMachine installed;
+    EXPECT_EQ(attachedFolderOf(installed.run(), installed.data()), installed.ownAttached());
+    Machine buildTree;
+    EXPECT_EQ(attachedFolderOf(buildTree.run(), buildTree.userData()), buildTree.attached());
+    EXPECT_FALSE(runsInstalled(buildTree.run()));
 }
 
 // ---- desktop launcher ------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "tools/cli/open_store.h"
 
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/working_paths.h"
 #include "platform/imaging.h"
 #include "records/exam_store.h"
@@ -344,7 +345,7 @@ int runRender(const Args& args)
 
     PageImages images;
     images.picture = platform::decodeJpegToQImage(found->record.picture);
-    const fs::path logoFile = executableFolder() / app::kAttachedFolderName / app::kLogoPictureFileName;
+    const fs::path logoFile = app::attachedFolderOf(executableFolder(), app::xdgDataFolder()) / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
     if (logo == LogoChoice::UserPicture && images.logo.isNull())
         std::fprintf(stderr, "hcultws-cli: note: no logo drawn, %s is missing or not a picture\n", logoFile.c_str());
