@@ -14,6 +14,7 @@
 #include "app/settings.h"
 #include "bench/bench_database.h"
 #include "platform/imaging.h"
+#include "report/qimage_bridge.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 #include "records/tree_deletion.h"
@@ -271,7 +272,7 @@ void Click(benchmark::State& state)
     for (auto _ : state) {
         const int index = clicks.examinations[random() % clicks.examinations.size()];
         const auto located = clicks.store.recordByItem(index, WithPicture::Yes);
-        const QImage picture = hc::platform::decodeJpegToQImage(located->record.picture);
+        const QImage picture = hc::report::decodeJpegToQImage(located->record.picture);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
@@ -294,7 +295,7 @@ void Click_reference(benchmark::State& state)
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        const QImage picture = hc::platform::decodeJpegToQImage(pictures[next++ % pictures.size()]);
+        const QImage picture = hc::report::decodeJpegToQImage(pictures[next++ % pictures.size()]);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }

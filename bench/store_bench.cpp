@@ -14,6 +14,7 @@
 // Run by hand: build/bench/store_bench [--benchmark_filter=...]
 
 #include "platform/imaging.h"
+#include "report/qimage_bridge.h"
 #include "records/exam_store.h"
 #include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
@@ -206,7 +207,7 @@ void BM_Click_ShowExamination(benchmark::State& state)
     std::size_t bytes = 0;
     timed(state, "click", [&] {
         const auto located = store.recordByItem(items[random() % items.size()], WithPicture::Yes);
-        hc::platform::decodeJpegInto(located->record.picture, shown);
+        hc::report::decodeJpegInto(located->record.picture, shown);
         bytes = located->record.picture.size();
         benchmark::DoNotOptimize(shown.constBits());
     });

@@ -2,11 +2,11 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
-#include "platform/imaging.h"
 #include "report/export_name.h"
 #include "report/font_measure.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
+#include "report/qimage_bridge.h"
 #include "report/sheet_fitting.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
@@ -136,7 +136,7 @@ report::ReportSheet ReportSheetController::snapshot(
         if (form == report::PageForm::Export) {
             sheet.images.picture = m_diagnosis.diagnosisCanvas()->picture().copy();
         } else if (!m_session.reportPictures().composition.isNull()) {
-            sheet.images.picture = platform::toQImage(m_session.reportPictures().composition);
+            sheet.images.picture = report::toQImage(m_session.reportPictures().composition);
         }
     } else {
         sheet.sources = sourcesOf(m_record.recordArea()->form().read());
@@ -146,7 +146,7 @@ report::ReportSheet ReportSheetController::snapshot(
         if (shown.record && storedJpeg)
             *storedJpeg = shown.record->picture; // decoded by whoever draws
         else if (shown.record)
-            sheet.images.picture = platform::decodeJpegToQImage(shown.record->picture);
+            sheet.images.picture = report::decodeJpegToQImage(shown.record->picture);
     }
     sheet.sources.title = settings.reportTitle();
     sheet.sources.logo = report::logoChoiceOf(settings.logoMode());
@@ -185,7 +185,7 @@ void ReportSheetController::print(Source source)
     m_queue->submit([print = m_printFunction, sheet = std::move(sheet), storedJpeg = std::move(storedJpeg),
                         form]() mutable {
         if (!storedJpeg.empty())
-            sheet.images.picture = platform::decodeJpegToQImage(storedJpeg);
+            sheet.images.picture = report::decodeJpegToQImage(storedJpeg);
         return print(sheet, form);
     });
 }

@@ -3,12 +3,12 @@
 
 #include "app/settings.h"
 #include "app/working_paths.h"
-#include "platform/imaging.h"
 #include "records/exam_store.h"
 #include "report/font_measure.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
 #include "report/page_painter.h"
+#include "report/qimage_bridge.h"
 #include "report/sheet_fitting.h"
 #include "report/wrap_text.h"
 
@@ -347,7 +347,7 @@ int runRender(const Args& args)
     }
 
     PageImages images;
-    images.picture = platform::decodeJpegToQImage(found->record.picture);
+    images.picture = decodeJpegToQImage(found->record.picture);
     const fs::path logoFile = executableFolder() / app::kAttachedFolderName / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
     if (logo == LogoChoice::UserPicture && images.logo.isNull())
