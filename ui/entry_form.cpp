@@ -22,20 +22,6 @@ std::optional<std::size_t> rowOf(Field field)
     return std::nullopt;
 }
 
-QString fromUtf8(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// The caption of a code, or nothing for a code outside the captions.
-template <std::size_t N>
-std::optional<QString> captionOf(const std::array<std::string_view, N>& captions, int code)
-{
-    if (code < 0 || code >= static_cast<int>(N))
-        return std::nullopt;
-    return fromUtf8(captions[static_cast<std::size_t>(code)]);
-}
-
 records::DateTime toDateTime(const QDateTime& d)
 {
     return { d.date().year(), d.date().month(), d.date().day(), d.time().hour(), d.time().minute(),
@@ -125,25 +111,27 @@ records::Examination EntryForm::read() const
 
 void EntryForm::show(const records::ExamRecord& r)
 {
+    write(records::shownExamination(r, read()));
+}
+
+void EntryForm::write(const records::Examination& e)
+{
     const auto set = [this](Field f, const std::string& value) { setText(control(f), QString::fromStdString(value)); };
-    set(Field::Name, r.name);
-    if (r.sex == records::kSexMale || r.sex == records::kSexOther)
-        setText(control(Field::Sex), r.sex == records::kSexMale ? QStringLiteral("男") : QStringLiteral("女"));
-    set(Field::Age, r.age);
-    if (const auto unit = captionOf(records::kAgeUnitCaptions, r.ageUnit))
-        setText(control(Field::AgeUnit), *unit);
-    if (const auto caption = captionOf(records::kAddressCaptions, r.addressKind))
-        setText(control(Field::AddressKind), *caption);
-    set(Field::Address, r.address);
-    set(Field::Department, r.department);
-    set(Field::Findings, r.findings);
-    set(Field::Impression, r.impression);
-    set(Field::Notes, r.notes);
-    if (r.time)
-        if (auto* date = qobject_cast<QDateTimeEdit*>(control(Field::Time)))
-            date->setDateTime(toQDateTime(*r.time));
-    set(Field::ReferringDoctor, r.referringDoctor);
-    set(Field::ExaminingDoctor, r.examiningDoctor);
+    set(Field::Name, e.name);
+    set(Field::Sex, e.sexText);
+    set(Field::Age, e.age);
+    set(Field::AgeUnit, e.ageUnitText);
+    set(Field::AddressKind, e.addressCaption);
+    set(Field::Address, e.address);
+    set(Field::Department, e.department);
+    set(Field::Findings, e.findings);
+    set(Field::Impression, e.impression);
+    set(Field::Notes, e.notes);
+    // Set only when it differs, so that the box keeps the fraction of a second it holds.
+    if (auto* date = qobject_cast<QDateTimeEdit*>(control(Field::Time)); date && toDateTime(date->dateTime()) != e.time)
+        date->setDateTime(toQDateTime(e.time));
+    set(Field::ReferringDoctor, e.referringDoctor);
+    set(Field::ExaminingDoctor, e.examiningDoctor);
 }
 
 void EntryForm::clear(std::initializer_list<Field> fields)

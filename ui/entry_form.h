@@ -64,10 +64,11 @@ public:
     // (the save removes the spaces and converts the codes).
     records::Examination read() const;
 
-    // Fills the controls from a stored record. Sex, age unit and address codes outside
-    // their captions leave their control as it was; a record without a date leaves the
-    // date box. The address label's caption is set here, its geometry by the page.
+    // Fills the controls from a stored record as records::shownExamination lays it over
+    // what they showed. The address label's caption is set here, its geometry by the page.
     void show(const records::ExamRecord& record);
+    // Sets every control to these values.
+    void write(const records::Examination& values);
 
     // Empties the text of these controls (a date box is set to now).
     void clear(std::initializer_list<records::Field> fields);
