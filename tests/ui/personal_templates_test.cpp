@@ -4,7 +4,7 @@
 
 #include "ui_test_support.h"
 
-#include "app/default_snippets.h"
+#include "texttools/default_snippets.h"
 #include "platform/gbk_text.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
@@ -41,8 +41,8 @@ public:
     explicit SnippetRoom(LayoutKind kind)
         : ws(kind)
     {
-        put(templatesFile(), hc::app::defaultPersonalTemplates());
-        put(notesFile(), hc::app::defaultPersonalNotes());
+        put(templatesFile(), hc::texttools::defaultPersonalTemplates());
+        put(notesFile(), hc::texttools::defaultPersonalNotes());
         ws.makeDatabase({});
         ws.open();
         QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
