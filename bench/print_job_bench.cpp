@@ -11,8 +11,8 @@
 // (1 or 0).
 #include "app/program_session.h"
 #include "app/settings.h"
-#include "records/exam_record.h"
 #include "platform/imaging.h"
+#include "records/exam_record.h"
 #include "records/exam_store.h"
 #include "report/logo.h"
 #include "report/page_layout.h"

@@ -14,13 +14,13 @@
 // Run by hand: build/bench/store_bench [--benchmark_filter=...]
 
 #include "platform/imaging.h"
-#include "report/qimage_bridge.h"
 #include "records/exam_store.h"
-#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "records/tree_deletion.h"
 #include "records/tree_state.h"
 #include "records/tree_statistics.h"
+#include "report/qimage_bridge.h"
+#include "tools/samples/sample_examinations.h"
 #include "ui/record_tree_model.h"
 
 #include <benchmark/benchmark.h>

@@ -41,8 +41,8 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target)
         bytes,
         [&target](int width, int height) {
             // The caller's buffer is reused when nobody else holds it and it has the size.
-            if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB888
-                || !target.isDetached())
+            if (target.width() != width || target.height() != height
+                || target.format() != QImage::Format_RGB888 || !target.isDetached())
                 target = QImage(width, height, QImage::Format_RGB888);
             return !target.isNull();
         },

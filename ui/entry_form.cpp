@@ -56,8 +56,10 @@ EntryForm::EntryForm(QWidget& group, const ControlFactory& f, FormSide side)
         m_controls[*rowOf(field)] = control;
         return control;
     };
-    const auto line = [&](Field field) { return put(field, f.make<QLineEdit>(&group, formStem(field, side))); };
-    const auto textBox = [&](Field field) { return put(field, f.make<QPlainTextEdit>(&group, formStem(field, side))); };
+    const auto line
+        = [&](Field field) { return put(field, f.make<QLineEdit>(&group, formStem(field, side))); };
+    const auto textBox
+        = [&](Field field) { return put(field, f.make<QPlainTextEdit>(&group, formStem(field, side))); };
     // What the entry form picks from its lists, the record area shows as text.
     const auto choice = [&](Field field) -> QWidget* {
         if (!entry)
@@ -175,7 +177,8 @@ void EntryForm::write(const records::Examination& e)
     set(Field::Impression, e.impression);
     set(Field::Notes, e.notes);
     // Set only when it differs, so that the box keeps the fraction of a second it holds.
-    if (auto* date = qobject_cast<QDateTimeEdit*>(control(Field::Time)); date && toDateTime(date->dateTime()) != e.time)
+    if (auto* date = qobject_cast<QDateTimeEdit*>(control(Field::Time));
+        date && toDateTime(date->dateTime()) != e.time)
         date->setDateTime(toQDateTime(e.time));
     set(Field::ReferringDoctor, e.referringDoctor);
     set(Field::ExaminingDoctor, e.examiningDoctor);

@@ -65,11 +65,7 @@ public:
 
     // The control of a field; null for a field the forms do not hold.
     QWidget* control(records::Field field) const;
-    template <class W>
-    W* controlAs(records::Field field) const
-    {
-        return qobject_cast<W*>(control(field));
-    }
+    template <class W> W* controlAs(records::Field field) const { return qobject_cast<W*>(control(field)); }
     // The picture canvas of the form (诊断画板, 记录画板).
     PictureCanvas* canvas() const { return m_canvas; }
     // The label of the department (科室标签), which moves with the address caption.

@@ -120,7 +120,8 @@ report::ReportSheet ReportSheetController::snapshot(
         }
     } else {
         // The boxes as they stand: what was typed over the stored values is reprinted.
-        sheet.sources = app::sheetSources(m_record.recordArea()->form().read(), report::PageOrigin::Record, choices);
+        sheet.sources
+            = app::sheetSources(m_record.recordArea()->form().read(), report::PageOrigin::Record, choices);
         // The stored picture of the examination shown, decoded from its JPEG form.
         const app::ShownRecord& shown = m_session.shownRecord();
         if (shown.record && storedJpeg)

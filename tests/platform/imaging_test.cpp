@@ -150,7 +150,9 @@ TEST(Jpeg, WhatIsNotAJpegDecodesToNothing)
                 buffer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
                 return true;
             },
-            [&](int y) { return buffer.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3; }));
+            [&](int y) {
+                return buffer.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+            }));
     }
 }
 

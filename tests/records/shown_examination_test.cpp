@@ -76,7 +76,8 @@ TEST(ShownExamination, CodesAreCaptionsOrLeaveThePage)
         { 3, 3, 5, "旧性别", "月", "床号" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.sex) + "/" + std::to_string(c.ageUnit) + "/" + std::to_string(c.addressKind));
+        SCOPED_TRACE(
+            std::to_string(c.sex) + "/" + std::to_string(c.ageUnit) + "/" + std::to_string(c.addressKind));
         ExamRecord r;
         r.sex = c.sex;
         r.ageUnit = c.ageUnit;

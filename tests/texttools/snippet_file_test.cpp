@@ -1,9 +1,9 @@
 #include "texttools/snippet_file.h"
 #include "texttools/snippet_value.h"
 
-#include "texttools/default_snippets.h"
 #include "platform/gbk_text.h"
 #include "tests/platform/temp_folder.h"
+#include "texttools/default_snippets.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 
 #include "ui_test_support.h"
 
-#include "texttools/default_snippets.h"
 #include "platform/gbk_text.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "texttools/default_snippets.h"
 #include "ui/personal_note_view.h"
 #include "ui/personal_snippets.h"
 #include "ui/personal_template_view.h"

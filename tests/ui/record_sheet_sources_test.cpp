@@ -66,9 +66,12 @@ void RecordSheetSourcesTest::recordPrintDrawsTheShownExamination()
     QCOMPARE(page.sexText, std::string("男"));
     QCOMPARE(page.addressCaption, std::string("门诊号"));
 
-    const auto expected = hc::app::sheetSources(page, report::PageOrigin::Record, hc::app::sheetChoicesOf(*ws.settings));
-    for (const auto form : { report::PageForm::Paper16k, report::PageForm::PaperA4, report::PageForm::Export }) {
-        const report::ReportSheet sheet = w.reportSheet()->snapshot(ReportSheetController::Source::Record, form);
+    const auto expected
+        = hc::app::sheetSources(page, report::PageOrigin::Record, hc::app::sheetChoicesOf(*ws.settings));
+    for (const auto form :
+        { report::PageForm::Paper16k, report::PageForm::PaperA4, report::PageForm::Export }) {
+        const report::ReportSheet sheet
+            = w.reportSheet()->snapshot(ReportSheetController::Source::Record, form);
         QCOMPARE(sheet.sources.date, std::string("2023年1月2日"));
         QVERIFY(report::layoutPage(sheet.sources, form) == report::layoutPage(expected, form));
     }

@@ -13,8 +13,8 @@
 #include "report/sheet_fitting.h"
 #include "report/wrap_text.h"
 
-#include <QDateTime>
 #include <QBuffer>
+#include <QDateTime>
 #include <QGuiApplication>
 
 #include <charconv>
@@ -112,8 +112,8 @@ struct JsonLine {
 records::Examination shownOnFreshPage(const records::ExamRecord& r)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    const records::DateTime today { now.date().year(), now.date().month(), now.date().day(), now.time().hour(),
-        now.time().minute(), now.time().second() };
+    const records::DateTime today { now.date().year(), now.date().month(), now.date().day(),
+        now.time().hour(), now.time().minute(), now.time().second() };
     return records::shownExamination(r, records::emptyRecordArea(today));
 }
 
