@@ -1,8 +1,8 @@
 #include "app/startup.h"
 
-#include "app/default_snippets.h"
 #include "app/leftover_files.h"
 #include "platform/text_file.h"
+#include "texttools/default_snippets.h"
 
 #include <unistd.h>
 
@@ -241,9 +241,9 @@ void migrateFromRunDirectory(const WorkingPaths& paths, std::string_view fileNam
 void writeDefaultSnippetFiles(const WorkingPaths& paths)
 {
     if (!fs::exists(paths.personalTemplatesFile()))
-        platform::writeGbkTextFile(paths.personalTemplatesFile(), defaultPersonalTemplates());
+        platform::writeGbkTextFile(paths.personalTemplatesFile(), texttools::defaultPersonalTemplates());
     if (!fs::exists(paths.personalNotesFile()))
-        platform::writeGbkTextFile(paths.personalNotesFile(), defaultPersonalNotes());
+        platform::writeGbkTextFile(paths.personalNotesFile(), texttools::defaultPersonalNotes());
 }
 
 void removeOldScratchFiles(const fs::path& runDirectory)

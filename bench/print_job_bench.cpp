@@ -11,11 +11,12 @@
 // (1 or 0).
 #include "app/program_session.h"
 #include "app/settings.h"
-#include "records/exam_record.h"
 #include "platform/imaging.h"
+#include "records/exam_record.h"
 #include "records/exam_store.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
+#include "report/qimage_bridge.h"
 #include "ui/main_window.h"
 #include "ui/message_box_prompter.h"
 #include "ui/record_area.h"
@@ -66,7 +67,7 @@ ReportSheet typicalSheet()
     s = hc::bench::typicalPage();
     s.origin = PageOrigin::Diagnosis;
     s.logo = LogoChoice::BuiltIn;
-    sheet.images.picture = hc::platform::toQImage(speckledRgb());
+    sheet.images.picture = hc::report::toQImage(speckledRgb());
     sheet.images.logo = loadLogo(LogoChoice::BuiltIn, {});
     return sheet;
 }

@@ -18,6 +18,7 @@
 #include "records/save_examination.h"
 #include "records/tree_deletion.h"
 #include "records/tree_statistics.h"
+#include "report/qimage_bridge.h"
 #include "ui/main_window.h"
 #include "ui/message_box_prompter.h"
 #include "ui/prompter.h"
@@ -271,7 +272,7 @@ void Click(benchmark::State& state)
     for (auto _ : state) {
         const int index = clicks.examinations[random() % clicks.examinations.size()];
         const auto located = clicks.store.recordByItem(index, WithPicture::Yes);
-        const QImage picture = hc::platform::decodeJpegToQImage(located->record.picture);
+        const QImage picture = hc::report::decodeJpegToQImage(located->record.picture);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
@@ -294,7 +295,7 @@ void Click_reference(benchmark::State& state)
     }
     std::size_t next = 0;
     for (auto _ : state) {
-        const QImage picture = hc::platform::decodeJpegToQImage(pictures[next++ % pictures.size()]);
+        const QImage picture = hc::report::decodeJpegToQImage(pictures[next++ % pictures.size()]);
         benchmark::DoNotOptimize(picture.constBits());
     }
 }

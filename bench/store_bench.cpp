@@ -15,11 +15,12 @@
 
 #include "platform/imaging.h"
 #include "records/exam_store.h"
-#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "records/tree_deletion.h"
 #include "records/tree_state.h"
 #include "records/tree_statistics.h"
+#include "report/qimage_bridge.h"
+#include "tools/samples/sample_examinations.h"
 #include "ui/record_tree_model.h"
 
 #include <benchmark/benchmark.h>
@@ -206,7 +207,7 @@ void BM_Click_ShowExamination(benchmark::State& state)
     std::size_t bytes = 0;
     timed(state, "click", [&] {
         const auto located = store.recordByItem(items[random() % items.size()], WithPicture::Yes);
-        hc::platform::decodeJpegInto(located->record.picture, shown);
+        hc::report::decodeJpegInto(located->record.picture, shown);
         bytes = located->record.picture.size();
         benchmark::DoNotOptimize(shown.constBits());
     });

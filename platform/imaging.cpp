@@ -32,11 +32,9 @@ struct ErrorManager {
 
 void onMessage(j_common_ptr) { } // warnings (e.g. data ending early) stay quiet
 
-// The one decoding loop. `prepare(width, height)` makes room for the picture
-// (false when it cannot); `rowOf(y)` is then row y, three bytes a pixel. Rows
-// the data does not reach (a truncated file) are left black.
+// The one decoding loop (see decodeJpegRows in the header).
 template <class Prepare, class RowOf>
-bool decodeJpegRows(std::span<const std::uint8_t> bytes, Prepare&& prepare, RowOf&& rowOf)
+bool decodeRows(std::span<const std::uint8_t> bytes, Prepare&& prepare, RowOf&& rowOf)
 {
     // Every JPEG starts with SOI; this also keeps libjpeg away from empty input.
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
@@ -104,7 +102,7 @@ struct EncodeState {
 std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
 {
     RgbImage image;
-    const bool decoded = decodeJpegRows(
+    const bool decoded = decodeRows(
         bytes,
         [&image](int width, int height) {
             image = RgbImage(width, height);
@@ -114,6 +112,12 @@ std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
     if (!decoded)
         return std::nullopt;
     return image;
+}
+
+bool decodeJpegRows(std::span<const std::uint8_t> bytes, const std::function<bool(int, int)>& prepare,
+    const std::function<std::uint8_t*(int)>& rowOf)
+{
+    return decodeRows(bytes, prepare, rowOf);
 }
 
 std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality, JpegOptions options)
@@ -201,53 +205,6 @@ bool writeBmpFile(const std::filesystem::path& path, const RgbImage& image)
 {
     const auto bytes = encodeBmp(image);
     return writeBytes(path, bytes);
-}
-
-// ---- Qt
-
-QImage toQImage(const RgbImage& image)
-{
-    if (image.isNull())
-        return {};
-    QImage out(image.width, image.height, QImage::Format_RGB888);
-    if (out.isNull())
-        return {};
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(out.scanLine(y), image.row(y), rowBytes);
-    return out;
-}
-
-RgbImage fromQImage(const QImage& image)
-{
-    if (image.isNull())
-        return {};
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    RgbImage out(rgb.width(), rgb.height());
-    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 3;
-    for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.row(y), rgb.constScanLine(y), rowBytes);
-    return out;
-}
-
-QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes)
-{
-    const auto image = decodeJpeg(bytes);
-    return image ? toQImage(*image) : QImage();
-}
-
-bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target)
-{
-    return decodeJpegRows(
-        bytes,
-        [&target](int width, int height) {
-            // The caller's buffer is reused when nobody else holds it and it has the size.
-            if (target.width() != width || target.height() != height || target.format() != QImage::Format_RGB888
-                || !target.isDetached())
-                target = QImage(width, height, QImage::Format_RGB888);
-            return !target.isNull();
-        },
-        [&target](int y) { return target.scanLine(y); });
 }
 
 } // namespace hc::platform

@@ -1,14 +1,13 @@
 #pragma once
 
-// Pictures: JPEG through libjpeg-turbo, BMP by our own code, and the bridge to
-// QImage for display. The decoders take untrusted bytes (stored pictures,
-// files the user picks): anything that is not a picture they can read gives
-// nullopt, never a crash and never a message on the console.
-
-#include <QImage>
+// Pictures: JPEG through libjpeg-turbo, BMP by our own code. The decoders take
+// untrusted bytes (stored pictures, files the user picks): anything that is not
+// a picture they can read gives nullopt, never a crash and never a message on
+// the console. (The bridge to QImage is report/qimage_bridge.h.)
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -46,6 +45,12 @@ inline constexpr std::int64_t kMaxPixels = std::int64_t(64) * 1024 * 1024;
 
 // JPEG (baseline or progressive; grey, YCbCr or CMYK) to RGB.
 std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes);
+// The same decode into a buffer the caller keeps: `prepare(width, height)` makes
+// room for the picture (false when it cannot), then `rowOf(y)` is row y, three
+// bytes a pixel. Rows the data does not reach (a truncated file) are left black.
+// False when the bytes are not a JPEG.
+bool decodeJpegRows(std::span<const std::uint8_t> bytes, const std::function<bool(int, int)>& prepare,
+    const std::function<std::uint8_t*(int)>& rowOf);
 struct JpegOptions {
     int dpi = 0; // the resolution written in the JFIF header; 0 says none
     bool fullChroma = false; // colour at every pixel (4:4:4) instead of every second (4:2:0)
@@ -63,16 +68,5 @@ std::optional<RgbImage> readJpegFile(const std::filesystem::path& path);
 bool writeJpegFile(const std::filesystem::path& path, const RgbImage& image, int quality);
 std::optional<RgbImage> readBmpFile(const std::filesystem::path& path);
 bool writeBmpFile(const std::filesystem::path& path, const RgbImage& image);
-
-// The bridge to Qt (deep copies).
-QImage toQImage(const RgbImage& image);
-RgbImage fromQImage(const QImage& image);
-// A null QImage when the bytes are not a JPEG.
-QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes);
-// Decodes into `target` (RGB888), reusing its buffer when it has the size and
-// nobody else shares it, so that showing one stored picture after another does
-// not take fresh megabytes each time. False (target unspecified) when the bytes
-// are not a JPEG.
-bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target);
 
 } // namespace hc::platform

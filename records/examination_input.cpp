@@ -103,4 +103,38 @@ std::string withCrLfBreaks(std::string_view text)
     return out;
 }
 
+Examination emptyRecordArea(const DateTime& now)
+{
+    Examination e;
+    e.ageUnitText = kAgeUnitCaptions[0];
+    e.addressCaption = kAddressCaptions[0];
+    e.time = now;
+    return e;
+}
+
+Examination shownExamination(const ExamRecord& r, Examination shown)
+{
+    const auto captionOf = [](const auto& captions, int code, std::string& caption) {
+        if (code >= 0 && code < static_cast<int>(captions.size()))
+            caption = captions[static_cast<std::size_t>(code)];
+    };
+    shown.name = r.name;
+    if (r.sex == kSexMale || r.sex == kSexOther)
+        shown.sexText = r.sex == kSexMale ? "男" : "女";
+    shown.age = r.age;
+    captionOf(kAgeUnitCaptions, r.ageUnit, shown.ageUnitText);
+    captionOf(kAddressCaptions, r.addressKind, shown.addressCaption);
+    shown.address = r.address;
+    shown.department = r.department;
+    shown.findings = r.findings;
+    shown.impression = r.impression;
+    shown.notes = r.notes;
+    if (r.time)
+        shown.time = *r.time;
+    shown.referringDoctor = r.referringDoctor;
+    shown.examiningDoctor = r.examiningDoctor;
+    shown.jpeg.clear();
+    return shown;
+}
+
 } // namespace hc::records

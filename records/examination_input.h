@@ -3,7 +3,9 @@
 // The particulars of an examination as the entry form (or a script) holds them,
 // and the one conversion of them into the record that is stored: names with
 // all spaces removed, the sex, age-unit and address-label codes, the tree item
-// name and images. The entry form and hcultws-cli db add both use it.
+// name and images. The entry form and hcultws-cli db add both use it. The way
+// back, a stored record as the 记录 page shows it, serves the record area and
+// hcultws-cli render.
 
 #include "records/exam_record.h"
 
@@ -63,5 +65,16 @@ std::optional<ParticularFault> particularFault(const Examination& typed);
 
 // The text with every line break (LF, CR or CR LF) written as CR LF.
 std::string withCrLfBreaks(std::string_view text);
+
+// The 记录 page before it shows anything: empty boxes, the designed captions
+// "岁" and "地址", the date box at `now`.
+Examination emptyRecordArea(const DateTime& now);
+
+// A stored examination as the 记录 page shows it over what it showed before:
+// the codes as their captions (性别 1 "男", 2 "女"; 年龄单位 and 地址标识 as
+// kAgeUnitCaptions and kAddressCaptions). A code outside its captions, or a
+// record without a date, leaves that value as it was. The picture is not
+// carried: the page shows it on a canvas of its own.
+Examination shownExamination(const ExamRecord& record, Examination before);
 
 } // namespace hc::records

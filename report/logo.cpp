@@ -1,7 +1,7 @@
 #include "report/logo.h"
 
-#include "platform/imaging.h"
 #include "report/picture_decoding.h"
+#include "report/qimage_bridge.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +65,7 @@ QImage loadLogo(LogoChoice choice, const std::filesystem::path& userPictureFile)
     std::ifstream in(userPictureFile, std::ios::binary);
     const std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     const auto picture = decodePicture(bytes);
-    return picture ? platform::toQImage(*picture) : QImage();
+    return picture ? toQImage(*picture) : QImage();
 }
 
 LogoChoice logoChoiceOf(std::string_view stored)

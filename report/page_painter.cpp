@@ -5,6 +5,7 @@
 #include "report/font_measure.h"
 #include "report/page_layout.h"
 #include "report/pdf_fonts.h"
+#include "report/qimage_bridge.h"
 #include "report/sheet_fitting.h"
 
 #include <QFile>
@@ -193,7 +194,7 @@ QImage renderPaperPicture(PageForm form, const DrawOps& ops, const PageImages& i
 
 std::vector<std::uint8_t> encodeExportJpeg(const QImage& picture, int dpi)
 {
-    return platform::encodeJpeg(platform::fromQImage(picture), 100, { dpi, true });
+    return platform::encodeJpeg(fromQImage(picture), 100, { dpi, true });
 }
 
 int pictureDpi(PageForm form)

@@ -1,5 +1,7 @@
 #include "report/report_pictures.h"
 
+#include "report/qimage_bridge.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -25,8 +27,8 @@ RgbImage scaled(const RgbImage& picture, int width, int height)
 {
     if (picture.width == width && picture.height == height)
         return picture;
-    return platform::fromQImage(
-        platform::toQImage(picture).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return fromQImage(
+        toQImage(picture).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // Copies src onto dst at (x, y), clipped to dst.
@@ -154,7 +156,7 @@ RgbImage pictureFromBytes(std::span<const std::uint8_t> bytes)
     if (bytes.size() < 64 * 1024 * 1024
         && image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()))
         && std::int64_t(image.width()) * image.height() <= platform::kMaxPixels)
-        return platform::fromQImage(image);
+        return fromQImage(image);
     return {};
 }
 

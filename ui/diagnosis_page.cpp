@@ -4,10 +4,8 @@
 #include "ui/control_factory.h"
 #include "ui/entry_form.h"
 #include "ui/form_widgets.h"
-#include "ui/picture_canvas.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,18 +15,6 @@
 #include <algorithm>
 
 namespace hc::ui {
-
-namespace {
-
-QComboBox* editableCombo(const ControlFactory& f, QWidget* parent, const QString& stem)
-{
-    auto* box = f.make<QComboBox>(parent, stem);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
-} // namespace
 
 DiagnosisPage::DiagnosisPage(const ControlFactory& f, QWidget* parent)
     : QWidget(parent)
@@ -44,40 +30,21 @@ DiagnosisPage::DiagnosisPage(const ControlFactory& f, QWidget* parent)
     m_quickGroup = f.make<QGroupBox>(this, QStringLiteral("快捷分组框"), QStringLiteral("快捷"));
 
     m_diagnosisGroup = f.make<QGroupBox>(this, QStringLiteral("诊断分组框"), QStringLiteral("诊断"));
-    QGroupBox* g = m_diagnosisGroup;
-    m_canvas = f.make<PictureCanvas>(g, QStringLiteral("诊断画板"));
-    f.make<QLabel>(g, QStringLiteral("姓名标签"), QStringLiteral("姓名"));
-    f.make<QLineEdit>(g, QStringLiteral("姓名编辑框"));
-    f.make<QLabel>(g, QStringLiteral("性别标签"), QStringLiteral("性别"));
-    f.make<QLineEdit>(g, QStringLiteral("性别编辑框"));
-    f.make<QLabel>(g, QStringLiteral("年龄标签"), QStringLiteral("年龄"));
-    f.make<QLineEdit>(g, QStringLiteral("年龄编辑框"));
-    f.make<QLabel>(g, QStringLiteral("岁标签"), QStringLiteral("岁"));
-    m_addressLabel = f.make<QLabel>(g, QStringLiteral("地址标签"), QStringLiteral("地址"));
-    m_address = f.make<QLineEdit>(g, QStringLiteral("地址编辑框"));
-    m_departmentLabel = f.make<QLabel>(g, QStringLiteral("科室标签"), QStringLiteral("科室"));
-    m_department = editableCombo(f, g, QStringLiteral("送检科室组合框"));
-    f.make<QLabel>(g, QStringLiteral("超声所见透明标签"), QStringLiteral("超声所见："));
-    m_findings = f.make<QPlainTextEdit>(g, QStringLiteral("超声所见编辑框"));
-    f.make<QLabel>(g, QStringLiteral("超声提示透明标签"), QStringLiteral("超声提示："));
-    m_impression = f.make<QPlainTextEdit>(g, QStringLiteral("超声提示编辑框"));
-    f.make<QLabel>(g, QStringLiteral("备注透明标签"), QStringLiteral("备注："));
-    m_notes = f.make<QPlainTextEdit>(g, QStringLiteral("备注编辑框"));
-    f.make<QLabel>(g, QStringLiteral("检查日期标签"), QStringLiteral("检查日期"));
-    m_date = f.make<QDateTimeEdit>(g, QStringLiteral("检查日期框"));
-    f.make<QLabel>(g, QStringLiteral("送检医师标签"), QStringLiteral("送检医师"));
-    m_referringDoctor = editableCombo(f, g, QStringLiteral("送检医师组合框"));
-    f.make<QLabel>(g, QStringLiteral("检查医师标签"), QStringLiteral("检查医师"));
-    m_examiningDoctor = editableCombo(f, g, QStringLiteral("检查医师组合框"));
-
-    setUpDateBox(m_date);
-    m_date->setDateTime(QDateTime::currentDateTime());
-    for (QPlainTextEdit* box : { m_findings, m_impression, m_notes })
-        setUpReportBox(box);
+    m_form = std::make_unique<EntryForm>(*m_diagnosisGroup, f, FormSide::Entry);
+    using records::Field;
+    m_canvas = m_form->canvas();
+    m_addressLabel = m_form->controlAs<QLabel>(Field::AddressKind);
+    m_address = m_form->controlAs<QLineEdit>(Field::Address);
+    m_departmentLabel = m_form->departmentLabel();
+    m_department = m_form->controlAs<QComboBox>(Field::Department);
+    m_findings = m_form->controlAs<QPlainTextEdit>(Field::Findings);
+    m_impression = m_form->controlAs<QPlainTextEdit>(Field::Impression);
+    m_notes = m_form->controlAs<QPlainTextEdit>(Field::Notes);
+    m_referringDoctor = m_form->controlAs<QComboBox>(Field::ReferringDoctor);
+    m_examiningDoctor = m_form->controlAs<QComboBox>(Field::ExaminingDoctor);
 
     f.make<QPushButton>(this, QStringLiteral("新建按钮"), QStringLiteral("新建"));
     f.make<QPushButton>(this, QStringLiteral("记录备案按钮"), QStringLiteral("记录备案"));
-    m_form = std::make_unique<EntryForm>(*m_diagnosisGroup, f, FormSide::Entry);
 }
 
 DiagnosisPage::~DiagnosisPage() = default;

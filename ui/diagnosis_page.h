@@ -5,7 +5,6 @@
 #include <memory>
 
 class QComboBox;
-class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -63,7 +62,6 @@ private:
     QPlainTextEdit* m_findings;
     QPlainTextEdit* m_impression;
     QPlainTextEdit* m_notes;
-    QDateTimeEdit* m_date;
     QComboBox* m_referringDoctor;
     QComboBox* m_examiningDoctor;
     std::unique_ptr<EntryForm> m_form;

@@ -1,6 +1,8 @@
 #include "ui/entry_form.h"
 
 #include "ui/control_factory.h"
+#include "ui/form_widgets.h"
+#include "ui/picture_canvas.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -20,20 +22,6 @@ std::optional<std::size_t> rowOf(Field field)
         if (kFormControls[i].field == field)
             return i;
     return std::nullopt;
-}
-
-QString fromUtf8(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// The caption of a code, or nothing for a code outside the captions.
-template <std::size_t N>
-std::optional<QString> captionOf(const std::array<std::string_view, N>& captions, int code)
-{
-    if (code < 0 || code >= static_cast<int>(N))
-        return std::nullopt;
-    return fromUtf8(captions[static_cast<std::size_t>(code)]);
 }
 
 records::DateTime toDateTime(const QDateTime& d)
@@ -60,11 +48,58 @@ QString formStem(Field field, FormSide side)
 
 EntryForm::EntryForm(QWidget& group, const ControlFactory& f, FormSide side)
 {
-    for (std::size_t i = 0; i < kFormControls.size(); ++i) {
-        const QString stem = formStem(kFormControls[i].field, side);
-        m_controls[i] = group.findChild<QWidget*>(f.name(stem));
-        Q_ASSERT_X(m_controls[i], "EntryForm", "a form control is missing");
-    }
+    const bool entry = side == FormSide::Entry;
+    const auto label = [&](const char16_t* entryStem, const char16_t* recordStem, const QString& caption) {
+        return f.make<QLabel>(&group, QString::fromUtf16(entry ? entryStem : recordStem), caption);
+    };
+    const auto put = [this]<class W>(Field field, W* control) {
+        m_controls[*rowOf(field)] = control;
+        return control;
+    };
+    const auto line
+        = [&](Field field) { return put(field, f.make<QLineEdit>(&group, formStem(field, side))); };
+    const auto textBox
+        = [&](Field field) { return put(field, f.make<QPlainTextEdit>(&group, formStem(field, side))); };
+    // What the entry form picks from its lists, the record area shows as text.
+    const auto choice = [&](Field field) -> QWidget* {
+        if (!entry)
+            return line(field);
+        auto* box = put(field, f.make<QComboBox>(&group, formStem(field, side)));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        return box;
+    };
+
+    // Built in the order of the tab chain.
+    m_canvas = f.make<PictureCanvas>(&group, entry ? QStringLiteral("诊断画板") : QStringLiteral("记录画板"));
+    label(u"姓名标签", u"记录姓名标签", QStringLiteral("姓名"));
+    line(Field::Name);
+    label(u"性别标签", u"记录性别标签", QStringLiteral("性别"));
+    line(Field::Sex);
+    label(u"年龄标签", u"记录年龄标签", QStringLiteral("年龄"));
+    line(Field::Age);
+    put(Field::AgeUnit, label(u"岁标签", u"记录岁标签", QStringLiteral("岁")));
+    put(Field::AddressKind, label(u"地址标签", u"记录地址标签", QStringLiteral("地址")));
+    line(Field::Address);
+    m_departmentLabel = label(u"科室标签", u"记录科室标签", QStringLiteral("科室"));
+    choice(Field::Department);
+    label(u"超声所见透明标签", u"记录描述标签", QStringLiteral("超声所见："));
+    auto* findings = textBox(Field::Findings);
+    label(u"超声提示透明标签", u"记录结论标签", QStringLiteral("超声提示："));
+    auto* impression = textBox(Field::Impression);
+    label(u"备注透明标签", u"记录备注标签", QStringLiteral("备注："));
+    auto* notes = textBox(Field::Notes);
+    label(u"检查日期标签", u"记录日期标签", QStringLiteral("检查日期"));
+    auto* date = put(Field::Time, f.make<QDateTimeEdit>(&group, formStem(Field::Time, side)));
+    label(u"送检医师标签", u"记录送检医师标签", QStringLiteral("送检医师"));
+    choice(Field::ReferringDoctor);
+    label(u"检查医师标签", u"记录检查医师标签", QStringLiteral("检查医师"));
+    choice(Field::ExaminingDoctor);
+
+    setUpDateBox(date);
+    date->setDateTime(QDateTime::currentDateTime());
+    for (QPlainTextEdit* box : { findings, impression, notes })
+        setUpReportBox(box);
 }
 
 QWidget* EntryForm::control(Field field) const
@@ -125,25 +160,28 @@ records::Examination EntryForm::read() const
 
 void EntryForm::show(const records::ExamRecord& r)
 {
+    write(records::shownExamination(r, read()));
+}
+
+void EntryForm::write(const records::Examination& e)
+{
     const auto set = [this](Field f, const std::string& value) { setText(control(f), QString::fromStdString(value)); };
-    set(Field::Name, r.name);
-    if (r.sex == records::kSexMale || r.sex == records::kSexOther)
-        setText(control(Field::Sex), r.sex == records::kSexMale ? QStringLiteral("男") : QStringLiteral("女"));
-    set(Field::Age, r.age);
-    if (const auto unit = captionOf(records::kAgeUnitCaptions, r.ageUnit))
-        setText(control(Field::AgeUnit), *unit);
-    if (const auto caption = captionOf(records::kAddressCaptions, r.addressKind))
-        setText(control(Field::AddressKind), *caption);
-    set(Field::Address, r.address);
-    set(Field::Department, r.department);
-    set(Field::Findings, r.findings);
-    set(Field::Impression, r.impression);
-    set(Field::Notes, r.notes);
-    if (r.time)
-        if (auto* date = qobject_cast<QDateTimeEdit*>(control(Field::Time)))
-            date->setDateTime(toQDateTime(*r.time));
-    set(Field::ReferringDoctor, r.referringDoctor);
-    set(Field::ExaminingDoctor, r.examiningDoctor);
+    set(Field::Name, e.name);
+    set(Field::Sex, e.sexText);
+    set(Field::Age, e.age);
+    set(Field::AgeUnit, e.ageUnitText);
+    set(Field::AddressKind, e.addressCaption);
+    set(Field::Address, e.address);
+    set(Field::Department, e.department);
+    set(Field::Findings, e.findings);
+    set(Field::Impression, e.impression);
+    set(Field::Notes, e.notes);
+    // Set only when it differs, so that the box keeps the fraction of a second it holds.
+    if (auto* date = qobject_cast<QDateTimeEdit*>(control(Field::Time));
+        date && toDateTime(date->dateTime()) != e.time)
+        date->setDateTime(toQDateTime(e.time));
+    set(Field::ReferringDoctor, e.referringDoctor);
+    set(Field::ExaminingDoctor, e.examiningDoctor);
 }
 
 void EntryForm::clear(std::initializer_list<Field> fields)

@@ -7,17 +7,19 @@
 #endif
 
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <functional>
 #include <initializer_list>
 
+class QLabel;
 class QObject;
-class QWidget;
 
 namespace hc::ui {
 
 class ControlFactory;
+class PictureCanvas;
 
 // One value of an examination with the stem of its control in the entry form of the
 // 诊断 page (诊断分组框) and in the record area of the 记录 page (记录诊断分组框).
@@ -50,24 +52,34 @@ enum class FormSide { Entry, Record };
 // The stem of a field's control on one side; empty for a field the forms do not hold.
 QString formStem(records::Field field, FormSide side);
 
-// Maps the controls of one form to the examination value and back. The controls are
-// built by the page; this finds them by their names below the group and reads or
-// writes them by their kind (line edit, text box, editable combo box, label, date box).
+// The particulars form of one side: builds its controls and maps them to the
+// examination value and back, reading and writing them by their kind (line edit,
+// text box, editable combo box, label, date box). The entry form picks the
+// department and doctors from editable lists, the record area shows them as text;
+// otherwise the two sides differ only in their names.
 class EntryForm {
 public:
+    // Builds the controls under `group` (named and placed by the factory), the
+    // date box at now and the labels at their designed captions.
     EntryForm(QWidget& group, const ControlFactory& factory, FormSide side);
 
     // The control of a field; null for a field the forms do not hold.
     QWidget* control(records::Field field) const;
+    template <class W> W* controlAs(records::Field field) const { return qobject_cast<W*>(control(field)); }
+    // The picture canvas of the form (诊断画板, 记录画板).
+    PictureCanvas* canvas() const { return m_canvas; }
+    // The label of the department (科室标签), which moves with the address caption.
+    QLabel* departmentLabel() const { return m_departmentLabel; }
 
     // The form as typed, the input of a save without its picture: texts as they stand
     // (the save removes the spaces and converts the codes).
     records::Examination read() const;
 
-    // Fills the controls from a stored record. Sex, age unit and address codes outside
-    // their captions leave their control as it was; a record without a date leaves the
-    // date box. The address label's caption is set here, its geometry by the page.
+    // Fills the controls from a stored record as records::shownExamination lays it over
+    // what they showed. The address label's caption is set here, its geometry by the page.
     void show(const records::ExamRecord& record);
+    // Sets every control to these values.
+    void write(const records::Examination& values);
 
     // Empties the text of these controls (a date box is set to now).
     void clear(std::initializer_list<records::Field> fields);
@@ -81,6 +93,8 @@ public:
 
 private:
     std::array<QWidget*, kFormControls.size()> m_controls {};
+    PictureCanvas* m_canvas = nullptr;
+    QLabel* m_departmentLabel = nullptr;
 };
 
 } // namespace hc::ui

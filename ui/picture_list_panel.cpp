@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "capture/frame_grab.h"
 #include "platform/gbk_text.h"
+#include "report/qimage_bridge.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/hint_label.h"
@@ -183,7 +184,7 @@ bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRul
                           Prompter::Icon::Warning);
         return false;
     }
-    const QImage thumb = capture::thumbnail(platform::toQImage(picture), m_side);
+    const QImage thumb = capture::thumbnail(report::toQImage(picture), m_side);
     m_items.push_back({ stored.path, QIcon(QPixmap::fromImage(thumb)) });
     appendItem(m_items.back());
     // The newest picture, at the end, is the one wanted next: the list goes to its end,

@@ -5,10 +5,8 @@
 #include "ui/picture_canvas.h"
 #include "ui/stored_picture.h"
 
-#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <future>
 
@@ -22,36 +20,13 @@ RecordArea::RecordArea(const ControlFactory& f, app::ProgramSession& session, QW
     setObjectName(f.name(QStringLiteral("记录诊断分组框")));
     setGeometry(f.metrics().rect(QStringLiteral("记录诊断分组框")));
 
-    m_picture = f.make<PictureCanvas>(this, QStringLiteral("记录画板"));
-    f.make<QLabel>(this, QStringLiteral("记录姓名标签"), QStringLiteral("姓名"));
-    f.make<QLineEdit>(this, QStringLiteral("记录姓名编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录性别标签"), QStringLiteral("性别"));
-    f.make<QLineEdit>(this, QStringLiteral("记录性别编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录年龄标签"), QStringLiteral("年龄"));
-    f.make<QLineEdit>(this, QStringLiteral("记录年龄编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录岁标签"), QStringLiteral("岁"));
-    m_addressLabel = f.make<QLabel>(this, QStringLiteral("记录地址标签"), QStringLiteral("地址"));
-    m_address = f.make<QLineEdit>(this, QStringLiteral("记录地址编辑框"));
-    m_departmentLabel = f.make<QLabel>(this, QStringLiteral("记录科室标签"), QStringLiteral("科室"));
-    m_department = f.make<QLineEdit>(this, QStringLiteral("记录科室编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录描述标签"), QStringLiteral("超声所见："));
-    m_findings = f.make<QPlainTextEdit>(this, QStringLiteral("记录描述编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录结论标签"), QStringLiteral("超声提示："));
-    m_impression = f.make<QPlainTextEdit>(this, QStringLiteral("记录结论编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录备注标签"), QStringLiteral("备注："));
-    m_notes = f.make<QPlainTextEdit>(this, QStringLiteral("记录备注编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录日期标签"), QStringLiteral("检查日期"));
-    m_date = f.make<QDateTimeEdit>(this, QStringLiteral("记录日期框"));
-    f.make<QLabel>(this, QStringLiteral("记录送检医师标签"), QStringLiteral("送检医师"));
-    f.make<QLineEdit>(this, QStringLiteral("记录送检医师编辑框"));
-    f.make<QLabel>(this, QStringLiteral("记录检查医师标签"), QStringLiteral("检查医师"));
-    f.make<QLineEdit>(this, QStringLiteral("记录检查医师编辑框"));
-
-    setUpDateBox(m_date);
-    for (QPlainTextEdit* box : { m_findings, m_impression, m_notes })
-        setUpReportBox(box);
-    m_date->setDateTime(QDateTime::currentDateTime());
     m_form = std::make_unique<EntryForm>(*this, f, FormSide::Record);
+    using records::Field;
+    m_picture = m_form->canvas();
+    m_addressLabel = m_form->controlAs<QLabel>(Field::AddressKind);
+    m_address = m_form->controlAs<QLineEdit>(Field::Address);
+    m_departmentLabel = m_form->departmentLabel();
+    m_department = m_form->controlAs<QLineEdit>(Field::Department);
 }
 
 RecordArea::~RecordArea() = default;

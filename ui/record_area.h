@@ -11,10 +11,8 @@
 
 #include <memory>
 
-class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 
 namespace hc::ui {
 
@@ -53,10 +51,6 @@ private:
     QLineEdit* m_address;
     QLabel* m_departmentLabel;
     QLineEdit* m_department;
-    QPlainTextEdit* m_findings;
-    QPlainTextEdit* m_impression;
-    QPlainTextEdit* m_notes;
-    QDateTimeEdit* m_date;
     PictureCanvas* m_picture;
     bool m_showsExamination = false;
 };

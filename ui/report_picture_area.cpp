@@ -1,6 +1,7 @@
 #include "ui/report_picture_area.h"
 
 #include "platform/text_file.h"
+#include "report/qimage_bridge.h"
 #include "ui/control_factory.h"
 #include "ui/hint_label.h"
 #include "ui/picture_canvas.h"
@@ -113,7 +114,7 @@ void ReportPictureArea::refresh()
     if (shown.isNull())
         m_canvas->clearPicture();
     else
-        m_canvas->setPicture(platform::toQImage(shown));
+        m_canvas->setPicture(report::toQImage(shown));
 }
 
 bool ReportPictureArea::eventFilter(QObject* watched, QEvent* event)

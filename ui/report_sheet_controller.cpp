@@ -2,11 +2,12 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
-#include "platform/imaging.h"
+#include "app/sheet_sources.h"
 #include "report/export_name.h"
 #include "report/font_measure.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
+#include "report/qimage_bridge.h"
 #include "report/sheet_fitting.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
@@ -36,26 +37,6 @@ const QString kHint16k = QStringLiteral(
 const QString kHintA4 = QStringLiteral(
     "当前用A4纸打印报告，若需16开纸打印请右击<打印报告>按钮或到设置标签页进行设置。");
 const QString kNothingShown = QStringLiteral("请先在记录树中选择一份检查记录。");
-
-// The particulars and texts of a form as the sheet wants them.
-report::PageSources sourcesOf(const records::Examination& e)
-{
-    report::PageSources s;
-    s.addressCaption = e.addressCaption;
-    s.name = e.name;
-    s.sex = e.sexText;
-    s.age = e.age;
-    s.ageUnit = e.ageUnitText;
-    s.address = e.address;
-    s.department = e.department;
-    s.findings = e.findings;
-    s.impression = e.impression;
-    s.notes = e.notes;
-    s.date = report::reportDate(e.time.year, e.time.month, e.time.day);
-    s.referringDoctor = e.referringDoctor;
-    s.examiningDoctor = e.examiningDoctor;
-    return s;
-}
 
 bool writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
 {
@@ -127,31 +108,27 @@ report::ReportSheet ReportSheetController::snapshot(Source source, report::PageF
 report::ReportSheet ReportSheetController::snapshot(
     Source source, report::PageForm form, std::vector<std::uint8_t>* storedJpeg) const
 {
-    const app::Settings& settings = m_session.settings();
+    const app::SheetChoices choices = app::sheetChoicesOf(m_session.settings());
     report::ReportSheet sheet;
     if (source == Source::Diagnosis) {
-        sheet.sources = sourcesOf(m_diagnosis.form().read());
-        sheet.sources.origin = report::PageOrigin::Diagnosis;
+        sheet.sources = app::sheetSources(m_diagnosis.form().read(), report::PageOrigin::Diagnosis, choices);
         // Printed: the composition at full resolution; exported: what the canvas shows.
         if (form == report::PageForm::Export) {
             sheet.images.picture = m_diagnosis.diagnosisCanvas()->picture().copy();
         } else if (!m_session.reportPictures().composition.isNull()) {
-            sheet.images.picture = platform::toQImage(m_session.reportPictures().composition);
+            sheet.images.picture = report::toQImage(m_session.reportPictures().composition);
         }
     } else {
-        sheet.sources = sourcesOf(m_record.recordArea()->form().read());
-        sheet.sources.origin = report::PageOrigin::Record;
+        // The boxes as they stand: what was typed over the stored values is reprinted.
+        sheet.sources
+            = app::sheetSources(m_record.recordArea()->form().read(), report::PageOrigin::Record, choices);
         // The stored picture of the examination shown, decoded from its JPEG form.
         const app::ShownRecord& shown = m_session.shownRecord();
         if (shown.record && storedJpeg)
             *storedJpeg = shown.record->picture; // decoded by whoever draws
         else if (shown.record)
-            sheet.images.picture = platform::decodeJpegToQImage(shown.record->picture);
+            sheet.images.picture = report::decodeJpegToQImage(shown.record->picture);
     }
-    sheet.sources.title = settings.reportTitle();
-    sheet.sources.logo = report::logoChoiceOf(settings.logoMode());
-    const app::LogoPlacement& p = settings.logoPlacement();
-    sheet.sources.logoPlacement = { p.horizontalShift, p.verticalShift, p.addedWidth, p.addedHeight };
     sheet.images.logo = report::loadLogo(sheet.sources.logo, m_session.paths().logoPictureFile());
     return sheet;
 }
@@ -185,7 +162,7 @@ void ReportSheetController::print(Source source)
     m_queue->submit([print = m_printFunction, sheet = std::move(sheet), storedJpeg = std::move(storedJpeg),
                         form]() mutable {
         if (!storedJpeg.empty())
-            sheet.images.picture = platform::decodeJpegToQImage(storedJpeg);
+            sheet.images.picture = report::decodeJpegToQImage(storedJpeg);
         return print(sheet, form);
     });
 }

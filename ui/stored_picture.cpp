@@ -1,6 +1,6 @@
 #include "ui/stored_picture.h"
 
-#include "platform/imaging.h"
+#include "report/qimage_bridge.h"
 
 namespace hc::ui {
 
@@ -9,7 +9,7 @@ QImage decodeStoredPicture(const std::vector<std::uint8_t>& jpeg)
     // One buffer for the pictures shown one after another; it is reused while
     // the previous picture is no longer held (the canvas lets go before a click).
     static QImage buffer;
-    if (!platform::decodeJpegInto(jpeg, buffer)) {
+    if (!report::decodeJpegInto(jpeg, buffer)) {
         buffer = QImage();
         return {};
     }

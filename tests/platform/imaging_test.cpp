@@ -141,38 +141,44 @@ TEST(Jpeg, WhatIsNotAJpegDecodesToNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(decodeJpeg(c.bytes));
-        EXPECT_TRUE(decodeJpegToQImage(c.bytes).isNull());
-        QImage target;
-        EXPECT_FALSE(decodeJpegInto(c.bytes, target));
+        std::vector<std::uint8_t> buffer;
+        int width = 0;
+        EXPECT_FALSE(decodeJpegRows(
+            c.bytes,
+            [&](int w, int h) {
+                width = w;
+                buffer.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+                return true;
+            },
+            [&](int y) {
+                return buffer.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3;
+            }));
     }
 }
 
-TEST(Jpeg, DecodingIntoAnImageReusesItsBufferOnlyWhenFree)
+TEST(Jpeg, DecodingIntoRowsOfTheCallersBuffer)
 {
-    const RgbImage source = gradient(64, 48);
+    const RgbImage source = gradient(40, 30);
     const auto jpeg = encodeJpeg(source, 90);
-    const RgbImage decoded = *decodeJpeg(jpeg);
-    QImage target;
-    ASSERT_TRUE(decodeJpegInto(jpeg, target));
-    ASSERT_EQ(target.format(), QImage::Format_RGB888);
-    ASSERT_EQ(target.size(), QSize(64, 48));
-    for (int y = 0; y < 48; ++y)
-        ASSERT_EQ(std::memcmp(target.constScanLine(y), decoded.row(y), 64 * 3), 0) << y;
+    RgbImage target;
+    ASSERT_TRUE(decodeJpegRows(
+        jpeg,
+        [&target](int w, int h) {
+            target = RgbImage(w, h);
+            return true;
+        },
+        [&target](int y) { return target.row(y); }));
+    EXPECT_EQ(target, *decodeJpeg(jpeg));
 
-    const uchar* buffer = target.constBits();
-    ASSERT_TRUE(decodeJpegInto(jpeg, target));
-    EXPECT_EQ(target.constBits(), buffer) << "a free buffer of the same size is reused";
-
-    // A picture still shown elsewhere is never overwritten.
-    const QImage shown = target;
-    const auto other = encodeJpeg(RgbImage(64, 48), 90);
-    ASSERT_TRUE(decodeJpegInto(other, target));
-    EXPECT_NE(target.constBits(), shown.constBits());
-    EXPECT_EQ(std::memcmp(shown.constScanLine(10), decoded.row(10), 64 * 3), 0);
-
-    // Another size takes another buffer.
-    ASSERT_TRUE(decodeJpegInto(encodeJpeg(gradient(30, 20), 90), target));
-    EXPECT_EQ(target.size(), QSize(30, 20));
+    // A buffer that cannot be had stops the decode before any row is written.
+    bool wroteARow = false;
+    EXPECT_FALSE(decodeJpegRows(
+        jpeg, [](int, int) { return false; },
+        [&wroteARow](int) {
+            wroteARow = true;
+            return static_cast<std::uint8_t*>(nullptr);
+        }));
+    EXPECT_FALSE(wroteARow);
 }
 
 // Data that ends early or is damaged inside still gives a whole picture (the
@@ -301,7 +307,7 @@ TEST(Bmp, WhatIsNotABmpDecodesToNothing)
     }
 }
 
-TEST(Imaging, FilesAndQImages)
+TEST(Imaging, Files)
 {
     hc::testing::TempFolder dir;
     const RgbImage image = gradient(31, 17);
@@ -313,19 +319,6 @@ TEST(Imaging, FilesAndQImages)
     EXPECT_EQ(jpeg->width, 31);
     EXPECT_FALSE(readBmpFile(dir / "没有.bmp"));
     EXPECT_FALSE(readJpegFile(dir / "临时图片.bmp"));
-
-    const QImage q = toQImage(image);
-    ASSERT_EQ(q.size(), QSize(31, 17));
-    EXPECT_EQ(q.pixelColor(30, 16), QColor(255, 255, 128));
-    EXPECT_EQ(fromQImage(q), image);
-    QImage argb(3, 2, QImage::Format_ARGB32);
-    argb.fill(QColor(10, 20, 30));
-    const RgbImage fromArgb = fromQImage(argb);
-    EXPECT_EQ(fromArgb.width, 3);
-    EXPECT_EQ(fromArgb.pixels[0], 10);
-    EXPECT_EQ(fromArgb.pixels[17], 30);
-    EXPECT_TRUE(toQImage(RgbImage()).isNull());
-    EXPECT_FALSE(decodeJpegToQImage(encodeJpeg(image, 75)).isNull());
 }
 
 } // namespace

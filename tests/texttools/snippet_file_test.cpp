@@ -1,9 +1,9 @@
 #include "texttools/snippet_file.h"
 #include "texttools/snippet_value.h"
 
-#include "app/default_snippets.h"
 #include "platform/gbk_text.h"
 #include "tests/platform/temp_folder.h"
+#include "texttools/default_snippets.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST(SnippetValue, EncodingStoresEveryLineBreakAndDecodesBack)
 
 TEST(SnippetRead, DefaultFileListsItsOrgansAndDiseases)
 {
-    TemplateFile t(hc::app::defaultPersonalTemplates());
+    TemplateFile t(hc::texttools::defaultPersonalTemplates());
     EXPECT_EQ(t.bytes().size(), 742u);
     const SnippetFile f = t.file();
     EXPECT_EQ(f.sections(), (std::vector<std::string> { "肝脏", "胆囊", "胰腺" }));

@@ -4,12 +4,10 @@
 
 #include "ui_test_support.h"
 
-#include <QKeyEvent>
-
-#include "app/default_snippets.h"
 #include "platform/gbk_text.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "texttools/default_snippets.h"
 #include "ui/personal_note_view.h"
 #include "ui/personal_snippets.h"
 #include "ui/personal_template_view.h"
@@ -19,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,8 +42,8 @@ public:
     explicit SnippetRoom(LayoutKind kind)
         : ws(kind)
     {
-        put(templatesFile(), hc::app::defaultPersonalTemplates());
-        put(notesFile(), hc::app::defaultPersonalNotes());
+        put(templatesFile(), hc::texttools::defaultPersonalTemplates());
+        put(notesFile(), hc::texttools::defaultPersonalNotes());
         ws.makeDatabase({});
         ws.open();
         QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);

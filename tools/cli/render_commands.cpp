@@ -3,19 +3,20 @@
 #include "tools/cli/open_store.h"
 
 #include "app/settings.h"
+#include "app/sheet_sources.h"
 #include "app/startup.h"
 #include "app/working_paths.h"
-#include "platform/imaging.h"
 #include "records/exam_store.h"
 #include "report/font_measure.h"
 #include "report/logo.h"
 #include "report/page_layout.h"
 #include "report/page_painter.h"
+#include "report/qimage_bridge.h"
 #include "report/sheet_fitting.h"
 #include "report/wrap_text.h"
 
-#include <QDate>
 #include <QBuffer>
+#include <QDateTime>
 #include <QGuiApplication>
 
 #include <charconv>
@@ -108,36 +109,14 @@ struct JsonLine {
     }
 };
 
-// ---- the stored examination as the 记录 page shows it
-
-PageSources recordSources(const records::ExamRecord& r)
+// The stored examination as a freshly opened 记录 page shows it: a code it
+// cannot name keeps the page's designed caption, a record without a date today.
+records::Examination shownOnFreshPage(const records::ExamRecord& r)
 {
-    PageSources s;
-    s.origin = PageOrigin::Record;
-    // A caption or unit the record cannot name keeps the page's designed one.
-    s.addressCaption = "地址";
-    if (r.addressKind >= 0 && r.addressKind < static_cast<int>(records::kAddressCaptions.size()))
-        s.addressCaption = records::kAddressCaptions[static_cast<std::size_t>(r.addressKind)];
-    s.ageUnit = "岁";
-    if (r.ageUnit >= 0 && r.ageUnit < static_cast<int>(records::kAgeUnitCaptions.size()))
-        s.ageUnit = records::kAgeUnitCaptions[static_cast<std::size_t>(r.ageUnit)];
-    s.name = r.name;
-    s.sex = r.sex == records::kSexMale ? "男" : r.sex == records::kSexOther ? "女" : "";
-    s.age = r.age;
-    s.address = r.address;
-    s.department = r.department;
-    s.findings = r.findings;
-    s.impression = r.impression;
-    s.notes = r.notes;
-    if (r.time) {
-        s.date = reportDate(r.time->year, r.time->month, r.time->day);
-    } else {
-        const QDate today = QDate::currentDate();
-        s.date = reportDate(today.year(), today.month(), today.day());
-    }
-    s.referringDoctor = r.referringDoctor;
-    s.examiningDoctor = r.examiningDoctor;
-    return s;
+    const QDateTime now = QDateTime::currentDateTime();
+    const records::DateTime today { now.date().year(), now.date().month(), now.date().day(),
+        now.time().hour(), now.time().minute(), now.time().second() };
+    return records::shownExamination(r, records::emptyRecordArea(today));
 }
 
 fs::path executableFolder()
@@ -313,10 +292,8 @@ int runRender(const Args& args)
     }
     store.close();
 
-    PageSources sources = recordSources(found->record);
-    sources.title = title;
-    sources.logo = logo;
-    sources.logoPlacement = place;
+    const PageSources sources
+        = app::sheetSources(shownOnFreshPage(found->record), PageOrigin::Record, { title, logo, place });
 
     // Fitting the texts measures the page face: fonts need the Gui
     // application, which needs no display.
@@ -344,7 +321,7 @@ int runRender(const Args& args)
     }
 
     PageImages images;
-    images.picture = platform::decodeJpegToQImage(found->record.picture);
+    images.picture = decodeJpegToQImage(found->record.picture);
     const fs::path logoFile = app::attachedFolderOf(executableFolder(), app::xdgDataFolder()) / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
     if (logo == LogoChoice::UserPicture && images.logo.isNull())

@@ -1,6 +1,6 @@
-#include "app/default_snippets.h"
+#include "texttools/default_snippets.h"
 
-namespace hc::app {
+namespace hc::texttools {
 
 // Each line ends in CR LF, the last one included.
 
@@ -41,4 +41,4 @@ std::string_view defaultPersonalNotes()
            "检查到。孕30周后因宫内拥挤等因素，未能保证完整探查到四肢情况。心脏畸形不能完全排出。\r\n";
 }
 
-} // namespace hc::app
+} // namespace hc::texttools
