@@ -20,8 +20,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 
 namespace hc::ui {
@@ -152,13 +152,14 @@ void PictureListPanel::fitCells()
     // A thumbnail with its caption under it, the time of day (a second picture of the
     // same second numbered after it), and a little air around them.
     const QSize natural(std::max(m_side, fm.horizontalAdvance(QStringLiteral(" 23-59-59 (9)"))) + 6,
-                        m_side + fm.height() + 6);
+        m_side + fm.height() + 6);
     // Along the list the view holds a whole number of cells: scrolled by its arrows or to
     // the newest picture, it shows whole thumbnails only.
     const auto whole = [](int room, int cell) { return room / std::max(1, room / cell); };
     const int across = row ? m_list->height() - frame - bar : m_list->width() - frame - bar;
     const int along = row ? m_list->width() - frame : m_list->height() - frame;
-    m_list->setGridSize(row ? QSize(whole(along, natural.width()), across) : QSize(across, whole(along, natural.height())));
+    m_list->setGridSize(
+        row ? QSize(whole(along, natural.width()), across) : QSize(across, whole(along, natural.height())));
 }
 
 PictureListPanel::~PictureListPanel()
@@ -189,7 +190,8 @@ bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRul
     // The newest picture, at the end, is the one wanted next: the list goes to its end,
     // where the cells meet the edge of the view and every thumbnail shows whole.
     m_list->doItemsLayout();
-    QScrollBar* along = m_list->flow() == QListView::LeftToRight ? m_list->horizontalScrollBar() : m_list->verticalScrollBar();
+    QScrollBar* along = m_list->flow() == QListView::LeftToRight ? m_list->horizontalScrollBar()
+                                                                 : m_list->verticalScrollBar();
     along->setValue(along->maximum());
     return true;
 }

@@ -184,7 +184,8 @@ void SearchPanel::continueSearch()
         m_results->addTopLevelItems(items);
         // A path is read whole: its column widens to the longest one found.
         const QFontMetrics fm(m_results->font());
-        const int margins = 2 * (m_results->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_results) + 1) + 4;
+        const int margins
+            = 2 * (m_results->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_results) + 1) + 4;
         int widest = m_results->header()->sectionSize(kPathColumn);
         for (const QTreeWidgetItem* item : std::as_const(items))
             widest = std::max(widest, fm.horizontalAdvance(item->text(kPathColumn)) + margins);
