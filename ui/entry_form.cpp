@@ -1,6 +1,7 @@
 #include "ui/entry_form.h"
 
 #include "ui/control_factory.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -22,18 +23,13 @@ std::optional<std::size_t> rowOf(Field field)
     return std::nullopt;
 }
 
-QString fromUtf8(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
 // The caption of a code, or nothing for a code outside the captions.
 template <std::size_t N>
 std::optional<QString> captionOf(const std::array<std::string_view, N>& captions, int code)
 {
     if (code < 0 || code >= static_cast<int>(N))
         return std::nullopt;
-    return fromUtf8(captions[static_cast<std::size_t>(code)]);
+    return qtText(captions[static_cast<std::size_t>(code)]);
 }
 
 records::DateTime toDateTime(const QDateTime& d)

@@ -7,6 +7,7 @@
 #include "ui/diagnosis_page.h"
 #include "ui/hint_label.h"
 #include "ui/prompter.h"
+#include "ui/qt_text.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -34,23 +35,6 @@ const QString kItemHint
     = QStringLiteral("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
 constexpr int kViewerStrip = 31;
 
-QString fromPath(const fs::path& path)
-{
-    const std::u8string u8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(u8.data()), qsizetype(u8.size()));
-}
-
-fs::path toPath(const QString& path)
-{
-    const QByteArray u8 = path.toUtf8();
-    return fs::path(std::u8string(u8.begin(), u8.end()));
-}
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 capture::LocalTime localNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -69,7 +53,7 @@ PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page,
     , m_settings(settings)
     , m_prompter(prompter)
     , m_hint(hint)
-    , m_desktop(toPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)))
+    , m_desktop(fsPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)))
     , m_side(f.kind() == LayoutKind::Small ? 64 : 75)
 {
     const bool small = f.kind() == LayoutKind::Small;
@@ -198,10 +182,10 @@ bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRul
 
 void PictureListPanel::appendItem(const Item& item)
 {
-    auto* entry = new QListWidgetItem(item.thumbnail, text(capture::listItemText(item.path)));
+    auto* entry = new QListWidgetItem(item.thumbnail, qtText(capture::listItemText(item.path)));
     // The item fills its cell: the thumbnail at its top, the caption under it.
     entry->setSizeHint(m_list->gridSize());
-    entry->setToolTip(fromPath(item.path.filename()));
+    entry->setToolTip(qtPath(item.path.filename()));
     m_list->addItem(entry);
 }
 
@@ -280,7 +264,7 @@ bool PictureListPanel::acceptOwnerName(QDialog& dialog, MoveMode mode, const QSt
         const std::string_view message = checked.check == capture::PatientNameCheck::Empty
             ? capture::kPatientNameEmptyMessage
             : capture::kPatientNameRefusedMessage;
-        m_prompter.inform(&dialog, QStringLiteral("提示"), text(message), Prompter::Icon::None);
+        m_prompter.inform(&dialog, QStringLiteral("提示"), qtText(message), Prompter::Icon::None);
         return false;
     }
     int first = 0;
@@ -323,7 +307,7 @@ void PictureListPanel::openViewer(int item)
 {
     if (item < 0 || item >= count())
         return;
-    m_viewerPath = fromPath(pathAt(item));
+    m_viewerPath = qtPath(pathAt(item));
     if (!m_viewer) {
         m_viewer = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
         m_viewer->setObjectName(QStringLiteral("图片查看窗口"));
@@ -364,7 +348,7 @@ void PictureListPanel::warnIfFolderLarge(int localHour)
     if (localHour > 9)
         return;
     if (capture::folderSizeWarningDue(localHour, capture::folderSize(picturesFolder())))
-        m_prompter.inform(m_page, QStringLiteral("提示"), text(capture::kFolderSizeWarning), Prompter::Icon::None);
+        m_prompter.inform(m_page, QStringLiteral("提示"), qtText(capture::kFolderSizeWarning), Prompter::Icon::None);
 }
 
 bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
@@ -379,7 +363,7 @@ bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
         QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
         m_pressedOnItem = item != nullptr;
         m_dragging = false;
-        m_pressedPath = item ? fromPath(pathAt(m_list->row(item))) : QString();
+        m_pressedPath = item ? qtPath(pathAt(m_list->row(item))) : QString();
         break;
     }
     case QEvent::MouseMove:
