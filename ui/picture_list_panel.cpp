@@ -46,7 +46,7 @@ capture::LocalTime localNow()
 } // namespace
 
 PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
-                                   Prompter& prompter, HintLabel* hint, QObject* parent)
+    Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)
@@ -348,7 +348,8 @@ void PictureListPanel::warnIfFolderLarge(int localHour)
     if (localHour > 9)
         return;
     if (capture::folderSizeWarningDue(localHour, capture::folderSize(picturesFolder())))
-        m_prompter.inform(m_page, QStringLiteral("提示"), qtText(capture::kFolderSizeWarning), Prompter::Icon::None);
+        m_prompter.inform(
+            m_page, QStringLiteral("提示"), qtText(capture::kFolderSizeWarning), Prompter::Icon::None);
 }
 
 bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
