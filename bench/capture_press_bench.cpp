@@ -181,10 +181,12 @@ void BM_CapturePressToFile(benchmark::State& state)
         pressed.start();
         // The press and release arrive as the window system delivers them, after the
         // events already waiting.
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, middle, button->mapToGlobal(middle),
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, middle, button->mapToGlobal(middle),
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+            new QMouseEvent(QEvent::MouseButtonPress, middle, button->mapToGlobal(middle), Qt::LeftButton,
+                Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button,
+            new QMouseEvent(QEvent::MouseButtonRelease, middle, button->mapToGlobal(middle), Qt::LeftButton,
+                Qt::NoButton, Qt::NoModifier));
         while (list->count() == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         const bool written = fs::exists(list->pathAt(list->count() - 1));
@@ -216,7 +218,12 @@ void BM_CapturePressToFile(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_CapturePressToFile)->Arg(0)->Arg(1)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CapturePressToFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

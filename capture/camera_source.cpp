@@ -44,7 +44,8 @@ bool CameraSource::start()
         m_session->setCamera(m_camera.get());
         m_session->setVideoSink(m_sink.get());
         // Straight from the capture thread: only the newest frame waits for the window.
-        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this,
+        connect(
+            m_sink.get(), &QVideoSink::videoFrameChanged, this,
             [this](const QVideoFrame& frame) {
                 if (m_running && frame.isValid())
                     offerFrame([frame] { return frame.toImage(); });

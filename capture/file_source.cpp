@@ -36,7 +36,8 @@ bool FileSource::start()
         m_player->setVideoSink(m_sink.get());
         m_player->setLoops(QMediaPlayer::Infinite);
         // Straight from the decoder's thread: only the newest frame waits for the window.
-        connect(m_sink.get(), &QVideoSink::videoFrameChanged, this,
+        connect(
+            m_sink.get(), &QVideoSink::videoFrameChanged, this,
             [this](const QVideoFrame& frame) {
                 if (m_running && frame.isValid())
                     offerFrame([frame] { return frame.toImage(); });
@@ -50,12 +51,13 @@ bool FileSource::start()
                 emit failed(text);
             });
         // A backend that does not loop by itself ends the clip: it starts again.
-        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia && m_running) {
-                m_player->setPosition(0);
-                m_player->play();
-            }
-        });
+        connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::EndOfMedia && m_running) {
+                    m_player->setPosition(0);
+                    m_player->play();
+                }
+            });
         m_player->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     }
     m_running = true;

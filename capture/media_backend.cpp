@@ -27,7 +27,7 @@ bool gstreamerComplete()
         return false;
     // The clip pipeline, the usual clip format (H.264 in MP4) and the V4L2 camera.
     for (const char* element : { "uridecodebin", "videoconvert", "videoscale", "queue", "identity", "qtdemux",
-                                 "avdec_h264", "v4l2src" }) {
+             "avdec_h264", "v4l2src" }) {
         void* factory = find(element);
         if (!factory)
             return false;
@@ -42,7 +42,8 @@ void chooseMediaBackend()
 {
     static const bool chosen = [] {
         if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
-            qputenv("QT_MEDIA_BACKEND", gstreamerComplete() ? QByteArrayLiteral("gstreamer") : QByteArrayLiteral("ffmpeg"));
+            qputenv("QT_MEDIA_BACKEND",
+                gstreamerComplete() ? QByteArrayLiteral("gstreamer") : QByteArrayLiteral("ffmpeg"));
         // The program itself writes no debug messages; those are the backends' own.
         QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
         return true;

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format-14
   qt6-base-dev qt6-multimedia-dev
   libsqlite3-dev libjpeg62-turbo-dev libgif-dev libsodium-dev libchm-dev fp-utils
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -30,6 +30,9 @@ fi
 
 # HC_SKIP_BUILD=1: packages only (scripts/test --sanitize builds elsewhere).
 [ "${HC_SKIP_BUILD:-}" = 1 ] && exit 0
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# HC_CI=1 (set by .ci/run): a warning fails the build.
+cmake_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ "${HC_CI:-}" = 1 ] && cmake_options+=(-DHC_WERROR=ON)
+cmake -S "$root" -B "$root/build" "${cmake_options[@]}" >/dev/null
 cmake --build "$root/build" -j "$(nproc)"
 [ -f "$root/build/demo-clip.mp4" ] || "$root/scripts/make_demo_clip.sh" >/dev/null || true

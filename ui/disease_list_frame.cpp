@@ -1,5 +1,7 @@
 #include "ui/disease_list_frame.h"
 
+#include "ui/qt_text.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -13,11 +15,6 @@ constexpr QSize kFrameSize { 216, 240 };
 constexpr QRect kListRect { 1, 1, 214, 206 };
 constexpr QRect kClearRect { 6, 211, 80, 24 };
 constexpr QRect kConfirmRect { 130, 211, 80, 24 };
-
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 } // namespace
 
@@ -52,7 +49,7 @@ void DiseaseListFrame::setItems(const std::vector<templates::ListItem>& items)
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     for (const templates::ListItem& entry : items) {
-        auto* item = new QListWidgetItem(toQString(entry.text), m_list);
+        auto* item = new QListWidgetItem(qtText(entry.text), m_list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(entry.checked ? Qt::Checked : Qt::Unchecked);
     }

@@ -3,6 +3,7 @@
 #include "ui/control_factory.h"
 #include "ui/form_widgets.h"
 #include "ui/picture_canvas.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

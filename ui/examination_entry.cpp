@@ -12,7 +12,7 @@
 #include "ui/num_lock.h"
 #include "ui/picture_canvas.h"
 #include "ui/prompter.h"
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -33,11 +33,6 @@ namespace {
 using records::Field;
 
 constexpr int kReportPictureQuality = 75;
-
-QString qs(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Keeps the window painted without taking new user input in the middle of a save.
 void letMessagesRun()
@@ -90,13 +85,13 @@ ExaminationEntry::ExaminationEntry(const ControlFactory& f, DiagnosisPage& page,
     m_ageUnitMenu = new QMenu(&page);
     m_ageUnitMenu->setObjectName(QStringLiteral("年龄单位右键"));
     for (std::string_view unit : records::kAgeUnitCaptions) {
-        const QString caption = qs(unit);
+        const QString caption = qtText(unit);
         connect(addMenuItem(m_ageUnitMenu, caption), &QAction::triggered, this, [this, caption] { setAgeUnit(caption); });
     }
     m_addressMenu = new QMenu(&page);
     m_addressMenu->setObjectName(QStringLiteral("地址标识右键"));
     for (int kind = 0; kind < static_cast<int>(records::kAddressCaptions.size()); ++kind)
-        connect(addMenuItem(m_addressMenu, qs(records::kAddressCaptions[static_cast<std::size_t>(kind)])),
+        connect(addMenuItem(m_addressMenu, qtText(records::kAddressCaptions[static_cast<std::size_t>(kind)])),
             &QAction::triggered, this, [this, kind] { setAddressKind(kind); });
 
     for (QObject* watched : std::initializer_list<QObject*> { m_sexLabel, m_sex, m_ageLabel, m_ageUnit,
@@ -162,7 +157,7 @@ void ExaminationEntry::setAgeUnit(const QString& unit)
 void ExaminationEntry::setAddressKind(int kind)
 {
     m_session.settings().setAddressKind(kind);
-    m_page.setAddressCaption(qs(app::Settings::addressCaption(kind)));
+    m_page.setAddressCaption(qtText(app::Settings::addressCaption(kind)));
 }
 
 void ExaminationEntry::onDepartmentTyped(const QString& text)
@@ -299,7 +294,7 @@ void ExaminationEntry::refuseParticular(
     const std::string_view caption = fault.field == Field::Address && !typed.addressCaption.empty()
         ? std::string_view(typed.addressCaption)
         : records::nameOf(fault.field);
-    const QString what = qs(caption);
+    const QString what = qtText(caption);
     const QString text = fault.kind == records::ParticularFault::Kind::TooLong
         ? QStringLiteral("%1太长：最多%2字节（约%3个汉字），请缩短后再点击<记录备案>。")
               .arg(what)

@@ -5,6 +5,7 @@
 #include "records/exam_store.h"
 #include "ui/control_factory.h"
 #include "ui/prompter.h"
+#include "ui/qt_text.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -38,11 +39,6 @@ constexpr int kSliceRecords = 512;
 constexpr int kBurstMilliseconds = 15;
 // The progress bar: reading the table fills its first half, writing the second.
 constexpr int kProgressSteps = 1000;
-
-QString q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int dayNumberOf(const QDate& d)
 {
@@ -246,17 +242,18 @@ void ExportBar::readRows()
     if (failed || run.rows.empty()) {
         endRun();
         if (failed)
-            m_prompter.inform(window(), QStringLiteral("提示"), q(exporting::kCannotRead), Prompter::Icon::Warning);
-        else
             m_prompter.inform(
-                window(), QStringLiteral("提示"), q(exporting::kNothingToExport), Prompter::Icon::Information);
+                window(), QStringLiteral("提示"), qtText(exporting::kCannotRead), Prompter::Icon::Warning);
+        else
+            m_prompter.inform(window(), QStringLiteral("提示"), qtText(exporting::kNothingToExport),
+                Prompter::Icon::Information);
         emit exportFinished();
         return;
     }
     // One .xls sheet holds 65,535 examinations: offer .xlsx rather than drop rows.
     if (run.format == exporting::WorkbookFormat::Xls && run.rows.size() > std::size_t { exporting::kXlsMaxRows }) {
         m_progressBox->hide();
-        const QString question = q(exporting::tooManyForXlsQuestion(static_cast<int>(run.rows.size())));
+        const QString question = qtText(exporting::tooManyForXlsQuestion(static_cast<int>(run.rows.size())));
         QString path;
         if (m_prompter.askYesNo(window(), QStringLiteral("询问"), question, true)) {
             const QFileInfo info(run.path);
@@ -308,10 +305,11 @@ void ExportBar::finishWriting(const exporting::WriteResult& result)
         // "取消" came after the writer's last look at it: the new file goes as well.
         QFile::remove(path);
     } else if (result.status == exporting::WriteStatus::CannotWrite) {
-        m_prompter.inform(window(), QStringLiteral("提示"), q(exporting::kCannotWrite), Prompter::Icon::Warning);
+        m_prompter.inform(
+            window(), QStringLiteral("提示"), qtText(exporting::kCannotWrite), Prompter::Icon::Warning);
     } else if (result.status == exporting::WriteStatus::Ok && result.cutCells > 0) {
-        m_prompter.inform(window(), QStringLiteral("提示"), q(exporting::cutCellsMessage(result.cutCells)),
-            Prompter::Icon::Information);
+        m_prompter.inform(window(), QStringLiteral("提示"),
+            qtText(exporting::cutCellsMessage(result.cutCells)), Prompter::Icon::Information);
     }
     emit exportFinished();
 }

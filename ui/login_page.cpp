@@ -8,7 +8,7 @@
 #include "ui/control_factory.h"
 #include "ui/password_choice_dialog.h"
 #include "ui/prompter.h"
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,11 +32,6 @@ const QString kPathTooLong = QStringLiteral("数据库的文件名或路径太�
                                             "请把数据库放在路径较短的文件夹中，或使用较短的文件名。");
 // The file dialogs' filter: the description alone is shown, *.edb files are listed.
 const QString kDatabaseFilter = QStringLiteral("数据库文件（*.edb） (*.edb)");
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdString());
-}
 
 bool hasEdb(const QString& path)
 {
@@ -308,10 +303,10 @@ void LoginPage::logIn()
         return;
     case OpenResult::CompanionDamaged:
         m_prompter.inform(window(), kTitle,
-                          QStringLiteral("数据库的附属文件（.edt，存放报告图片）已损坏，其中部分内容无法读取：\r\n%1\r\n"
-                                         "请用备份替换此文件，或点击浏览按钮指定其他数据库。")
-                              .arg(QString::fromStdString(records::ExamStore::companionPath(fsPath(path)).string())),
-                          Prompter::Icon::Warning);
+            QStringLiteral("数据库的附属文件（.edt，存放报告图片）已损坏，其中部分内容无法读取：\r\n%1\r\n"
+                           "请用备份替换此文件，或点击浏览按钮指定其他数据库。")
+                .arg(qtPath(records::ExamStore::companionPath(fsPath(path)))),
+            Prompter::Icon::Warning);
         return;
     case OpenResult::Mismatched:
         m_prompter.inform(window(), kTitle,

@@ -5,6 +5,7 @@
 #include "report/logo.h"
 #include "report/logo_placement.h"
 #include "ui/prompter.h"
+#include "ui/qt_text.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -24,11 +25,6 @@ namespace {
 constexpr int kClientWidth = 382;
 constexpr int kClientHeight = 256;
 constexpr int kPreviewSide = 66;
-
-QString text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 
@@ -96,7 +92,7 @@ LogoWindow::LogoWindow(app::ProgramSession& session, Prompter& prompter, QWidget
     const app::LogoPlacement& p = m_session.settings().logoPlacement();
     const int values[4] = { p.horizontalShift, p.verticalShift, p.addedWidth, p.addedHeight };
     for (int i = 0; i < 4; ++i) {
-        m_row[static_cast<std::size_t>(i)].edit->setText(text(report::textOfHundredths(values[i])));
+        m_row[static_cast<std::size_t>(i)].edit->setText(qtText(report::textOfHundredths(values[i])));
         connect(m_row[static_cast<std::size_t>(i)].edit, &QLineEdit::textChanged, this, [this, i] { storeRow(i); });
     }
     m_preview->setFocus();
@@ -120,9 +116,9 @@ void LogoWindow::buildRow(int row, int y, const QString& caption, const QString&
     connect(r.spinner, &QScrollBar::actionTriggered, this, [this, row](int action) {
         QLineEdit* edit = m_row[static_cast<std::size_t>(row)].edit;
         if (action == QAbstractSlider::SliderSingleStepSub)
-            edit->setText(text(report::steppedText(edit->text().toStdString(), 0.1)));
+            edit->setText(qtText(report::steppedText(edit->text().toStdString(), 0.1)));
         else if (action == QAbstractSlider::SliderSingleStepAdd)
-            edit->setText(text(report::steppedText(edit->text().toStdString(), -0.1)));
+            edit->setText(qtText(report::steppedText(edit->text().toStdString(), -0.1)));
         m_row[static_cast<std::size_t>(row)].spinner->setSliderPosition(0);
     });
     auto* unit = new QLabel(QStringLiteral("毫米"), m_rows);
@@ -141,7 +137,8 @@ void LogoWindow::buildRow(int row, int y, const QString& caption, const QString&
         const double step = b.step;
         connect(button, &QPushButton::clicked, this, [this, row, step] {
             QLineEdit* edit = m_row[static_cast<std::size_t>(row)].edit;
-            edit->setText(step == 0 ? QStringLiteral("0") : text(report::steppedText(edit->text().toStdString(), step)));
+            edit->setText(step == 0 ? QStringLiteral("0")
+                                    : qtText(report::steppedText(edit->text().toStdString(), step)));
         });
     }
 }

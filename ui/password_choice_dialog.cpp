@@ -1,6 +1,6 @@
 #include "ui/password_choice_dialog.h"
 
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/personal_note_view.h"
 
 #include "texttools/snippet_value.h"
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,11 +17,6 @@ namespace tt = hc::texttools;
 namespace {
 
 const std::string kSection(tt::kNotesSection);
-
-std::string toStd(const QString& text)
-{
-    return text.toStdString();
-}
 
 } // namespace
 
@@ -87,7 +82,7 @@ void PersonalNoteView::forget()
 void PersonalNoteView::showNote(const QString& note)
 {
     m_name->setText(note);
-    m_content->setPlainText(shownText(tt::decodeNoteValue(file().value(kSection, toStd(note)))));
+    m_content->setPlainText(shownText(tt::decodeNoteValue(file().value(kSection, stdText(note)))));
 }
 
 void PersonalNoteView::showSelection()
@@ -114,8 +109,8 @@ void PersonalNoteView::save()
         return;
     }
     const QString content = boxText(m_content);
-    if (!report(
-            file().write(kSection, toStd(note), tt::encodeNoteValue(toStd(content)), tt::SnippetLevel::Note)))
+    if (!report(file().write(
+            kSection, stdText(note), tt::encodeNoteValue(stdText(content)), tt::SnippetLevel::Note)))
         return;
     loadTree();
     m_name->setText(note);
@@ -149,7 +144,7 @@ void PersonalNoteView::editModeChanged()
 void PersonalNoteView::renamed(QTreeWidgetItem* item, const QString& oldName, const QString& typed)
 {
     const QString newName = withoutSpaces(typed);
-    if (!report(file().renameKey(kSection, toStd(oldName), toStd(newName), tt::SnippetLevel::Note))) {
+    if (!report(file().renameKey(kSection, stdText(oldName), stdText(newName), tt::SnippetLevel::Note))) {
         item->setText(0, oldName);
         return;
     }
@@ -167,7 +162,7 @@ void PersonalNoteView::deleteSelected()
     if (!item)
         return;
     const QString note = item->text(0);
-    if (!report(file().removeKey(kSection, toStd(note))))
+    if (!report(file().removeKey(kSection, stdText(note))))
         return;
     m_loading = true;
     delete item;
@@ -183,7 +178,7 @@ void PersonalNoteView::pickSelected()
 {
     m_pick = {};
     if (QTreeWidgetItem* item = selected())
-        m_pick = file().pickEntry(kSection, toStd(item->text(0)));
+        m_pick = file().pickEntry(kSection, stdText(item->text(0)));
 }
 
 void PersonalNoteView::moveToSelected(tt::MoveSide side)
@@ -194,7 +189,7 @@ void PersonalNoteView::moveToSelected(tt::MoveSide side)
     if (pick.empty() || !target)
         return;
     const QString note = target->text(0);
-    if (!report(file().move(pick, kSection, toStd(note), side)))
+    if (!report(file().move(pick, kSection, stdText(note), side)))
         return;
     loadTree();
     reloadPartner(false);

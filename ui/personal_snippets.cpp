@@ -13,10 +13,10 @@
 #include "ui/picture_canvas.h"
 #include "ui/prompter.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,7 +115,8 @@ void PersonalSnippets::placePaneHint()
     const QTabBar* bar = m_templateTabs->tabBar();
     const int left = tabs.x() + bar->sizeHint().width() + 4;
     const QWidget* group = m_diagnosis.quickGroup();
-    const int right = group->parentWidget() == m_paneHint->parentWidget() ? group->geometry().right() - 2 : tabs.right();
+    const int right
+        = group->parentWidget() == m_paneHint->parentWidget() ? group->geometry().right() - 2 : tabs.right();
     m_paneHint->setGeometry(left, tabs.y(), std::max(0, right - left + 1), bar->sizeHint().height());
     m_paneHint->setVisible(m_templateTabs->isVisibleTo(m_templateTabs->parentWidget()));
     m_paneHint->raise();

@@ -1,7 +1,7 @@
 #include "ui/personal_template_view.h"
 
 #include "texttools/snippet_value.h"
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,11 +15,6 @@ namespace hc::ui {
 namespace tt = hc::texttools;
 
 namespace {
-
-std::string toStd(const QString& text)
-{
-    return text.toStdString();
-}
 
 } // namespace
 
@@ -133,7 +128,7 @@ void PersonalTemplateView::expandOrgan(QTreeWidgetItem* node)
 
 void PersonalTemplateView::showEntry(const QString& organ, const QString& disease)
 {
-    const tt::TemplateTexts texts = tt::decodeTemplateValue(file().value(toStd(organ), toStd(disease)));
+    const tt::TemplateTexts texts = tt::decodeTemplateValue(file().value(stdText(organ), stdText(disease)));
     m_organ->setText(organ);
     m_disease->setText(disease);
     m_description->setPlainText(shownText(texts.description));
@@ -188,8 +183,8 @@ void PersonalTemplateView::save()
     }
     const QString description = boxText(m_description);
     const QString conclusion = boxText(m_conclusion);
-    const std::string value = tt::encodeTemplateValue(toStd(description), toStd(conclusion));
-    if (!report(file().write(toStd(organ), toStd(disease), value, tt::SnippetLevel::Disease)))
+    const std::string value = tt::encodeTemplateValue(stdText(description), stdText(conclusion));
+    if (!report(file().write(stdText(organ), stdText(disease), value, tt::SnippetLevel::Disease)))
         return;
     // The saved entry is the loaded one before the tree is rebuilt: expanding its
     // organ selects the organ node, which would otherwise empty the boxes.
@@ -227,7 +222,7 @@ void PersonalTemplateView::restore()
     m_organ->setText(m_loadedOrgan);
     m_disease->setText(m_loadedDisease);
     const tt::TemplateTexts texts
-        = tt::decodeTemplateValue(file().value(toStd(m_loadedOrgan), toStd(m_loadedDisease)));
+        = tt::decodeTemplateValue(file().value(stdText(m_loadedOrgan), stdText(m_loadedDisease)));
     m_description->setPlainText(shownText(texts.description));
     m_conclusion->setPlainText(shownText(texts.conclusion));
 }
@@ -242,8 +237,8 @@ void PersonalTemplateView::renamed(QTreeWidgetItem* item, const QString& oldName
     const QString newName = withoutSpaces(typed);
     if (isLeaf(item)) {
         const QString organ = item->parent()->text(0);
-        if (!report(
-                file().renameKey(toStd(organ), toStd(oldName), toStd(newName), tt::SnippetLevel::Disease))) {
+        if (!report(file().renameKey(
+                stdText(organ), stdText(oldName), stdText(newName), tt::SnippetLevel::Disease))) {
             item->setText(0, oldName);
             return;
         }
@@ -252,7 +247,7 @@ void PersonalTemplateView::renamed(QTreeWidgetItem* item, const QString& oldName
         if (m_loadedOrgan == organ && m_loadedDisease == oldName)
             m_loadedDisease = newName;
     } else {
-        if (!report(file().renameSection(toStd(oldName), toStd(newName)))) {
+        if (!report(file().renameSection(stdText(oldName), stdText(newName)))) {
             item->setText(0, oldName);
             return;
         }
@@ -277,7 +272,7 @@ void PersonalTemplateView::deleteSelected()
     const bool shown
         = withoutSpaces(m_organ->text()) == organ && (isOrgan || withoutSpaces(m_disease->text()) == text);
     const tt::SnippetEdit edit
-        = isOrgan ? file().removeSection(toStd(text)) : file().removeKey(toStd(organ), toStd(text));
+        = isOrgan ? file().removeSection(stdText(text)) : file().removeKey(stdText(organ), stdText(text));
     if (!report(edit))
         return;
     // The node goes without the selection moving on showing another entry.
@@ -300,8 +295,8 @@ void PersonalTemplateView::pickSelected()
     QTreeWidgetItem* item = selected();
     if (!item)
         return;
-    m_pick = isLeaf(item) ? file().pickEntry(toStd(item->parent()->text(0)), toStd(item->text(0)))
-                          : file().pickSection(toStd(item->text(0)));
+    m_pick = isLeaf(item) ? file().pickEntry(stdText(item->parent()->text(0)), stdText(item->text(0)))
+                          : file().pickSection(stdText(item->text(0)));
 }
 
 void PersonalTemplateView::moveToSelected(tt::MoveSide side)
@@ -315,7 +310,7 @@ void PersonalTemplateView::moveToSelected(tt::MoveSide side)
     const QString targetOrgan = leafTarget ? target->parent()->text(0) : target->text(0);
     const QString targetDisease = leafTarget ? target->text(0) : QString();
     const QString shownDisease = withoutSpaces(m_disease->text());
-    if (!report(file().move(pick, toStd(targetOrgan), toStd(targetDisease), side)))
+    if (!report(file().move(pick, stdText(targetOrgan), stdText(targetDisease), side)))
         return;
     loadTree();
     reloadPartner(true);
@@ -327,7 +322,7 @@ void PersonalTemplateView::moveToSelected(tt::MoveSide side)
     expandOrgan(topLevelNode(targetOrgan));
     tree()->setCurrentItem(diseaseNode(targetOrgan, targetDisease));
     const QString organ = withoutSpaces(m_organ->text());
-    if (!shownDisease.isEmpty() && file().hasKey(toStd(organ), toStd(shownDisease)))
+    if (!shownDisease.isEmpty() && file().hasKey(stdText(organ), stdText(shownDisease)))
         showEntry(organ, shownDisease);
     else
         clearEntryBoxes();

@@ -8,6 +8,7 @@
 #include "ui/diagnosis_page.h"
 #include "ui/hint_label.h"
 #include "ui/prompter.h"
+#include "ui/qt_text.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -21,8 +22,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 
 namespace hc::ui {
@@ -35,23 +36,6 @@ const QString kItemHint
     = QStringLiteral("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
 constexpr int kViewerStrip = 31;
 
-QString fromPath(const fs::path& path)
-{
-    const std::u8string u8 = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(u8.data()), qsizetype(u8.size()));
-}
-
-fs::path toPath(const QString& path)
-{
-    const QByteArray u8 = path.toUtf8();
-    return fs::path(std::u8string(u8.begin(), u8.end()));
-}
-
-QString text(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
 capture::LocalTime localNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -63,14 +47,14 @@ capture::LocalTime localNow()
 } // namespace
 
 PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
-                                   Prompter& prompter, HintLabel* hint, QObject* parent)
+    Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)
     , m_settings(settings)
     , m_prompter(prompter)
     , m_hint(hint)
-    , m_desktop(toPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)))
+    , m_desktop(fsPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)))
     , m_side(f.kind() == LayoutKind::Small ? 64 : 75)
 {
     const bool small = f.kind() == LayoutKind::Small;
@@ -153,13 +137,14 @@ void PictureListPanel::fitCells()
     // A thumbnail with its caption under it, the time of day (a second picture of the
     // same second numbered after it), and a little air around them.
     const QSize natural(std::max(m_side, fm.horizontalAdvance(QStringLiteral(" 23-59-59 (9)"))) + 6,
-                        m_side + fm.height() + 6);
+        m_side + fm.height() + 6);
     // Along the list the view holds a whole number of cells: scrolled by its arrows or to
     // the newest picture, it shows whole thumbnails only.
     const auto whole = [](int room, int cell) { return room / std::max(1, room / cell); };
     const int across = row ? m_list->height() - frame - bar : m_list->width() - frame - bar;
     const int along = row ? m_list->width() - frame : m_list->height() - frame;
-    m_list->setGridSize(row ? QSize(whole(along, natural.width()), across) : QSize(across, whole(along, natural.height())));
+    m_list->setGridSize(
+        row ? QSize(whole(along, natural.width()), across) : QSize(across, whole(along, natural.height())));
 }
 
 PictureListPanel::~PictureListPanel()
@@ -190,17 +175,18 @@ bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRul
     // The newest picture, at the end, is the one wanted next: the list goes to its end,
     // where the cells meet the edge of the view and every thumbnail shows whole.
     m_list->doItemsLayout();
-    QScrollBar* along = m_list->flow() == QListView::LeftToRight ? m_list->horizontalScrollBar() : m_list->verticalScrollBar();
+    QScrollBar* along = m_list->flow() == QListView::LeftToRight ? m_list->horizontalScrollBar()
+                                                                 : m_list->verticalScrollBar();
     along->setValue(along->maximum());
     return true;
 }
 
 void PictureListPanel::appendItem(const Item& item)
 {
-    auto* entry = new QListWidgetItem(item.thumbnail, text(capture::listItemText(item.path)));
+    auto* entry = new QListWidgetItem(item.thumbnail, qtText(capture::listItemText(item.path)));
     // The item fills its cell: the thumbnail at its top, the caption under it.
     entry->setSizeHint(m_list->gridSize());
-    entry->setToolTip(fromPath(item.path.filename()));
+    entry->setToolTip(qtPath(item.path.filename()));
     m_list->addItem(entry);
 }
 
@@ -279,7 +265,7 @@ bool PictureListPanel::acceptOwnerName(QDialog& dialog, MoveMode mode, const QSt
         const std::string_view message = checked.check == capture::PatientNameCheck::Empty
             ? capture::kPatientNameEmptyMessage
             : capture::kPatientNameRefusedMessage;
-        m_prompter.inform(&dialog, QStringLiteral("提示"), text(message), Prompter::Icon::None);
+        m_prompter.inform(&dialog, QStringLiteral("提示"), qtText(message), Prompter::Icon::None);
         return false;
     }
     int first = 0;
@@ -322,7 +308,7 @@ void PictureListPanel::openViewer(int item)
 {
     if (item < 0 || item >= count())
         return;
-    m_viewerPath = fromPath(pathAt(item));
+    m_viewerPath = qtPath(pathAt(item));
     if (!m_viewer) {
         m_viewer = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
         m_viewer->setObjectName(QStringLiteral("图片查看窗口"));
@@ -363,7 +349,8 @@ void PictureListPanel::warnIfFolderLarge(int localHour)
     if (localHour > 9)
         return;
     if (capture::folderSizeWarningDue(localHour, capture::folderSize(picturesFolder())))
-        m_prompter.inform(m_page, QStringLiteral("提示"), text(capture::kFolderSizeWarning), Prompter::Icon::None);
+        m_prompter.inform(
+            m_page, QStringLiteral("提示"), qtText(capture::kFolderSizeWarning), Prompter::Icon::None);
 }
 
 bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
@@ -378,7 +365,7 @@ bool PictureListPanel::eventFilter(QObject* watched, QEvent* event)
         QListWidgetItem* item = m_list->itemAt(mouse->position().toPoint());
         m_pressedOnItem = item != nullptr;
         m_dragging = false;
-        m_pressedPath = item ? fromPath(pathAt(m_list->row(item))) : QString();
+        m_pressedPath = item ? qtPath(pathAt(m_list->row(item))) : QString();
         break;
     }
     case QEvent::MouseMove:

@@ -5,6 +5,7 @@
 #include "ui/control_factory.h"
 #include "ui/hint_label.h"
 #include "ui/picture_canvas.h"
+#include "ui/qt_text.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -18,21 +19,15 @@ namespace hc::ui {
 
 namespace {
 
-std::filesystem::path toPath(const QString& path)
-{
-    const QByteArray u8 = path.toUtf8();
-    return std::filesystem::path(std::u8string(u8.begin(), u8.end()));
-}
-
 // A picture file's data; a null image when it is missing, too large or not a picture.
 platform::RgbImage readPicture(const QString& path)
 {
     constexpr std::uintmax_t kLargestFile = 256u * 1024 * 1024;
     std::error_code ec;
-    const auto size = std::filesystem::file_size(toPath(path), ec);
+    const auto size = std::filesystem::file_size(fsPath(path), ec);
     if (ec || size > kLargestFile)
         return {};
-    const auto bytes = platform::readFileBytes(toPath(path));
+    const auto bytes = platform::readFileBytes(fsPath(path));
     if (!bytes)
         return {};
     return report::pictureFromBytes(

@@ -6,6 +6,7 @@
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
 #include "ui/prompter.h"
+#include "ui/qt_text.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -32,11 +33,6 @@ const QString kSearchCaption = QStringLiteral("搜索");
 const QString kSearchingCaption = QStringLiteral("正搜索中…");
 const QString kClearCaption = QStringLiteral("清空");
 const QString kStopCaption = QStringLiteral("停止搜索");
-
-QString q(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string u8(const QString& text)
 {
@@ -80,7 +76,7 @@ SearchPanel::SearchPanel(
     m_referrer = f.make<SearchInputBox>(group, QStringLiteral("开单人编辑框"));
     f.make<QLabel>(group, QStringLiteral("报告人标签"), QStringLiteral("检查医师"));
     m_examiner = f.make<SearchInputBox>(group, QStringLiteral("报告人编辑框"));
-    m_scopeLabel = f.make<QLabel>(group, QStringLiteral("关键字标签"), q(search::kCaptionAllItems));
+    m_scopeLabel = f.make<QLabel>(group, QStringLiteral("关键字标签"), qtText(search::kCaptionAllItems));
     m_spinner = f.make<ScopeSpinner>(group, QStringLiteral("关键字调节器"));
     m_keyword = f.make<SearchInputBox>(group, QStringLiteral("关键字编辑框"));
     f.make<QLabel>(group, QStringLiteral("排除标签"), QStringLiteral("不含"));
@@ -118,7 +114,7 @@ QLineEdit* SearchPanel::nameBox() const
 
 void SearchPanel::onScopeStep(bool up)
 {
-    m_scopeLabel->setText(q(search::stepScopeCaption(u8(m_scopeLabel->text()), up)));
+    m_scopeLabel->setText(qtText(search::stepScopeCaption(u8(m_scopeLabel->text()), up)));
 }
 
 void SearchPanel::startSearch()
@@ -132,11 +128,11 @@ void SearchPanel::startSearch()
     if (refusal != search::Refusal::None) {
         m_searchButton->setText(kSearchCaption);
         if (refusal == search::Refusal::Overlap) {
-            m_prompter.inform(m_group, q(search::titleOf(refusal)), q(search::messageOf(refusal)),
+            m_prompter.inform(m_group, qtText(search::titleOf(refusal)), qtText(search::messageOf(refusal)),
                 Prompter::Icon::Warning);
             m_exclusion->clear();
         } else {
-            m_prompter.inform(m_group, q(search::titleOf(refusal)), q(search::messageOf(refusal)),
+            m_prompter.inform(m_group, qtText(search::titleOf(refusal)), qtText(search::messageOf(refusal)),
                 Prompter::Icon::Information);
         }
         return;
@@ -184,7 +180,8 @@ void SearchPanel::continueSearch()
         m_results->addTopLevelItems(items);
         // A path is read whole: its column widens to the longest one found.
         const QFontMetrics fm(m_results->font());
-        const int margins = 2 * (m_results->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_results) + 1) + 4;
+        const int margins
+            = 2 * (m_results->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_results) + 1) + 4;
         int widest = m_results->header()->sectionSize(kPathColumn);
         for (const QTreeWidgetItem* item : std::as_const(items))
             widest = std::max(widest, fm.horizontalAdvance(item->text(kPathColumn)) + margins);

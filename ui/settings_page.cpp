@@ -6,7 +6,7 @@
 #include "ui/control_factory.h"
 #include "ui/form_widgets.h"
 #include "ui/prompter.h"
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,16 +35,11 @@ const QString kPasswordNotChanged = QStringLiteral("修改密码失败：无法�
 // The font size items and their points, in combo box order.
 constexpr std::array<int, 5> kFontPoints { 9, 10, 11, 12, 14 };
 
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 QStringList toStringList(const std::vector<std::string>& items)
 {
     QStringList list;
     for (const std::string& item : items)
-        list.append(fromStd(item));
+        list.append(qtText(item));
     return list;
 }
 
@@ -244,7 +239,7 @@ void SettingsPage::setUpFromSettings()
     m_department->setCurrentIndex(-1);
     m_referringDepartment->addItems(departments);
     m_referringDepartment->setCurrentIndex(-1);
-    m_title->setText(fromStd(m_settings.reportTitle()));
+    m_title->setText(qtText(m_settings.reportTitle()));
     m_reportType->setCurrentIndex(m_settings.colourDoppler() ? 0 : 1);
     m_paper->setCurrentIndex(m_settings.paperA4() ? 1 : 0);
     showReportFontSize(m_settings.reportFontSize());
@@ -387,7 +382,7 @@ void SettingsPage::showReferringDoctors()
     if (!department.isEmpty()) {
         for (const std::string& doctor : m_settings.referringDoctors(department.toStdString())) {
             if (!doctor.empty())
-                m_referringDoctor->addItem(fromStd(doctor));
+                m_referringDoctor->addItem(qtText(doctor));
         }
     }
     m_referringDoctor->setCurrentIndex(-1);
@@ -432,7 +427,7 @@ void SettingsPage::setReportTitle()
     const std::string lacking = platform::charactersGbkLacks(title.toStdString());
     if (!lacking.empty()) {
         QStringList named;
-        for (const uint c : fromStd(lacking).toUcs4()) {
+        for (const uint c : qtText(lacking).toUcs4()) {
             const char32_t one = c;
             named << QString::fromUcs4(&one, 1);
         }

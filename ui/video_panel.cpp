@@ -129,7 +129,7 @@ VideoPanel::VideoPanel(const ControlFactory& f, DiagnosisPage* page, app::Settin
     // The picture is the one on screen when the button goes down.
     connect(m_capture, &QPushButton::pressed, this, [this] { m_atPress = frameOnScreen(); });
     connect(m_capture, &QPushButton::released, this,
-            [this] { QTimer::singleShot(0, this, [this] { m_atPress.reset(); }); });
+        [this] { QTimer::singleShot(0, this, [this] { m_atPress.reset(); }); });
     connect(m_capture, &QPushButton::clicked, this, &VideoPanel::captureClicked);
     connect(m_regionButton, &QPushButton::clicked, this, &VideoPanel::toggleRegionEditing);
     m_start->installEventFilter(this);
@@ -303,7 +303,8 @@ VideoPanel::Frame VideoPanel::frameOnScreen() const
     // Frames arrive faster than a press is handled: the one the user saw is the one
     // painted last, not the newest. A window that paints nothing shows none of them.
     const QWindow* screen = m_videoLabel->window()->windowHandle();
-    const bool painting = !m_shown.device.isNull() && m_videoLabel->isVisible() && screen && screen->isExposed();
+    const bool painting
+        = !m_shown.device.isNull() && m_videoLabel->isVisible() && screen && screen->isExposed();
     return painting ? m_shown : m_latest;
 }
 
@@ -458,7 +459,7 @@ void VideoPanel::openDeviceDialog()
     const std::string chosen = file->isChecked() ? path->text().trimmed().toStdString() : std::string();
     if (file->isChecked() && chosen.empty()) {
         m_prompter.inform(m_page, QStringLiteral("提示"), QStringLiteral("请填写或浏览选择视频文件。"),
-                          Prompter::Icon::Information);
+            Prompter::Icon::Information);
         return;
     }
     if (chosen != m_settings.videoFile() || !m_source) {

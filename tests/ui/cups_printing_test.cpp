@@ -214,7 +214,9 @@ private slots:
         QVERIFY2(!w.hintLabel()->text().startsWith(QStringLiteral("报告未能打印")), qPrintable(w.hintLabel()->text()));
         const QString pdf = cups->takeJobPdf();
         QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
-        keepCopy(pdf, QStringLiteral("记录页重印-%1.pdf").arg(kind == LayoutKind::Small ? "小" : "大"));
+        keepCopy(pdf,
+            QStringLiteral("记录页重印-%1.pdf")
+                .arg(kind == LayoutKind::Small ? QStringLiteral("小") : QStringLiteral("大")));
         const QString infoText = pdfInfo(pdf);
         QVERIFY2(infoText.contains(QStringLiteral("558 x 768 pts")), qPrintable(infoText));
         const std::vector<Word> words = wordsOf(pdf);

@@ -166,7 +166,8 @@ void DemoClipTest::clipLoops()
     QTest::qWait(5000);
     QSignalSpy frames(desk.video()->source(), &hc::capture::VideoSource::frameReady);
     QTest::qWait(1000);
-    QVERIFY2(frames.size() >= 10, qPrintable(QStringLiteral("%1 frames in the 6th second").arg(frames.size())));
+    QVERIFY2(
+        frames.size() >= 10, qPrintable(QStringLiteral("%1 frames in the 6th second").arg(frames.size())));
     QVERIFY(desk.video()->videoOn());
     QVERIFY(ws.prompter.messages.empty());
 }

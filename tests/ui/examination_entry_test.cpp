@@ -31,6 +31,7 @@
 using namespace hc::ui;
 using namespace hc::ui::test;
 using hc::records::DateTime;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -168,19 +169,23 @@ void ExaminationEntryTest::saveCases_data()
         const QByteArray k = kind == LayoutKind::Small ? "small: " : "large: ";
         QTest::newRow(k + "first save into an empty table")
             << kind << none << march14 << QStringLiteral("男")
-            << QStringList { "-1|2026年|F", "0|3月|F", "1|14—张三|0" } << 2;
-        QTest::newRow(k + "same month") << kind << QDateTime(QDate(2026, 3, 2), QTime(9, 0)) << march14
-                                        << QStringLiteral("男")
-                                        << QStringList { "-1|2026年|F", "0|3月|F", "1|2—甲|0", "1|14—张三|0" } << 3;
+            << QStringList { u"-1|2026年|F"_s, u"0|3月|F"_s, u"1|14—张三|0"_s } << 2;
+        QTest::newRow(k + "same month")
+            << kind << QDateTime(QDate(2026, 3, 2), QTime(9, 0)) << march14 << QStringLiteral("男")
+            << QStringList { u"-1|2026年|F"_s, u"0|3月|F"_s, u"1|2—甲|0"_s, u"1|14—张三|0"_s } << 3;
         QTest::newRow(k + "earlier month after a later one")
             << kind << QDateTime(QDate(2026, 5, 2), QTime(9, 0)) << march14 << QStringLiteral("男")
-            << QStringList { "-1|2026年|F", "0|5月|F", "1|2—甲|0", "0|3月|F", "3|14—张三|0" } << 4;
+            << QStringList { u"-1|2026年|F"_s, u"0|5月|F"_s, u"1|2—甲|0"_s, u"0|3月|F"_s, u"3|14—张三|0"_s }
+            << 4;
         QTest::newRow(k + "last December saved in January")
-            << kind << QDateTime(QDate(2027, 1, 2), QTime(9, 0)) << QDateTime(QDate(2026, 12, 30), QTime(16, 5))
-            << QStringLiteral("男")
-            << QStringList { "-1|2027年|F", "0|1月|F", "1|2—甲|0", "-1|2026年|F", "3|12月|F", "4|30—张三|0" } << 5;
-        QTest::newRow(k + "empty sex") << kind << none << march14 << QString()
-                                       << QStringList { "-1|2026年|F", "0|3月|F", "1|14—张三|2" } << 2;
+            << kind << QDateTime(QDate(2027, 1, 2), QTime(9, 0))
+            << QDateTime(QDate(2026, 12, 30), QTime(16, 5)) << QStringLiteral("男")
+            << QStringList { u"-1|2027年|F"_s, u"0|1月|F"_s, u"1|2—甲|0"_s, u"-1|2026年|F"_s, u"3|12月|F"_s,
+                   u"4|30—张三|0"_s }
+            << 5;
+        QTest::newRow(k + "empty sex")
+            << kind << none << march14 << QString()
+            << QStringList { u"-1|2026年|F"_s, u"0|3月|F"_s, u"1|14—张三|2"_s } << 2;
     }
 }
 
@@ -247,19 +252,21 @@ void ExaminationEntryTest::learnsNames_data()
         const QByteArray k = kind == LayoutKind::Small ? "small: " : "large: ";
         QTest::newRow(k + "a new department with its doctor")
             << kind << QStringLiteral("急 诊科") << QStringLiteral("孙 医生") << QString()
-            << QStringList { "内科", "急诊科" } << QStringList { "孙医生" } << QStringList { "李医生" };
+            << QStringList { u"内科"_s, u"急诊科"_s } << QStringList { u"孙医生"_s }
+            << QStringList { u"李医生"_s };
         QTest::newRow(k + "a new department without a doctor")
-            << kind << QStringLiteral("急诊科") << QString() << QString() << QStringList { "内科", "急诊科" }
-            << QStringList {} << QStringList { "李医生" };
+            << kind << QStringLiteral("急诊科") << QString() << QString()
+            << QStringList { u"内科"_s, u"急诊科"_s } << QStringList {} << QStringList { u"李医生"_s };
         QTest::newRow(k + "a new doctor of a known department")
-            << kind << QStringLiteral("内科") << QStringLiteral("周医生") << QString() << QStringList { "内科" }
-            << QStringList { "王医生", "周医生" } << QStringList { "李医生" };
+            << kind << QStringLiteral("内科") << QStringLiteral("周医生") << QString()
+            << QStringList { u"内科"_s } << QStringList { u"王医生"_s, u"周医生"_s }
+            << QStringList { u"李医生"_s };
         QTest::newRow(k + "the examining doctor typed with inner spaces")
-            << kind << QString() << QString() << QStringLiteral("李 医 生") << QStringList { "内科" }
-            << QStringList {} << QStringList { "李医生" };
-        QTest::newRow(k + "a new examining doctor") << kind << QString() << QString() << QStringLiteral("赵 医生")
-                                                    << QStringList { "内科" } << QStringList {}
-                                                    << QStringList { "李医生", "赵医生" };
+            << kind << QString() << QString() << QStringLiteral("李 医 生") << QStringList { u"内科"_s }
+            << QStringList {} << QStringList { u"李医生"_s };
+        QTest::newRow(k + "a new examining doctor")
+            << kind << QString() << QString() << QStringLiteral("赵 医生") << QStringList { u"内科"_s }
+            << QStringList {} << QStringList { u"李医生"_s, u"赵医生"_s };
     }
 }
 
@@ -562,7 +569,7 @@ void ExaminationEntryTest::unitAndAddressMenus()
     QStringList units;
     for (QAction* a : entry->ageUnitMenu()->actions())
         units << a->text();
-    QCOMPARE(units, (QStringList { "岁", "月", "天" }));
+    QCOMPARE(units, (QStringList { u"岁"_s, u"月"_s, u"天"_s }));
     entry->ageUnitMenu()->actions().at(2)->trigger();
     QCOMPARE(ws.find<QLabel>(QStringLiteral("岁标签"))->text(), QStringLiteral("天"));
 
@@ -579,7 +586,7 @@ void ExaminationEntryTest::unitAndAddressMenus()
     auto* department = ws.find<QComboBox>(QStringLiteral("送检科室组合框"));
     const int departmentLabelLeft = departmentLabel->x();
     const QRect departmentRect = department->geometry();
-    const QStringList captions { "地址", "住院号", "门诊号", "床号", "部位" };
+    const QStringList captions { u"地址"_s, u"住院号"_s, u"门诊号"_s, u"床号"_s, u"部位"_s };
     for (int kindIndex : { 1, 3, 2, 4, 0 }) {
         entry->addressMenu()->actions().at(kindIndex)->trigger();
         const bool three = captions[kindIndex].size() == 3;
@@ -625,7 +632,7 @@ void ExaminationEntryTest::departmentRefillsDoctors()
     // the doctor's text kept; then the paper hint.
     doctor->setEditText(QStringLiteral("某医生"));
     type(department->lineEdit(), QStringLiteral("内 科"));
-    QCOMPARE(items(), (QStringList { "王医生", "张医生" }));
+    QCOMPARE(items(), (QStringList { u"王医生"_s, u"张医生"_s }));
     QCOMPARE(doctor->currentIndex(), -1);
     QCOMPARE(doctor->currentText(), QStringLiteral("某医生"));
     QCOMPARE(w.hintLabel()->text(),
@@ -643,7 +650,7 @@ void ExaminationEntryTest::departmentRefillsDoctors()
         emit department->activated(index);
     };
     pick(QStringLiteral("外科"));
-    QCOMPARE(items(), QStringList { "周医生" });
+    QCOMPARE(items(), QStringList { u"周医生"_s });
     QCOMPARE(doctor->currentText(), QString());
 
     // Picking with an empty department keeps the doctor's text; so does picking the same one.
@@ -652,7 +659,7 @@ void ExaminationEntryTest::departmentRefillsDoctors()
     QCOMPARE(doctor->currentText(), QStringLiteral("周医生"));
     department->setEditText(QString());
     pick(QStringLiteral("内科"));
-    QCOMPARE(items(), (QStringList { "王医生", "张医生" }));
+    QCOMPARE(items(), (QStringList { u"王医生"_s, u"张医生"_s }));
     QCOMPARE(doctor->currentText(), QStringLiteral("周医生"));
 
     ws.settings->setPaperA4(false);

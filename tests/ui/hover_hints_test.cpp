@@ -292,7 +292,8 @@ private slots:
         auto* tabs = ws.find<QTabWidget>(QStringLiteral("模板高级选择夹"));
         auto* paneHint = ws.find<QLabel>(QStringLiteral("模板夹提示透明标签"));
         QVERIFY(paneHint);
-        QVERIFY(!window.findChild<QLabel*>(controlName(LayoutKind::Small, QStringLiteral("模板夹提示透明标签"))));
+        QVERIFY(
+            !window.findChild<QLabel*>(controlName(LayoutKind::Small, QStringLiteral("模板夹提示透明标签"))));
         tabs->setCurrentIndex(1);
         QVERIFY(paneHint->isVisible());
         const auto onWindow = [&](const QWidget* w) { return QRect(w->mapTo(&window, QPoint()), w->size()); };
@@ -303,16 +304,20 @@ private slots:
         QVERIFY(onWindow(ws.find<QWidget>(QStringLiteral("快捷分组框"))).contains(line));
 
         hoverOver(ws.find<QWidget>(QStringLiteral("个人模板树型框")));
-        QCOMPARE(paneHint->text(), QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
+        QCOMPARE(paneHint->text(),
+            QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
         QVERIFY(window.hintLabel()->text().isEmpty());
         // The longest hints of the tabs show whole.
-        QVERIFY(QFontMetrics(paneHint->font()).horizontalAdvance(paneHint->text()) <= paneHint->contentsRect().width());
+        QVERIFY(QFontMetrics(paneHint->font()).horizontalAdvance(paneHint->text())
+            <= paneHint->contentsRect().width());
         hoverOver(ws.find<QWidget>(QStringLiteral("新建按钮")));
-        QCOMPARE(paneHint->text(), QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
+        QCOMPARE(paneHint->text(),
+            QStringLiteral("单击个人模板树某项可显示其模板内容，右击某项可弹出菜单进行指定操作。"));
         tabs->setCurrentIndex(2);
         QVERIFY(paneHint->text().isEmpty()); // the hint of a tab no longer shown goes
         hoverOver(ws.find<QWidget>(QStringLiteral("个人备注树型框")));
-        QCOMPARE(paneHint->text(), QStringLiteral("单击个人备注树某项可显示其备注内容，右击某项可弹出菜单进行指定操作。"));
+        QCOMPARE(paneHint->text(),
+            QStringLiteral("单击个人备注树某项可显示其备注内容，右击某项可弹出菜单进行指定操作。"));
         // Over the main tab control while 诊断 is shown, it is cleared.
         hoverOver(window.pages()->tabBar());
         QVERIFY(paneHint->text().isEmpty());

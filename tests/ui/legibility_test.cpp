@@ -12,6 +12,7 @@
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QAbstractSpinBox>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -188,8 +188,8 @@ QStringList coverOffenders(QWidget& window)
                 over << QStringLiteral("%1 (%2 px)").arg(nameOf(other)).arg(covered);
         }
         if (!over.isEmpty())
-            offenders << nameOf(w) + QStringLiteral(" \"") + captionText(w) + QStringLiteral("\": covered by ")
-                    + over.join(QStringLiteral(", "));
+            offenders << nameOf(w) + QStringLiteral(" \"") + captionText(w)
+                    + QStringLiteral("\": covered by ") + over.join(QStringLiteral(", "));
     }
     return offenders;
 }
@@ -278,7 +278,8 @@ QStringList captionOffenders(QWidget& window)
         QStringList faults { captionFault(w), fontFault(w) };
         faults.removeAll(QString());
         if (!faults.isEmpty())
-            offenders << nameOf(w) + QStringLiteral(" \"") + captionText(w) + QStringLiteral("\": ") + faults.join(QStringLiteral("; "));
+            offenders << nameOf(w) + QStringLiteral(" \"") + captionText(w) + QStringLiteral("\": ")
+                    + faults.join(QStringLiteral("; "));
     }
     return offenders + coverOffenders(window);
 }
@@ -295,7 +296,10 @@ QStringList cutEntries(QTreeWidget* list)
             const int icon = item->icon(column).isNull() ? 0 : list->iconSize().width() + 4;
             const int need = fm.horizontalAdvance(item->text(column)) + margins + icon;
             if (need > list->columnWidth(column))
-                cut << QStringLiteral("\"%1\" needs %2, has %3").arg(item->text(column)).arg(need).arg(list->columnWidth(column));
+                cut << QStringLiteral("\"%1\" needs %2, has %3")
+                           .arg(item->text(column))
+                           .arg(need)
+                           .arg(list->columnWidth(column));
         }
     }
     return cut;
@@ -323,7 +327,7 @@ private slots:
         QFETCH(LayoutKind, kind);
         Workstation ws(kind);
         ws.makeDatabase({ examination("欧阳晓燕", "女", { 2024, 11, 28, 16, 45, 30 }),
-                          examination("司马长风", "男", { 2025, 12, 31, 23, 59, 59 }) });
+            examination("司马长风", "男", { 2025, 12, 31, 23, 59, 59 }) });
         MainWindow& window = ws.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The video runs, as the 诊断 page is mostly seen.

@@ -21,6 +21,7 @@
 
 using namespace hc::ui;
 using namespace hc::ui::test;
+using namespace Qt::StringLiterals;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -81,7 +82,7 @@ void MainWindowTest::layouts()
 
     auto* tabs = ws.find<QTabWidget>(QStringLiteral("主高级选择夹"));
     QVERIFY(tabs);
-    const QStringList titles { "登录", "诊断", "记录", "设置", "知识", "帮助" };
+    const QStringList titles { u"登录"_s, u"诊断"_s, u"记录"_s, u"设置"_s, u"知识"_s, u"帮助"_s };
     QCOMPARE(tabs->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(tabs->tabText(i), titles[i]);
@@ -261,8 +262,10 @@ void MainWindowTest::listsAndFontFromSettings()
             list << box->itemText(i);
         return list;
     };
-    QCOMPARE(items(ws.find<QComboBox>(QStringLiteral("送检科室组合框"))), QStringList({ "内科", "妇产科" }));
-    QCOMPARE(items(ws.find<QComboBox>(QStringLiteral("检查医师组合框"))), QStringList({ "张三", "李四" }));
+    QCOMPARE(
+        items(ws.find<QComboBox>(QStringLiteral("送检科室组合框"))), QStringList({ u"内科"_s, u"妇产科"_s }));
+    QCOMPARE(
+        items(ws.find<QComboBox>(QStringLiteral("检查医师组合框"))), QStringList({ u"张三"_s, u"李四"_s }));
     for (const char* stem : { "超声所见编辑框", "超声提示编辑框", "备注编辑框" })
         QCOMPARE(ws.find<QPlainTextEdit>(QString::fromUtf8(stem))->font().pointSize(), 14);
 }

@@ -29,6 +29,7 @@
 
 using namespace hc::ui;
 using namespace hc::ui::test;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::string)
 
@@ -129,7 +130,7 @@ QTreeWidgetItem* node(QTreeWidget* tree, const QString& organ, const QString& ch
 void choose(SnippetView& view, const QString& organ, const QString& child = {})
 {
     QTreeWidgetItem* item = node(view.tree(), organ, child);
-    QVERIFY2(item, qPrintable(organ + "/" + child));
+    QVERIFY2(item, qPrintable(organ + u'/' + child));
     view.tree()->setCurrentItem(item);
 }
 
@@ -227,7 +228,7 @@ void PersonalTemplatesTest::freshTreeAndSelection()
     SnippetRoom room(kind);
     PersonalTemplateView& v = room.templates(view);
     QTreeWidget* tree = v.tree();
-    QCOMPARE(texts(tree), QStringList({ "肝脏", "胆囊", "胰腺" }));
+    QCOMPARE(texts(tree), QStringList({ u"肝脏"_s, u"胆囊"_s, u"胰腺"_s }));
     QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
     QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
     QCOMPARE(tree->topLevelItem(2)->childCount(), 3);
@@ -301,7 +302,7 @@ void PersonalTemplatesTest::saveMoveApplyAndRestart()
     choose(*v, QStringLiteral("肝脏"));
     menuItem(*v, QStringLiteral("移动到此项前"));
     QVERIFY(v->pick().empty());
-    QCOMPARE(texts(v->tree()), QStringList({ "甲状腺", "肝脏", "胆囊", "胰腺" }));
+    QCOMPARE(texts(v->tree()), QStringList({ u"甲状腺"_s, u"肝脏"_s, u"胆囊"_s, u"胰腺"_s }));
     QVERIFY(SnippetRoom::text(room.templatesFile()).starts_with("[甲状腺]\r\n结节="));
 
     // Applied: appended to the report boxes, line break kept, trailing blanks gone.
@@ -325,7 +326,8 @@ void PersonalTemplatesTest::saveMoveApplyAndRestart()
     room.ws.window.reset();
     room.ws.open();
     room.ws.window->personalSnippets()->loadPanels();
-    QCOMPARE(texts(room.templates(view).tree()), QStringList({ "甲状腺", "肝脏", "胆囊", "胰腺" }));
+    QCOMPARE(
+        texts(room.templates(view).tree()), QStringList({ u"甲状腺"_s, u"肝脏"_s, u"胆囊"_s, u"胰腺"_s }));
 }
 
 // A new organ and disease saved twice: the boxes keep the texts, so the second
@@ -386,9 +388,10 @@ void PersonalTemplatesTest::refusalsAndRenames()
     const struct {
         QString pickOrgan, pickDisease, targetOrgan, targetDisease, message;
     } moves[] = {
-        { "胆囊", "正常", "肝脏", "", "疾病项不能移动到器官项，本次平移取消。" },
-        { "胆囊", "", "肝脏", "正常", "器官项不能移动到疾病项，本次平移取消。" },
-        { "胆囊", "正常", "胰腺", "水肿型胰腺炎", "同一器官项内不许有两个同名疾病，本次平移取消。" },
+        { u"胆囊"_s, u"正常"_s, u"肝脏"_s, u""_s, u"疾病项不能移动到器官项，本次平移取消。"_s },
+        { u"胆囊"_s, u""_s, u"肝脏"_s, u"正常"_s, u"器官项不能移动到疾病项，本次平移取消。"_s },
+        { u"胆囊"_s, u"正常"_s, u"胰腺"_s, u"水肿型胰腺炎"_s,
+            u"同一器官项内不许有两个同名疾病，本次平移取消。"_s },
     };
     for (const auto& m : moves) {
         choose(v, m.pickOrgan, m.pickDisease);
@@ -422,7 +425,7 @@ void PersonalTemplatesTest::refusalsAndRenames()
     choose(v, QStringLiteral("胰腺"));
     renameTo(v, QStringLiteral("胰"));
     QCOMPARE(v.organBox()->text(), QStringLiteral("胰"));
-    QCOMPARE(texts(v.tree()), QStringList({ "肝脏", "胆囊", "胰" }));
+    QCOMPARE(texts(v.tree()), QStringList({ u"肝脏"_s, u"胆囊"_s, u"胰"_s }));
 }
 
 void PersonalTemplatesTest::deleteAndTheOtherView()
@@ -445,7 +448,7 @@ void PersonalTemplatesTest::deleteAndTheOtherView()
     menuItem(panel, QStringLiteral("删除此项"));
     QVERIFY(panel.organBox()->text().isEmpty());
     QVERIFY(room.ws.prompter.questions.empty());
-    QCOMPARE(texts(window.tree()), QStringList({ "肝脏", "胰腺" }));
+    QCOMPARE(texts(window.tree()), QStringList({ u"肝脏"_s, u"胰腺"_s }));
     QVERIFY(SnippetRoom::text(room.templatesFile()).find("胆囊") == std::string::npos);
 
     // A pick is dropped when the tree loses the focus.
@@ -468,7 +471,7 @@ void PersonalTemplatesTest::notes()
     QFETCH(ViewKind, view);
     SnippetRoom room(kind);
     PersonalNoteView& v = room.notes(view);
-    QCOMPARE(texts(v.tree()), QStringList({ "普通器官备注", "中、晚孕备注" }));
+    QCOMPARE(texts(v.tree()), QStringList({ u"普通器官备注"_s, u"中、晚孕备注"_s }));
     QCOMPARE(SnippetView::imageOf(v.tree()->topLevelItem(0)), 4);
 
     // Applying replaces the notes box.
@@ -505,7 +508,7 @@ void PersonalTemplatesTest::notes()
     menuItem(v, QStringLiteral("平移此项"));
     choose(v, QStringLiteral("普通器官备注"));
     menuItem(v, QStringLiteral("移动到此项前"));
-    QCOMPARE(texts(v.tree()), QStringList({ "复查", "普通器官备注", "中、晚孕备注" }));
+    QCOMPARE(texts(v.tree()), QStringList({ u"复查"_s, u"普通器官备注"_s, u"中、晚孕备注"_s }));
     QVERIFY(SnippetRoom::text(room.notesFile()).starts_with("[个人备注]\r\n复查=一△▲二△▲三\r\n"));
 
     // Renamed in place, then deleted while shown: both boxes empty.
@@ -515,7 +518,7 @@ void PersonalTemplatesTest::notes()
     QCOMPARE(hc::platform::IniFile(room.notesFile()).read("个人备注", "复查提示"), "一△▲二△▲三");
     menuItem(v, QStringLiteral("删除此项"));
     QVERIFY(v.nameBox()->text().isEmpty() && v.contentBox()->toPlainText().isEmpty());
-    QCOMPARE(texts(v.tree()), QStringList({ "普通器官备注", "中、晚孕备注" }));
+    QCOMPARE(texts(v.tree()), QStringList({ u"普通器官备注"_s, u"中、晚孕备注"_s }));
 }
 
 void PersonalTemplatesTest::fontSizes()
@@ -562,7 +565,7 @@ void PersonalTemplatesTest::damagedFileIsToldOnce()
     QCOMPARE(room.ws.prompter.messages.size(), std::size_t(1));
     QCOMPARE(room.lastMessage(),
         QStringLiteral("文件“个人模板.txt”中有1行无法识别，已略去不显示；这些行仍原样保留在文件中。"));
-    QCOMPARE(texts(v.tree()), QStringList({ "肝脏", "胆囊" }));
+    QCOMPARE(texts(v.tree()), QStringList({ u"肝脏"_s, u"胆囊"_s }));
     // Reading wrote nothing; an edit keeps the damaged line as it was.
     QCOMPARE(hc::platform::readFileBytes(room.templatesFile()).value(), damaged);
     choose(v, QStringLiteral("胆囊"));

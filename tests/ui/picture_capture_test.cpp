@@ -29,8 +29,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
@@ -849,9 +849,11 @@ void PictureCaptureTest::capturesTheFrameOnScreen()
     d.desk().video()->setMode(card);
     QVERIFY(QTest::qWaitForWindowExposed(d.ws.window.get()));
     const auto savedColour = [&] {
-        const auto bmp = hc::platform::readBmpFile(d.desk().pictureList()->pathAt(d.desk().pictureList()->count() - 1));
-        return bmp ? QColor(bmp->row(bmp->height / 2)[0], bmp->row(bmp->height / 2)[1], bmp->row(bmp->height / 2)[2])
-                   : QColor();
+        const auto bmp
+            = hc::platform::readBmpFile(d.desk().pictureList()->pathAt(d.desk().pictureList()->count() - 1));
+        return bmp
+            ? QColor(bmp->row(bmp->height / 2)[0], bmp->row(bmp->height / 2)[1], bmp->row(bmp->height / 2)[2])
+            : QColor();
     };
     d.source->pushFrame(solidFrame(QSize(720, 576), QColor(67, 0, 0)));
     QTest::qWait(50); // painted
@@ -913,13 +915,21 @@ void PictureCaptureTest::listShowsTheNewestWhole()
         QTest::qWait(1); // the view lays its items out at its next turn
         const QRect view = list->viewport()->rect();
         const QRect newest = list->visualItemRect(list->item(n - 1));
-        QVERIFY2(view.contains(newest), qPrintable(QStringLiteral("picture %1 at %2,%3 %4x%5 in %6x%7").arg(n)
-            .arg(newest.x()).arg(newest.y()).arg(newest.width()).arg(newest.height()).arg(view.width()).arg(view.height())));
+        QVERIFY2(view.contains(newest),
+            qPrintable(QStringLiteral("picture %1 at %2,%3 %4x%5 in %6x%7")
+                           .arg(n)
+                           .arg(newest.x())
+                           .arg(newest.y())
+                           .arg(newest.width())
+                           .arg(newest.height())
+                           .arg(view.width())
+                           .arg(view.height())));
         QVERIFY(newest.height() >= list->iconSize().height() + QFontMetrics(list->font()).height());
         // Every thumbnail in view is whole.
         for (int i = 0; i < n; ++i) {
             const QRect r = list->visualItemRect(list->item(i));
-            QVERIFY2(!r.intersects(view) || view.contains(r), qPrintable(QStringLiteral("picture %1 cut").arg(i + 1)));
+            QVERIFY2(!r.intersects(view) || view.contains(r),
+                qPrintable(QStringLiteral("picture %1 cut").arg(i + 1)));
         }
     }
     QVERIFY(along->isVisible());
@@ -932,15 +942,16 @@ void PictureCaptureTest::listShowsTheNewestWhole()
     QWidget* viewport = list->viewport();
     d.select(0);
     const QPoint at = viewport->mapToGlobal(list->visualItemRect(list->item(0)).center());
-    const QPoint beyond = viewport->mapToGlobal(row ? QPoint(view.right() + 40, view.center().y())
-                                                    : QPoint(view.center().x(), view.bottom() + 40));
+    const QPoint beyond = viewport->mapToGlobal(
+        row ? QPoint(view.right() + 40, view.center().y()) : QPoint(view.center().x(), view.bottom() + 40));
     sendMouse(viewport, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     sendMouse(viewport, QEvent::MouseMove, at + QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
     sendMouse(viewport, QEvent::MouseMove, beyond, Qt::NoButton, Qt::LeftButton);
     QTest::qWait(300); // time enough for the view to scroll after the mouse
     QCOMPARE(along->value(), 0);
     QCOMPARE(list->currentRow(), 0);
-    sendMouse(viewport, QEvent::MouseButtonRelease, canvas->mapToGlobal(QPoint(20, 20)), Qt::LeftButton, Qt::NoButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, canvas->mapToGlobal(QPoint(20, 20)), Qt::LeftButton,
+        Qt::NoButton);
     QCOMPARE(d.ws.window->session().reportPictures().count, 1);
     QCOMPARE(along->value(), 0);
 }

@@ -18,6 +18,7 @@
 using namespace hc::ui;
 using namespace hc::ui::test;
 using hc::records::DateTime;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -118,29 +119,31 @@ void RecordTreeActionsTest::deletions_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("shownName"); // the record area's name afterwards
 
-    const QStringList all { "-1|2023年", "0|11月", "1|1—甲", "1|1—乙", "1|10—丙", "1|12—丁", "0|12月", "6|1—戊",
-        "-1|2024年", "8|1月", "9|5—己" };
+    const QStringList all { u"-1|2023年"_s, u"0|11月"_s, u"1|1—甲"_s, u"1|1—乙"_s, u"1|10—丙"_s, u"1|12—丁"_s,
+        u"0|12月"_s, u"6|1—戊"_s, u"-1|2024年"_s, u"8|1月"_s, u"9|5—己"_s };
     const QString month = QStringLiteral("此操作将会删除此月全部记录，请问是否继续？");
     const QString year = QStringLiteral("此操作将会删除此年全部记录，请问是否继续？");
     for (LayoutKind kind : { LayoutKind::Small, LayoutKind::Large }) {
         const QByteArray k = kind == LayoutKind::Small ? "small: " : "large: ";
         QTest::newRow(k + "an examination in the middle")
             << kind << 3 << QStringLiteral("删除此项") << QString() << true
-            << QStringList { "-1|2023年", "0|11月", "1|1—甲", "1|10—丙", "1|12—丁", "0|12月", "5|1—戊", "-1|2024年",
-                   "7|1月", "8|5—己" }
+            << QStringList { u"-1|2023年"_s, u"0|11月"_s, u"1|1—甲"_s, u"1|10—丙"_s, u"1|12—丁"_s,
+                   u"0|12月"_s, u"5|1—戊"_s, u"-1|2024年"_s, u"7|1月"_s, u"8|5—己"_s }
             << 3 << QStringLiteral("丙");
         QTest::newRow(k + "the only examination of a month")
             << kind << 7 << QStringLiteral("删除此项") << QString() << true
-            << QStringList { "-1|2023年", "0|11月", "1|1—甲", "1|1—乙", "1|10—丙", "1|12—丁", "0|12月", "-1|2024年",
-                   "7|1月", "8|5—己" }
+            << QStringList { u"-1|2023年"_s, u"0|11月"_s, u"1|1—甲"_s, u"1|1—乙"_s, u"1|10—丙"_s,
+                   u"1|12—丁"_s, u"0|12月"_s, u"-1|2024年"_s, u"7|1月"_s, u"8|5—己"_s }
             << 6 << QString();
-        QTest::newRow(k + "a whole month")
-            << kind << 1 << QStringLiteral("删除此月全部记录") << month << true
-            << QStringList { "-1|2023年", "0|12月", "1|1—戊", "-1|2024年", "3|1月", "4|5—己" } << 1 << QString();
+        QTest::newRow(k + "a whole month") << kind << 1 << QStringLiteral("删除此月全部记录") << month << true
+                                           << QStringList { u"-1|2023年"_s, u"0|12月"_s, u"1|1—戊"_s,
+                                                  u"-1|2024年"_s, u"3|1月"_s, u"4|5—己"_s }
+                                           << 1 << QString();
         QTest::newRow(k + "a month, declined") << kind << 1 << QStringLiteral("删除此月全部记录") << month << false << all
                                                << 1 << QString();
-        QTest::newRow(k + "a whole year") << kind << 0 << QStringLiteral("删除此年全部记录") << year << true
-                                          << QStringList { "-1|2024年", "0|1月", "1|5—己" } << 0 << QString();
+        QTest::newRow(k + "a whole year")
+            << kind << 0 << QStringLiteral("删除此年全部记录") << year << true
+            << QStringList { u"-1|2024年"_s, u"0|1月"_s, u"1|5—己"_s } << 0 << QString();
         QTest::newRow(k + "the last item")
             << kind << 10 << QStringLiteral("删除此项") << QString() << true << all.mid(0, 10) << 9 << QString();
     }

@@ -21,6 +21,7 @@ using namespace hc::ui;
 using namespace hc::ui::test;
 using hc::records::DateTime;
 using hc::records::Field;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -316,12 +317,13 @@ void RecordTreeTest::menuPerKind_data()
     QTest::addColumn<QString>("shownName");
     for (LayoutKind kind : { LayoutKind::Small, LayoutKind::Large }) {
         const QByteArray tag = kind == LayoutKind::Small ? "small" : "large";
-        QTest::newRow(tag + " examination") << kind << int(Wang) << QStringList { "统计此日人数", "删除此项" }
-                                            << QStringLiteral("王五");
-        QTest::newRow(tag + " month") << kind << int(Jan) << QStringList { "统计此月人数", "删除此月全部记录" }
-                                      << QString();
-        QTest::newRow(tag + " year") << kind << int(Year2024) << QStringList { "统计此年人数", "删除此年全部记录" }
-                                     << QString();
+        QTest::newRow(tag + " examination")
+            << kind << int(Wang) << QStringList { u"统计此日人数"_s, u"删除此项"_s }
+            << QStringLiteral("王五");
+        QTest::newRow(tag + " month")
+            << kind << int(Jan) << QStringList { u"统计此月人数"_s, u"删除此月全部记录"_s } << QString();
+        QTest::newRow(tag + " year") << kind << int(Year2024)
+                                     << QStringList { u"统计此年人数"_s, u"删除此年全部记录"_s } << QString();
     }
 }
 

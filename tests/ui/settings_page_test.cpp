@@ -21,6 +21,7 @@
 
 using namespace hc::ui;
 using namespace hc::ui::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -149,7 +150,7 @@ void SettingsPageTest::examiningDoctors()
     QCOMPARE(room.ws.prompter.messages.back().icon, Prompter::Icon::Information);
     edit(QStringLiteral("李四"), kAdd);
     QCOMPARE(room.stored("jcys", "jcysxm"), QStringLiteral("张三§李四§"));
-    QCOMPARE(items(room.combo(u"检查医师组合框")), QStringList({ "张三", "李四" }));
+    QCOMPARE(items(room.combo(u"检查医师组合框")), QStringList({ u"张三"_s, u"李四"_s }));
 
     const struct {
         QString name, action, message;
@@ -166,14 +167,14 @@ void SettingsPageTest::examiningDoctors()
     QCOMPARE(room.stored("jcys", "jcysxm"), QStringLiteral("张三§李四§"));
 
     room.restart();
-    QCOMPARE(items(room.combo(u"检查医师组合框")), QStringList({ "张三", "李四" }));
-    QCOMPARE(items(room.combo(u"超声医师设置组合框")), QStringList({ "张三", "李四" }));
+    QCOMPARE(items(room.combo(u"检查医师组合框")), QStringList({ u"张三"_s, u"李四"_s }));
+    QCOMPARE(items(room.combo(u"超声医师设置组合框")), QStringList({ u"张三"_s, u"李四"_s }));
 
     edit(QStringLiteral("张三"), kRemove);
     QCOMPARE(room.lastMessage(), QStringLiteral("此名单已从列表中删除。"));
     QCOMPARE(room.stored("jcys", "jcysxm"), QStringLiteral("李四§"));
-    QCOMPARE(items(room.combo(u"检查医师组合框")), QStringList({ "李四" }));
-    QCOMPARE(items(room.combo(u"超声医师设置组合框")), QStringList({ "李四" }));
+    QCOMPARE(items(room.combo(u"检查医师组合框")), QStringList({ u"李四"_s }));
+    QCOMPARE(items(room.combo(u"超声医师设置组合框")), QStringList({ u"李四"_s }));
 }
 
 void SettingsPageTest::departmentsAndReferringDoctors()
@@ -193,8 +194,8 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     department(QStringLiteral("外科"), kAdd);
     QCOMPARE(room.stored("sjks", "内科"), QString());
     for (const char16_t* stem : { u"送检科室组合框", u"送检科室设置组合框", u"送检科室选择组合框" })
-        QCOMPARE(items(room.combo(stem)), QStringList({ "内科", "外科" }));
-    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科", "内科", "外科" }));
+        QCOMPARE(items(room.combo(stem)), QStringList({ u"内科"_s, u"外科"_s }));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ u"所有科"_s, u"内科"_s, u"外科"_s }));
     department(QStringLiteral("外科"), kAdd);
     QCOMPARE(room.lastMessage(), QStringLiteral("此科室已存在于送检科室列表中，无需添加。"));
 
@@ -204,7 +205,7 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     QCOMPARE(room.lastMessage(), QStringLiteral("此名单已添加到当前科室中。"));
     doctor(QStringLiteral("内科"), QStringLiteral("赵医生"), kAdd);
     QCOMPARE(room.stored("sjks", "内科"), QStringLiteral("王医生§赵医生§"));
-    QCOMPARE(items(room.combo(u"送检医师组合框")), QStringList({ "王医生", "赵医生" }));
+    QCOMPARE(items(room.combo(u"送检医师组合框")), QStringList({ u"王医生"_s, u"赵医生"_s }));
     const auto before = room.ws.prompter.messages.size();
     doctor(QStringLiteral("内科"), QStringLiteral("王医生"), kAdd); // already there: nothing
     QCOMPARE(room.ws.prompter.messages.size(), before);
@@ -216,27 +217,27 @@ void SettingsPageTest::departmentsAndReferringDoctors()
     // Choosing the department lists its doctors, none selected.
     room.combo(u"送检科室选择组合框")->setCurrentIndex(1);
     room.combo(u"送检科室选择组合框")->setCurrentIndex(0);
-    QCOMPARE(items(room.combo(u"送检医师选择组合框")), QStringList({ "王医生", "赵医生" }));
+    QCOMPARE(items(room.combo(u"送检医师选择组合框")), QStringList({ u"王医生"_s, u"赵医生"_s }));
     QCOMPARE(room.combo(u"送检医师选择组合框")->currentText(), QString());
 
     doctor(QStringLiteral("内科"), QStringLiteral("王医生"), kRemove);
     QCOMPARE(room.lastMessage(), QStringLiteral("此名单已从当前科室中删除。"));
     QCOMPARE(room.stored("sjks", "内科"), QStringLiteral("赵医生§"));
-    QCOMPARE(items(room.combo(u"送检医师组合框")), QStringList({ "赵医生" }));
+    QCOMPARE(items(room.combo(u"送检医师组合框")), QStringList({ u"赵医生"_s }));
 
     // Deleting the department deletes its doctors from the file as well.
     department(QStringLiteral("内科"), kRemove);
     QCOMPARE(room.lastMessage(), QStringLiteral("此科室已从送检科室列表中删除。"));
     QCOMPARE(room.stored("sjks", "内科"), QStringLiteral("<missing>"));
     for (const char16_t* stem : { u"送检科室组合框", u"送检科室设置组合框", u"送检科室选择组合框" })
-        QCOMPARE(items(room.combo(stem)), QStringList({ "外科" }));
-    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科", "外科" }));
+        QCOMPARE(items(room.combo(stem)), QStringList({ u"外科"_s }));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ u"所有科"_s, u"外科"_s }));
     department(QStringLiteral("内科"), kRemove);
     QCOMPARE(room.lastMessage(), QStringLiteral("此科室不在送检科室列表中，无需删除。"));
-    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科", "外科" }));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ u"所有科"_s, u"外科"_s }));
     // The last one goes too, and the export bar keeps only "所有科".
     department(QStringLiteral("外科"), kRemove);
-    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ "所有科" }));
+    QCOMPARE(items(room.combo(u"导出科组合框")), QStringList({ u"所有科"_s }));
     QCOMPARE(items(room.combo(u"送检科室组合框")), QStringList());
 }
 
@@ -259,9 +260,9 @@ void SettingsPageTest::listEditsLeaveTheDiagnosisBoxes()
     room.combo(u"送检科室选择组合框")->setEditText(QStringLiteral("骨科"));
     room.listEdit(
         u"送检医师选择组合框", QStringLiteral("王五"), u"送检医师增删组合框", kAdd, u"送检医师增删按钮");
-    QCOMPARE(items(examining), QStringList({ "张三" }));
-    QCOMPARE(items(department), QStringList({ "骨科" }));
-    QCOMPARE(items(referring), QStringList({ "王五" }));
+    QCOMPARE(items(examining), QStringList({ u"张三"_s }));
+    QCOMPARE(items(department), QStringList({ u"骨科"_s }));
+    QCOMPARE(items(referring), QStringList({ u"王五"_s }));
     QCOMPARE(examining->currentText(), QStringLiteral("陈思远"));
     QCOMPARE(department->currentText(), QStringLiteral("骨科"));
     QCOMPARE(referring->currentText(), QStringLiteral("刘医生"));

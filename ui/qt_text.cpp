@@ -1,4 +1,4 @@
-#include "ui/text_conversion.h"
+#include "ui/qt_text.h"
 
 #include "platform/gbk_text.h"
 
