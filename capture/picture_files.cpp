@@ -103,14 +103,14 @@ std::string noteFileBytes()
     return platform::toGbk(kNoteText);
 }
 
-std::string pictureFileName(const LocalTime& t)
+std::string pictureFileName(const platform::DateTime& t)
 {
     char name[80];
     std::snprintf(name, sizeof name, "%d-%d-%d %d-%d-%d.bmp", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return name;
 }
 
-fs::path freePicturePath(const fs::path& folder, const LocalTime& time)
+fs::path freePicturePath(const fs::path& folder, const platform::DateTime& time)
 {
     const std::string name = pictureFileName(time);
     fs::path path = folder / name;
@@ -131,7 +131,7 @@ std::string listItemText(const fs::path& picture)
     return name.substr(space, dot - space);
 }
 
-StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbImage& picture, const LocalTime& time,
+StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbImage& picture, const platform::DateTime& time,
                                    NoteRule rule, bool firstCaptureDone)
 {
     StoredPicture result;

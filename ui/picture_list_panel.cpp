@@ -51,7 +51,7 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-capture::LocalTime localNow()
+platform::DateTime localNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();

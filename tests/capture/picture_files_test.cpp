@@ -70,7 +70,7 @@ TEST(PictureFiles, TwoCapturesWithinOneSecondKeepBothPictures)
 {
     TempFolder desktop;
     const fs::path folder = picturesFolder(desktop.path());
-    const LocalTime t { 2024, 4, 9, 8, 5, 7 };
+    const platform::DateTime t { 2024, 4, 9, 8, 5, 7 };
     const StoredPicture a = storeCapturedPicture(folder, picture(8, 6), t, NoteRule::FirstCapture, true);
     const StoredPicture b = storeCapturedPicture(folder, picture(4, 4), t, NoteRule::FirstCapture, true);
     const StoredPicture c = storeCapturedPicture(folder, picture(2, 2), t, NoteRule::FirstCapture, true);
