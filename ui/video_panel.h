@@ -61,7 +61,7 @@ public:
 
     const capture::CaptureGeometry& geometry() const { return m_geometry; }
     report::ReportCanvas reportCanvas() const;
-    const app::CaptureRegion& region() const { return m_region; }
+    const capture::CaptureRegion& region() const { return m_region; }
 
     // The two radio buttons of the capture mode, made on the 设置 page.
     void addModeButtons(QWidget* settingsPage);
@@ -116,7 +116,7 @@ private:
     Frame m_latest;
     Frame m_shown;
     std::optional<Frame> m_atPress;
-    app::CaptureRegion m_region;
+    capture::CaptureRegion m_region;
     capture::BarOffset m_offset;
     capture::CaptureGeometry m_geometry;
 

@@ -62,7 +62,7 @@ fs::path u8(const QString& text)
 // The workstation with a synthetic video source and its own desktop folder.
 struct Desk {
     explicit Desk(LayoutKind kind, bool device = true, QSize frame = QSize(720, 576),
-                  hc::app::CaptureRegion region = {}, bool loggedIn = true)
+                  hc::capture::CaptureRegion region = {}, bool loggedIn = true)
         : ws(kind)
     {
         ws.settings->setCaptureRegion(region);
@@ -361,7 +361,7 @@ void PictureCaptureTest::regionBars()
     {
         hc::app::Settings after(d.ws.settings->file());
         after.load();
-        QCOMPARE(after.captureRegion(), (hc::app::CaptureRegion { 443, 0, 15, 343 }));
+        QCOMPARE(after.captureRegion(), (hc::capture::CaptureRegion { 443, 0, 15, 343 }));
     }
     QCOMPARE(d.desk().video()->geometry().capture, (hc::capture::PixelSize { 23, 576 }));
 
