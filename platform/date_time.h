@@ -1,6 +1,9 @@
 #pragma once
 
+// moc of Qt 6.4 cannot parse <compare>, and needs nothing of this header.
+#ifndef Q_MOC_RUN
 #include <compare>
+#endif
 #include <optional>
 #include <string>
 #include <string_view>
