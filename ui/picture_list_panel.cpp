@@ -1,5 +1,6 @@
 #include "ui/picture_list_panel.h"
 
+#include "app/machine.h"
 #include "app/settings.h"
 #include "capture/frame_grab.h"
 #include "platform/gbk_text.h"
@@ -8,7 +9,6 @@
 #include "ui/hint_label.h"
 #include "ui/prompter.h"
 
-#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace hc::ui {
@@ -40,36 +39,22 @@ QString fromPath(const fs::path& path)
     return QString::fromUtf8(reinterpret_cast<const char*>(u8.data()), qsizetype(u8.size()));
 }
 
-fs::path toPath(const QString& path)
-{
-    const QByteArray u8 = path.toUtf8();
-    return fs::path(std::u8string(u8.begin(), u8.end()));
-}
-
 QString text(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-platform::DateTime localNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return { d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() };
-}
-
 } // namespace
 
 PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
-                                   Prompter& prompter, HintLabel* hint, QObject* parent)
+                                   const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)
     , m_settings(settings)
+    , m_machine(machine)
     , m_prompter(prompter)
     , m_hint(hint)
-    , m_desktop(toPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)))
     , m_side(f.kind() == LayoutKind::Small ? 64 : 75)
 {
     const bool small = f.kind() == LayoutKind::Small;
@@ -168,13 +153,13 @@ PictureListPanel::~PictureListPanel()
 
 fs::path PictureListPanel::picturesFolder() const
 {
-    return capture::picturesFolder(m_desktop);
+    return capture::picturesFolder(m_machine.desktop());
 }
 
 bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRule rule)
 {
     const capture::StoredPicture stored
-        = capture::storeCapturedPicture(picturesFolder(), picture, localNow(), rule, m_settings.firstCaptureDone());
+        = capture::storeCapturedPicture(picturesFolder(), picture, m_machine.now(), rule, m_settings.firstCaptureDone());
     if (stored.firstCaptureNowDone)
         m_settings.markFirstCaptureDone();
     if (!stored.saved) {

@@ -19,6 +19,7 @@ class QPushButton;
 class QWidget;
 
 namespace hc::app {
+class Machine;
 class Settings;
 }
 
@@ -36,12 +37,12 @@ class Prompter;
 class PictureListPanel : public QObject {
     Q_OBJECT
 public:
+    // The pictures folder "超声检查图片" is made on the machine's desktop; the
+    // machine's clock names the pictures.
     PictureListPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings,
-                     Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
+                     const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
     ~PictureListPanel() override;
 
-    // The desktop folder; the pictures folder "超声检查图片" is made inside it.
-    void setDesktopFolder(const std::filesystem::path& desktop) { m_desktop = desktop; }
     std::filesystem::path picturesFolder() const;
 
     // Saves a captured picture and appends it to the list. False (with a message)
@@ -87,9 +88,9 @@ private:
     const ControlFactory& m_factory;
     DiagnosisPage* m_page;
     app::Settings& m_settings;
+    const app::Machine& m_machine;
     Prompter& m_prompter;
     HintLabel* m_hint;
-    std::filesystem::path m_desktop;
     int m_side;
     std::vector<Item> m_items;
     int m_selected = -1;
