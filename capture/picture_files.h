@@ -15,6 +15,8 @@
 // the first-capture flag in and stores what comes back.
 namespace hc::capture {
 
+class FileFlusher;
+
 inline constexpr std::string_view kPicturesFolderName = "超声检查图片";
 inline constexpr std::string_view kNoteFileName = "说明.txt";
 // The explanatory note, UTF-8; on disk it is GBK, 246 bytes, no terminating NUL.
@@ -54,10 +56,11 @@ struct StoredPicture {
 };
 
 // Creates the folder when missing, writes the note by the rule and the picture
-// as a 24-bit BMP under a free name.
+// as a 24-bit BMP under a free name, and hands the picture to the flusher, which
+// forces it to the disk soon after this returns.
 StoredPicture storeCapturedPicture(const std::filesystem::path& picturesFolder,
                                    const platform::RgbImage& picture, const platform::DateTime& time,
-                                   NoteRule rule, bool firstCaptureDone);
+                                   NoteRule rule, bool firstCaptureDone, FileFlusher& flusher);
 
 // Deletes the files; a file that cannot be deleted is left as it is.
 void deleteFiles(const std::vector<std::filesystem::path>& files);

@@ -2,6 +2,7 @@
 
 #include "app/machine.h"
 #include "app/settings.h"
+#include "capture/file_flusher.h"
 #include "capture/frame_grab.h"
 #include "platform/gbk_text.h"
 #include "ui/control_factory.h"
@@ -55,6 +56,7 @@ PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page,
     , m_machine(machine)
     , m_prompter(prompter)
     , m_hint(hint)
+    , m_flusher(std::make_unique<capture::FileFlusher>())
     , m_side(f.kind() == LayoutKind::Small ? 64 : 75)
 {
     const bool small = f.kind() == LayoutKind::Small;
@@ -158,8 +160,8 @@ fs::path PictureListPanel::picturesFolder() const
 
 bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRule rule)
 {
-    const capture::StoredPicture stored
-        = capture::storeCapturedPicture(picturesFolder(), picture, m_machine.now(), rule, m_settings.firstCaptureDone());
+    const capture::StoredPicture stored = capture::storeCapturedPicture(
+        picturesFolder(), picture, m_machine.now(), rule, m_settings.firstCaptureDone(), *m_flusher);
     if (stored.firstCaptureNowDone)
         m_settings.markFirstCaptureDone();
     if (!stored.saved) {

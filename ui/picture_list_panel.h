@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 class QDialog;
@@ -21,6 +22,10 @@ class QWidget;
 namespace hc::app {
 class Machine;
 class Settings;
+}
+
+namespace hc::capture {
+class FileFlusher;
 }
 
 namespace hc::ui {
@@ -91,6 +96,8 @@ private:
     const app::Machine& m_machine;
     Prompter& m_prompter;
     HintLabel* m_hint;
+    // Forces stored pictures to the disk after the press is answered.
+    std::unique_ptr<capture::FileFlusher> m_flusher;
     int m_side;
     std::vector<Item> m_items;
     int m_selected = -1;
