@@ -14,7 +14,8 @@ class VideoSource;
 
 namespace hc::app {
 
-// The live video inputs of the computer.
+// The live video inputs of the computer. Left empty, there is no device and
+// nothing opens (the video group says it cannot connect).
 struct VideoInputs {
     // True when a video device is connected.
     std::function<bool()> devicePresent;
@@ -32,6 +33,7 @@ class Machine {
 public:
     using Clock = std::function<platform::DateTime()>;
 
+    // An empty clock is the computer's own.
     Machine(WorkingPaths paths, std::filesystem::path desktop, VideoInputs video, Clock clock);
 
     const WorkingPaths& paths() const { return m_paths; }
