@@ -5,10 +5,10 @@
 namespace hc::app {
 
 ProgramSession::ProgramSession(
-    Settings& settings, records::ExamStore& store, WorkingPaths paths, records::ExamStore* scratchTable)
+    Settings& settings, records::ExamStore& store, Machine machine, records::ExamStore* scratchTable)
     : m_settings(settings)
     , m_store(store)
-    , m_paths(std::move(paths))
+    , m_machine(std::move(machine))
     , m_scratchTable(scratchTable)
 {
 }

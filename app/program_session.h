@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/working_paths.h"
+#include "app/machine.h"
 #include "records/exam_record.h"
 #include "report/report_pictures.h"
 #include "templates/quick_state.h"
@@ -30,8 +30,8 @@ struct ShownRecord {
 
 // What the pages of the main window share for one run of the program: the
 // settings, the open examination table, the logged-in flag, the shown record,
-// the quick template state, the report pictures, the working folders and the
-// scratch table. Made once at start-up and handed to the window and its pages,
+// the quick template state, the report pictures, the computer (working folders,
+// desktop, video inputs, clock) and the scratch table. Made once at start-up and handed to the window and its pages,
 // so that no page has to reach into another page's controls for them.
 //
 // A plain object without widgets; the UI thread alone uses it.
@@ -39,7 +39,7 @@ class ProgramSession {
 public:
     // settings and store outlive the session; scratchTable may be null (it could
     // not be made) and is owned by the caller as well.
-    ProgramSession(Settings& settings, records::ExamStore& store, WorkingPaths paths = {},
+    ProgramSession(Settings& settings, records::ExamStore& store, Machine machine,
         records::ExamStore* scratchTable = nullptr);
 
     ProgramSession(const ProgramSession&) = delete;
@@ -52,7 +52,8 @@ public:
     records::ExamStore& store() { return m_store; }
     const records::ExamStore& store() const { return m_store; }
 
-    const WorkingPaths& paths() const { return m_paths; }
+    const Machine& machine() const { return m_machine; }
+    const WorkingPaths& paths() const { return m_machine.paths(); }
     // The scratch table 临时库, or null.
     records::ExamStore* scratchTable() { return m_scratchTable; }
 
@@ -72,7 +73,7 @@ public:
 private:
     Settings& m_settings;
     records::ExamStore& m_store;
-    WorkingPaths m_paths;
+    Machine m_machine;
     records::ExamStore* m_scratchTable;
     bool m_loggedIn = false;
     ShownRecord m_shown;

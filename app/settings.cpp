@@ -56,15 +56,15 @@ void Settings::load()
     m_colourDoppler = m_ini.read(kSet, "bgdlx").empty();
 
     // Only these four one-sided checks are made; each clamped value is written back.
-    CaptureRegion& region = m_captureRegion;
+    capture::CaptureRegion& region = m_captureRegion;
     region.left = m_ini.readNumber(kSet, "jtqzb", "0");
     if (region.left < 0) {
         region.left = 0;
         write(kSet, "jtqzb", "0");
     }
     region.width = m_ini.readNumber(kSet, "jtqkd", "458");
-    if (region.width > kPreviewWidth) {
-        region.width = kPreviewWidth;
+    if (region.width > capture::kPreviewWidth) {
+        region.width = capture::kPreviewWidth;
         write(kSet, "jtqkd", "458");
     }
     region.top = m_ini.readNumber(kSet, "jtqdb", "0");
@@ -73,8 +73,8 @@ void Settings::load()
         write(kSet, "jtqdb", "0");
     }
     region.height = m_ini.readNumber(kSet, "jtqgd", "343");
-    if (region.height > kPreviewHeight) {
-        region.height = kPreviewHeight;
+    if (region.height > capture::kPreviewHeight) {
+        region.height = capture::kPreviewHeight;
         write(kSet, "jtqgd", "343");
     }
 
@@ -275,7 +275,7 @@ void Settings::setColourDoppler(bool colourDoppler)
     write(kSet, "bgdlx", colourDoppler ? "" : "1");
 }
 
-void Settings::setCaptureRegion(const CaptureRegion& region)
+void Settings::setCaptureRegion(const capture::CaptureRegion& region)
 {
     m_captureRegion = region;
     writeNumber(kSet, "jtqzb", region.left);

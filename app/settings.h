@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/password.h"
+#include "capture/capture_region.h"
 #include "platform/ini_file.h"
 
 #include <filesystem>
@@ -28,19 +29,6 @@ inline constexpr std::string_view kClearedReportTitle = "超声影像报告单";
 inline constexpr std::string_view kLogoBuiltIn = "默认"; // BZTP/bztp
 inline constexpr std::string_view kLogoUserPicture = "自选";
 inline constexpr std::string_view kLogoHidden = "不显";
-
-// The capture region, in pixels of the 458 × 343 preview.
-struct CaptureRegion {
-    int left = 0; // set/jtqzb
-    int top = 0; // set/jtqdb
-    int width = 458; // set/jtqkd
-    int height = 343; // set/jtqgd
-
-    friend bool operator==(const CaptureRegion&, const CaptureRegion&) = default;
-};
-
-inline constexpr int kPreviewWidth = 458;
-inline constexpr int kPreviewHeight = 343;
 
 // Placement of the logo on the report sheet, in hundredths of a millimetre.
 struct LogoPlacement {
@@ -151,8 +139,8 @@ public:
     void setColourDoppler(bool colourDoppler);
 
     // ---- capture region (set/jtqzb, jtqdb, jtqkd, jtqgd)
-    const CaptureRegion& captureRegion() const { return m_captureRegion; }
-    void setCaptureRegion(const CaptureRegion& region);
+    const capture::CaptureRegion& captureRegion() const { return m_captureRegion; }
+    void setCaptureRegion(const capture::CaptureRegion& region);
 
     // ---- capture mode (set/cjfs): empty through the capture card, "1" from the screen
     bool captureThroughCard() const { return m_captureThroughCard; }
@@ -194,7 +182,7 @@ private:
     std::string m_reportTitle { kDefaultReportTitle };
     bool m_paperA4 = false;
     bool m_colourDoppler = true;
-    CaptureRegion m_captureRegion;
+    capture::CaptureRegion m_captureRegion;
     bool m_captureThroughCard = true;
     std::string m_videoFile;
     bool m_smallLayoutForced = false;

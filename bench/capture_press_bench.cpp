@@ -6,6 +6,7 @@
 // (HC_BENCH_CLIP, or build/demo-clip.mp4 beside build/bench/), otherwise 720 x 576
 // frames handed over from a thread of their own at 25 per second, as a device's are.
 // Run by hand (offscreen): build/bench/capture_press_bench
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "capture/file_source.h"
@@ -104,24 +105,37 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The workstation on a temporary desktop; the video is the clip when one is
+// given, else a synthetic device.
 struct Station {
-    Station()
+    explicit Station(const QString& clip)
     {
         settings = std::make_unique<hc::app::Settings>(fsPath(dir.filePath(QStringLiteral("set.dll"))));
         settings->load();
+        settings->setVideoFile(clip.toStdString());
         const QString database = dir.filePath(QStringLiteral("检查.edb"));
         hc::records::ExamStore::create(fsPath(database));
         settings->setDatabasePath(database.toStdString());
-        session = std::make_unique<hc::app::ProgramSession>(*settings, store);
+        hc::app::VideoInputs video;
+        video.devicePresent = [] { return true; };
+        video.open = [this](const std::string& file) -> std::unique_ptr<hc::capture::VideoSource> {
+            if (!file.empty())
+                return std::make_unique<hc::capture::FileSource>(QString::fromStdString(file));
+            auto device = std::make_unique<hc::capture::SyntheticSource>(true);
+            camera = device.get();
+            return device;
+        };
+        session = std::make_unique<hc::app::ProgramSession>(*settings, store,
+            hc::app::Machine({ {}, fsPath(dir.path()) }, fsPath(dir.path()), std::move(video), &hc::app::Machine::localClock));
         window = std::make_unique<hc::ui::MainWindow>(hc::ui::LayoutKind::Small, *session, prompter);
         window->show();
         QCoreApplication::processEvents();
         window->findChild<QPushButton*>(QStringLiteral("小确定登录按钮"))->click();
-        desk()->pictureList()->setDesktopFolder(fsPath(dir.path()));
     }
     hc::ui::CaptureDesk* desk() const { return window->captureDesk(); }
 
     QTemporaryDir dir;
+    hc::capture::SyntheticSource* camera = nullptr;
     std::unique_ptr<hc::app::Settings> settings;
     hc::records::ExamStore store;
     std::unique_ptr<hc::app::ProgramSession> session;
@@ -139,17 +153,13 @@ void runEvents(int milliseconds)
 
 void BM_CapturePressToFile(benchmark::State& state)
 {
-    Station station;
+    const QString clip = demoClip();
+    Station station(clip);
     hc::ui::VideoPanel* video = station.desk()->video();
     std::atomic<bool> feeding = true;
     std::thread device;
-    const QString clip = demoClip();
-    if (!clip.isEmpty()) {
-        video->setSource(std::make_unique<hc::capture::FileSource>(clip));
-    } else {
-        auto source = std::make_unique<hc::capture::SyntheticSource>(true);
-        hc::capture::SyntheticSource* feed = source.get();
-        video->setSource(std::move(source));
+    video->startVideo();
+    if (hc::capture::SyntheticSource* feed = station.camera) {
         device = std::thread([&feeding, feed] {
             for (int n = 0; feeding; ++n) {
                 feed->offerFrame(hc::capture::SyntheticSource::testFrame(QSize(720, 576), n));
@@ -157,7 +167,6 @@ void BM_CapturePressToFile(benchmark::State& state)
             }
         });
     }
-    video->startVideo();
     runEvents(1000);
     if (!video->videoOn() || video->source()->currentFrame().isNull()) {
         state.SkipWithError("the video does not run");

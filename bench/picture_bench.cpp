@@ -4,6 +4,7 @@
 // removal and repainting it while scrolling. Run by hand (offscreen):
 //   build/bench/picture_bench
 // Files go to a temporary desktop folder that is removed at the end.
+#include "app/machine.h"
 #include "app/settings.h"
 #include "capture/synthetic_source.h"
 #include "ui/control_factory.h"
@@ -44,18 +45,16 @@ struct Bench {
         : factory(kind)
         , page(factory)
         , settings(std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()))
+        , machine({}, std::filesystem::path(dir.filePath(QStringLiteral("desktop")).toStdString()), syntheticDevice(),
+              &hc::app::Machine::localClock)
         , hint(&page)
-        , video(factory, &page, settings, prompter, &hint)
-        , list(factory, &page, settings, prompter, &hint)
+        , video(factory, &page, settings, machine, prompter, &hint)
+        , list(factory, &page, settings, machine, prompter, &hint)
     {
         settings.load();
         settings.markFirstCaptureDone();
-        auto owned = std::make_unique<hc::capture::SyntheticSource>();
-        source = owned.get();
-        video.setSource(std::move(owned));
         video.startVideo();
         source->pushFrame(hc::capture::SyntheticSource::testFrame(QSize(720, 576), 1));
-        list.setDesktopFolder(std::filesystem::path(dir.filePath(QStringLiteral("desktop")).toStdString()));
         page.resize(1262, 800);
         page.show();
     }
@@ -64,11 +63,25 @@ struct Bench {
     hc::ui::ControlFactory factory;
     hc::ui::DiagnosisPage page;
     hc::app::Settings settings;
+    hc::capture::SyntheticSource* source = nullptr;
+    hc::app::Machine machine;
     SilentPrompter prompter;
     hc::ui::HintLabel hint;
     hc::ui::VideoPanel video;
     hc::ui::PictureListPanel list;
-    hc::capture::SyntheticSource* source = nullptr;
+
+private:
+    hc::app::VideoInputs syntheticDevice()
+    {
+        hc::app::VideoInputs inputs;
+        inputs.devicePresent = [] { return true; };
+        inputs.open = [this](const std::string&) -> std::unique_ptr<hc::capture::VideoSource> {
+            auto device = std::make_unique<hc::capture::SyntheticSource>();
+            source = device.get();
+            return device;
+        };
+        return inputs;
+    }
 };
 
 hc::ui::LayoutKind kindOf(const benchmark::State& state)

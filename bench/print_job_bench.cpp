@@ -9,6 +9,7 @@
 // competes for the machine. Where no such cupsd can be started the job is
 // drawn into a PDF file through QPrinter instead; the counter "cups" says which
 // (1 or 0).
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "platform/imaging.h"
@@ -118,7 +119,7 @@ static void BM_PrintButtonBlocksUi(benchmark::State& state)
     hc::app::Settings settings { std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     settings.load();
     hc::records::ExamStore store;
-    hc::app::ProgramSession session { settings, store };
+    hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
     hc::ui::MessageBoxPrompter prompter; // nothing is asked by a print
     hc::ui::MainWindow window(hc::ui::LayoutKind::Large, session, prompter);
     hc::ui::ReportSheetController& sheet = *window.reportSheet();

@@ -10,6 +10,7 @@
 // each alone in a fresh process, so they measure what a physician meets right
 // after starting the program (no statement, buffer or heap warmed up yet).
 
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "bench/bench_database.h"
@@ -86,7 +87,7 @@ struct Workstation {
     QTemporaryDir dir;
     hc::app::Settings settings { fs::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     ExamStore store;
-    hc::app::ProgramSession session { settings, store };
+    hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
     AnsweringPrompter prompter;
     std::unique_ptr<hc::ui::MainWindow> window;
 
@@ -607,7 +608,7 @@ void WindowShown(benchmark::State& state)
         hc::app::Settings settings { fs::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
         settings.load();
         ExamStore store;
-        hc::app::ProgramSession session { settings, store };
+        hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
         hc::ui::MessageBoxPrompter prompter; // nothing is asked while the window opens
         hc::ui::MainWindow window(hc::ui::LayoutKind::Large, session, prompter);
         window.show();

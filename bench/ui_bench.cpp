@@ -4,6 +4,7 @@
 // reads it with its picture, decodes and shows it. Run by hand (offscreen):
 //   build/bench/ui_bench
 // The database is made once in the temporary folder and kept for later runs.
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "records/exam_store.h"
@@ -118,7 +119,7 @@ struct Workstation {
     QTemporaryDir dir;
     hc::app::Settings settings { std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     hc::records::ExamStore store;
-    hc::app::ProgramSession session { settings, store };
+    hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
     SilentPrompter prompter;
     std::unique_ptr<hc::ui::MainWindow> window;
 

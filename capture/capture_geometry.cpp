@@ -11,7 +11,7 @@ int truncated(double value)
 
 } // namespace
 
-PixelRect captureSourceRect(PixelSize device, const app::CaptureRegion& region, PixelSize preview)
+PixelRect captureSourceRect(PixelSize device, const CaptureRegion& region, PixelSize preview)
 {
     if (device.isEmpty() || preview.isEmpty())
         return {};
@@ -25,7 +25,7 @@ PixelRect captureSourceRect(PixelSize device, const app::CaptureRegion& region, 
     };
 }
 
-CaptureGeometry computeCaptureGeometry(PixelSize device, const app::CaptureRegion& region,
+CaptureGeometry computeCaptureGeometry(PixelSize device, const CaptureRegion& region,
                                        PixelSize preview, PixelSize canvas)
 {
     CaptureGeometry g;

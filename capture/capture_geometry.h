@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings.h"
+#include "capture/capture_region.h"
 
 // The capture geometry: what a grab cuts out of the device frame and the sizes
 // of the report picture canvases that follow from it. Pure integer arithmetic,
@@ -25,7 +25,7 @@ struct PixelRect {
 };
 
 // The preview label 视频标签, the same in both layouts.
-inline constexpr PixelSize kPreviewSize { app::kPreviewWidth, app::kPreviewHeight };
+inline constexpr PixelSize kPreviewSize { kPreviewWidth, kPreviewHeight };
 // The diagnosis picture canvas 诊断画板 of each layout.
 inline constexpr PixelSize kSmallDiagnosisCanvas { 472, 184 };
 inline constexpr PixelSize kLargeDiagnosisCanvas { 592, 231 };
@@ -43,11 +43,11 @@ struct CaptureGeometry {
 // the preview size and the diagnosis canvas. Every product and quotient is taken
 // in floating point in the order the formulas are written and truncated toward
 // zero, so the sizes match pixel for pixel what earlier versions stored.
-CaptureGeometry computeCaptureGeometry(PixelSize device, const app::CaptureRegion& region,
+CaptureGeometry computeCaptureGeometry(PixelSize device, const CaptureRegion& region,
                                        PixelSize preview, PixelSize diagnosisCanvas);
 
 // The rectangle of the device frame that a grab copies: the region scaled from
 // preview pixels to device pixels. Its size is geometry.capture.
-PixelRect captureSourceRect(PixelSize device, const app::CaptureRegion& region, PixelSize preview);
+PixelRect captureSourceRect(PixelSize device, const CaptureRegion& region, PixelSize preview);
 
 } // namespace hc::capture

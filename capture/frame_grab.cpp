@@ -7,7 +7,7 @@
 
 namespace hc::capture {
 
-platform::RgbImage cutCaptureRegion(const QImage& frame, PixelSize device, const app::CaptureRegion& region,
+platform::RgbImage cutCaptureRegion(const QImage& frame, PixelSize device, const CaptureRegion& region,
                                     PixelSize preview)
 {
     const PixelRect source = captureSourceRect(device, region, preview);

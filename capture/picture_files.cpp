@@ -1,5 +1,6 @@
 #include "capture/picture_files.h"
 
+#include "capture/file_flusher.h"
 #include "platform/gbk_text.h"
 #include "platform/text_file.h"
 
@@ -63,10 +64,9 @@ bool renameNoReplace(const fs::path& from, const fs::path& to)
     return false;
 }
 
-// A picture file is the user's working copy, not the record (the database keeps its
-// own): it is written whole under a temporary name and renamed, so that no half
-// picture is ever seen, but not forced to the disk, which on a busy disk would hold
-// the press of 采集图像 for seconds.
+// A picture file is written whole under a temporary name and renamed, so that no
+// half picture is ever seen. It is forced to the disk afterwards, by the flusher:
+// here, on a busy disk, that would hold the press of 采集图像 for seconds.
 bool writePictureFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
     if (bytes.empty())
@@ -103,14 +103,14 @@ std::string noteFileBytes()
     return platform::toGbk(kNoteText);
 }
 
-std::string pictureFileName(const LocalTime& t)
+std::string pictureFileName(const platform::DateTime& t)
 {
     char name[80];
     std::snprintf(name, sizeof name, "%d-%d-%d %d-%d-%d.bmp", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return name;
 }
 
-fs::path freePicturePath(const fs::path& folder, const LocalTime& time)
+fs::path freePicturePath(const fs::path& folder, const platform::DateTime& time)
 {
     const std::string name = pictureFileName(time);
     fs::path path = folder / name;
@@ -131,8 +131,8 @@ std::string listItemText(const fs::path& picture)
     return name.substr(space, dot - space);
 }
 
-StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbImage& picture, const LocalTime& time,
-                                   NoteRule rule, bool firstCaptureDone)
+StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbImage& picture, const platform::DateTime& time,
+                                   NoteRule rule, bool firstCaptureDone, FileFlusher& flusher)
 {
     StoredPicture result;
     bool created = false;
@@ -149,6 +149,7 @@ StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbIm
     if (writePictureFile(path, platform::encodeBmp(picture))) {
         result.saved = true;
         result.path = path;
+        flusher.flush(path);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/date_time.h"
 #include "platform/imaging.h"
 
 #include <cstdint>
@@ -13,6 +14,8 @@
 // warning. Plain file operations, no widgets and no settings: the caller passes
 // the first-capture flag in and stores what comes back.
 namespace hc::capture {
+
+class FileFlusher;
 
 inline constexpr std::string_view kPicturesFolderName = "超声检查图片";
 inline constexpr std::string_view kNoteFileName = "说明.txt";
@@ -28,22 +31,13 @@ inline constexpr std::string_view kFolderSizeWarning =
 std::filesystem::path picturesFolder(const std::filesystem::path& desktop);
 std::string noteFileBytes();
 
-// Local clock reading at the moment a picture is stored.
-struct LocalTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-
-// "2024-4-9 8-5-7.bmp": decimal numbers without leading zeros.
-std::string pictureFileName(const LocalTime& time);
+// "2024-4-9 8-5-7.bmp" for the local time the picture is stored at: decimal numbers
+// without leading zeros.
+std::string pictureFileName(const platform::DateTime& time);
 // The file name for a new picture: the time name, or, when a file of that name
 // is there already (two pictures within one second), "... (2).bmp", "... (3).bmp"
 // and so on, so that no picture overwrites another.
-std::filesystem::path freePicturePath(const std::filesystem::path& folder, const LocalTime& time);
+std::filesystem::path freePicturePath(const std::filesystem::path& folder, const platform::DateTime& time);
 // The text of a list item: the time part of the file name, from the space after
 // the date up to the extension, the space included (" 8-5-7", " 8-5-7 (2)").
 std::string listItemText(const std::filesystem::path& picture);
@@ -62,10 +56,11 @@ struct StoredPicture {
 };
 
 // Creates the folder when missing, writes the note by the rule and the picture
-// as a 24-bit BMP under a free name.
+// as a 24-bit BMP under a free name, and hands the picture to the flusher, which
+// forces it to the disk soon after this returns.
 StoredPicture storeCapturedPicture(const std::filesystem::path& picturesFolder,
-                                   const platform::RgbImage& picture, const LocalTime& time,
-                                   NoteRule rule, bool firstCaptureDone);
+                                   const platform::RgbImage& picture, const platform::DateTime& time,
+                                   NoteRule rule, bool firstCaptureDone, FileFlusher& flusher);
 
 // Deletes the files; a file that cannot be deleted is left as it is.
 void deleteFiles(const std::vector<std::filesystem::path>& files);

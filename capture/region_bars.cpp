@@ -7,7 +7,7 @@ bool isVertical(RegionBar bar)
     return bar == RegionBar::Left || bar == RegionBar::Right;
 }
 
-int barPosition(RegionBar bar, const app::CaptureRegion& r, BarOffset o)
+int barPosition(RegionBar bar, const CaptureRegion& r, BarOffset o)
 {
     switch (bar) {
     case RegionBar::Left:
@@ -22,16 +22,16 @@ int barPosition(RegionBar bar, const app::CaptureRegion& r, BarOffset o)
     return 0;
 }
 
-BarDrag beginBarDrag(RegionBar bar, const app::CaptureRegion& region, BarOffset offset, int mouse)
+BarDrag beginBarDrag(RegionBar bar, const CaptureRegion& region, BarOffset offset, int mouse)
 {
     return BarDrag { bar, barPosition(bar, region, offset), mouse,
                      isVertical(bar) ? region.width : region.height };
 }
 
-BarMove dragBar(const BarDrag& d, const app::CaptureRegion& region, BarOffset o, int mouse)
+BarMove dragBar(const BarDrag& d, const CaptureRegion& region, BarOffset o, int mouse)
 {
     BarMove m { d.startPosition + (mouse - d.startMouse), region };
-    app::CaptureRegion& r = m.region;
+    CaptureRegion& r = m.region;
     int& p = m.position;
     // The leading bars keep the far edge: their bound is 20 = 15 + the bar's thickness
     // short of it.
@@ -55,15 +55,15 @@ BarMove dragBar(const BarDrag& d, const app::CaptureRegion& region, BarOffset o,
     case RegionBar::Right:
         if (p < r.left + o.x + kMinRegionSize)
             p = r.left + o.x + kMinRegionSize;
-        else if (p > o.x + app::kPreviewWidth)
-            p = o.x + app::kPreviewWidth;
+        else if (p > o.x + kPreviewWidth)
+            p = o.x + kPreviewWidth;
         r.width = d.startSize + (p - d.startPosition);
         break;
     case RegionBar::Bottom:
         if (p < r.top + o.y + kMinRegionSize)
             p = r.top + o.y + kMinRegionSize;
-        else if (p > o.y + app::kPreviewHeight)
-            p = o.y + app::kPreviewHeight;
+        else if (p > o.y + kPreviewHeight)
+            p = o.y + kPreviewHeight;
         r.height = d.startSize + (p - d.startPosition);
         break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings.h"
+#include "capture/capture_region.h"
 
 
 // The four blue bars around the preview by which the user sets the capture
@@ -20,7 +20,7 @@ struct BarOffset {
 
 // The bar's moving coordinate for a region: x for the vertical bars, y for the
 // horizontal ones.
-int barPosition(RegionBar bar, const app::CaptureRegion& region, BarOffset offset);
+int barPosition(RegionBar bar, const CaptureRegion& region, BarOffset offset);
 
 bool isVertical(RegionBar bar);
 
@@ -32,15 +32,15 @@ struct BarDrag {
     int startSize = 0; // the region's width (vertical bars) or height
 };
 
-BarDrag beginBarDrag(RegionBar bar, const app::CaptureRegion& region, BarOffset offset, int mouse);
+BarDrag beginBarDrag(RegionBar bar, const CaptureRegion& region, BarOffset offset, int mouse);
 
 struct BarMove {
     int position = 0; // where the bar goes
-    app::CaptureRegion region; // the region it leaves
+    CaptureRegion region; // the region it leaves
 };
 
 // The bar follows the mouse but stops where the region would become narrower or
 // lower than 15 pixels or reach beyond the preview; the opposite edge stays.
-BarMove dragBar(const BarDrag& drag, const app::CaptureRegion& region, BarOffset offset, int mouse);
+BarMove dragBar(const BarDrag& drag, const CaptureRegion& region, BarOffset offset, int mouse);
 
 } // namespace hc::capture

@@ -12,6 +12,8 @@
 // Texts are UTF-8 inside the program. The widths are the legacy field widths in
 // GBK bytes; they are informational: texts are stored whole, never cut.
 
+#include "platform/date_time.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -124,21 +126,7 @@ inline constexpr std::array<std::string_view, 5> kAddressCaptions { "地址", "�
     "部位" };
 
 // Examination date and time as set in the date box (local time, no zone).
-struct DateTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-
-    auto operator<=>(const DateTime&) const = default;
-
-    // "YYYY-MM-DD HH:MM:SS", the stored form.
-    std::string toText() const;
-    // Accepts the stored form (also with 'T' between date and time); nullopt otherwise.
-    static std::optional<DateTime> fromText(std::string_view text);
-};
+using DateTime = platform::DateTime;
 
 // One record of "超声库". Blank values are the defaults: 0, false, empty, no date.
 struct ExamRecord {

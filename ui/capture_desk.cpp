@@ -1,5 +1,6 @@
 #include "ui/capture_desk.h"
 
+#include "app/program_session.h"
 #include "capture/picture_files.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
@@ -13,7 +14,6 @@
 #include <QDeadlineTimer>
 #include <QShortcut>
 #include <QTabWidget>
-#include <QTime>
 
 namespace hc::ui {
 
@@ -25,16 +25,16 @@ constexpr int kDiagnosisPage = 1;
 } // namespace
 
 CaptureDesk::CaptureDesk(const ControlFactory& f, QWidget* window, QTabWidget* pages, DiagnosisPage* page,
-                         app::Settings& settings, report::ReportPictures& pictures, Prompter& prompter,
-                         HintLabel* hint)
+                         app::ProgramSession& session, Prompter& prompter, HintLabel* hint)
     : QObject(window)
     , m_pages(pages)
     , m_hint(hint)
-    , m_pictures(pictures)
+    , m_machine(session.machine())
+    , m_pictures(session.reportPictures())
 {
-    m_video = new VideoPanel(f, page, settings, prompter, hint, this);
-    m_list = new PictureListPanel(f, page, settings, prompter, hint, this);
-    m_area = new ReportPictureArea(f, page->diagnosisCanvas(), pictures, hint, this);
+    m_video = new VideoPanel(f, page, session.settings(), m_machine, prompter, hint, this);
+    m_list = new PictureListPanel(f, page, session.settings(), m_machine, prompter, hint, this);
+    m_area = new ReportPictureArea(f, page->diagnosisCanvas(), m_pictures, hint, this);
     // The report picture canvas takes its size from the capture geometry.
     connect(m_video, &VideoPanel::geometryChanged, this, [this] { m_pictures.resizeCanvas(m_video->reportCanvas()); });
     m_video->addModeButtons(pages->widget(3));
@@ -61,7 +61,7 @@ CaptureDesk::~CaptureDesk() = default;
 void CaptureDesk::startUp()
 {
     m_video->startVideo();
-    m_list->warnIfFolderLarge(QTime::currentTime().hour());
+    m_list->warnIfFolderLarge(m_machine.now().hour);
 }
 
 void CaptureDesk::capture(bool byButton)

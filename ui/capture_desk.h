@@ -9,7 +9,8 @@ class QTabWidget;
 class QWidget;
 
 namespace hc::app {
-class Settings;
+class Machine;
+class ProgramSession;
 }
 
 namespace hc::ui {
@@ -30,7 +31,7 @@ class CaptureDesk : public QObject {
     Q_OBJECT
 public:
     CaptureDesk(const ControlFactory& factory, QWidget* window, QTabWidget* pages, DiagnosisPage* page,
-                app::Settings& settings, report::ReportPictures& pictures, Prompter& prompter, HintLabel* hint);
+                app::ProgramSession& session, Prompter& prompter, HintLabel* hint);
     ~CaptureDesk() override;
 
     VideoPanel* video() const { return m_video; }
@@ -55,6 +56,7 @@ signals:
 private:
     QTabWidget* m_pages;
     HintLabel* m_hint;
+    const app::Machine& m_machine;
     report::ReportPictures& m_pictures;
     VideoPanel* m_video;
     PictureListPanel* m_list;

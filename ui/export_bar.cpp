@@ -1,5 +1,6 @@
 #include "ui/export_bar.h"
 
+#include "app/machine.h"
 #include "export/export_rows.h"
 #include "export/workbook_writer.h"
 #include "records/exam_store.h"
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -81,10 +81,11 @@ void ExportSwitchLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
-ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, records::ExamStore& store, Prompter& prompter,
-    ShownPatientSource shownPatient)
+ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, records::ExamStore& store, const app::Machine& machine,
+    Prompter& prompter, ShownPatientSource shownPatient)
     : QFrame(parent)
     , m_store(store)
+    , m_machine(machine)
     , m_prompter(prompter)
     , m_shownPatient(std::move(shownPatient))
 {
@@ -172,8 +173,9 @@ void ExportBar::runExport()
         filter.patient = exporting::Patient { shown.name.toStdString(), exporting::wantedSex(shown.sex.toStdString()) };
     }
 
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString path = askForFile(desktop, false);
+    const std::u8string desktop = m_machine.desktop().u8string();
+    const QString path
+        = askForFile(QString::fromUtf8(reinterpret_cast<const char*>(desktop.data()), qsizetype(desktop.size())), false);
     if (path.isEmpty() || !m_store.isOpen())
         return;
 

@@ -14,6 +14,9 @@ class QDialog;
 class QProgressBar;
 class QPushButton;
 
+namespace hc::app {
+class Machine;
+}
 namespace hc::records {
 class ExamStore;
 }
@@ -59,8 +62,9 @@ public:
     };
     using ShownPatientSource = std::function<ShownPatient()>;
 
-    ExportBar(const ControlFactory& factory, QWidget* parent, records::ExamStore& store, Prompter& prompter,
-        ShownPatientSource shownPatient);
+    // The file dialog of an export starts on the machine's desktop.
+    ExportBar(const ControlFactory& factory, QWidget* parent, records::ExamStore& store, const app::Machine& machine,
+        Prompter& prompter, ShownPatientSource shownPatient);
     // Stops an export under way and waits for its worker.
     ~ExportBar() override;
 
@@ -94,6 +98,7 @@ private:
     void endRun();
 
     records::ExamStore& m_store;
+    const app::Machine& m_machine;
     Prompter& m_prompter;
     ShownPatientSource m_shownPatient;
     QDateEdit* m_from;

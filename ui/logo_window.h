@@ -27,10 +27,8 @@ class LogoWindow : public QDialog {
 public:
     LogoWindow(app::ProgramSession& session, Prompter& prompter, QWidget* parent = nullptr);
 
-    // Where the file dialog starts (the user's desktop unless set).
-    void setDesktopFolder(const QString& folder) { m_desktop = folder; }
-
-    // Runs the file dialog; true when a picture file was chosen (and copied).
+    // Runs the file dialog, which starts on the desktop; true when a picture file
+    // was chosen (and copied).
     bool browse();
 
 signals:
@@ -53,7 +51,6 @@ private:
 
     app::ProgramSession& m_session;
     Prompter& m_prompter;
-    QString m_desktop;
     QRadioButton* m_default;
     QRadioButton* m_own;
     QLabel* m_preview;

@@ -1,8 +1,11 @@
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/termination_signal.h"
 #include "app/working_paths.h"
+#include "capture/camera_source.h"
+#include "capture/file_source.h"
 #include "records/exam_store.h"
 #include "ui/layout_kind.h"
 #include "ui/main_window.h"
@@ -28,6 +31,20 @@ hc::ui::LayoutKind chooseLayout(const hc::app::Settings& settings)
     return static_cast<hc::ui::LayoutKind>(hc::app::chooseLayout(height, settings.smallLayoutForced()).layoutNumber);
 }
 
+// The computer the workstation runs on: its desktop, its first video device (or
+// a clip chosen instead) and its clock.
+hc::app::Machine thisComputer(const hc::app::WorkingPaths& paths, const std::filesystem::path& desktop)
+{
+    hc::app::VideoInputs video;
+    video.devicePresent = [] { return hc::capture::CameraSource::deviceAvailable(); };
+    video.open = [](const std::string& clip) -> std::unique_ptr<hc::capture::VideoSource> {
+        if (!clip.empty())
+            return std::make_unique<hc::capture::FileSource>(QString::fromStdString(clip));
+        return std::make_unique<hc::capture::CameraSource>();
+    };
+    return hc::app::Machine(paths, desktop, std::move(video), &hc::app::Machine::localClock);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,17 +68,18 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(&qtTexts);
 
     const std::filesystem::path executable(QCoreApplication::applicationFilePath().toStdString());
+    const std::filesystem::path desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
     hc::app::Program program = hc::app::startUp({
         executable.parent_path(),
         executable.filename(),
-        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString(),
+        desktop,
         hc::app::xdgDataFolder(),
         hc::app::xdgConfigFolder(),
     });
     hc::app::Settings& settings = program.settings;
 
     hc::records::ExamStore store;
-    hc::app::ProgramSession session(settings, store, program.paths, program.scratchTable.get());
+    hc::app::ProgramSession session(settings, store, thisComputer(program.paths, desktop), program.scratchTable.get());
     hc::ui::MessageBoxPrompter prompter;
     {
         hc::ui::MainWindow window(chooseLayout(settings), session, prompter);

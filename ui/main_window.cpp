@@ -100,7 +100,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_searchPanel = new SearchPanel(f, m_recordPage->searchGroup(), session.store(), prompter, this);
     connect(m_searchPanel, &SearchPanel::resultOpened, m_recordPage, &RecordPage::openSearchResult);
     RecordArea* recordArea = m_recordPage->recordArea();
-    m_exportBar = new ExportBar(f, m_recordPage->searchGroup(), session.store(), prompter, [recordArea] {
+    m_exportBar = new ExportBar(f, m_recordPage->searchGroup(), session.store(), session.machine(), prompter, [recordArea] {
         const EntryForm& form = recordArea->form();
         return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
             EntryForm::text(form.control(records::Field::Sex)) };
@@ -157,7 +157,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     // A paper chosen from the print menu shows on the 设置 page at once.
     connect(m_reportSheet, &ReportSheetController::paperChanged, m_settingsPage, &SettingsPage::showPaper);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
-    m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, settings, session.reportPictures(), prompter, m_hint);
+    m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, session, prompter, m_hint);
     connect(m_captureDesk, &CaptureDesk::reportEdited, m_entry, &ExaminationEntry::markChanged);
     // The right click of 新建 resets the form and grabs the first picture of the examination.
     m_entry->setCaptureIntoNew([this] {

@@ -1,6 +1,8 @@
 #include "ui/picture_list_panel.h"
 
+#include "app/machine.h"
 #include "app/settings.h"
+#include "capture/file_flusher.h"
 #include "capture/frame_grab.h"
 #include "platform/gbk_text.h"
 #include "report/qimage_bridge.h"
@@ -10,7 +12,6 @@
 #include "ui/prompter.h"
 #include "ui/qt_text.h"
 
-#include <QDateTime>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -22,7 +23,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 
@@ -36,25 +36,18 @@ const QString kItemHint
     = QStringLiteral("图片列表中的图片可以直接拖放到诊断图片框中。双击图片列表框中某图片，可展开查看该图片。");
 constexpr int kViewerStrip = 31;
 
-capture::LocalTime localNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return { d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() };
-}
-
 } // namespace
 
 PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
-    Prompter& prompter, HintLabel* hint, QObject* parent)
+                                   const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)
     , m_settings(settings)
+    , m_machine(machine)
     , m_prompter(prompter)
     , m_hint(hint)
-    , m_desktop(fsPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)))
+    , m_flusher(std::make_unique<capture::FileFlusher>())
     , m_side(f.kind() == LayoutKind::Small ? 64 : 75)
 {
     const bool small = f.kind() == LayoutKind::Small;
@@ -154,13 +147,13 @@ PictureListPanel::~PictureListPanel()
 
 fs::path PictureListPanel::picturesFolder() const
 {
-    return capture::picturesFolder(m_desktop);
+    return capture::picturesFolder(m_machine.desktop());
 }
 
 bool PictureListPanel::store(const platform::RgbImage& picture, capture::NoteRule rule)
 {
-    const capture::StoredPicture stored
-        = capture::storeCapturedPicture(picturesFolder(), picture, localNow(), rule, m_settings.firstCaptureDone());
+    const capture::StoredPicture stored = capture::storeCapturedPicture(
+        picturesFolder(), picture, m_machine.now(), rule, m_settings.firstCaptureDone(), *m_flusher);
     if (stored.firstCaptureNowDone)
         m_settings.markFirstCaptureDone();
     if (!stored.saved) {

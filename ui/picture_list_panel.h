@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 class QDialog;
@@ -19,7 +20,12 @@ class QPushButton;
 class QWidget;
 
 namespace hc::app {
+class Machine;
 class Settings;
+}
+
+namespace hc::capture {
+class FileFlusher;
 }
 
 namespace hc::ui {
@@ -36,12 +42,12 @@ class Prompter;
 class PictureListPanel : public QObject {
     Q_OBJECT
 public:
+    // The pictures folder "超声检查图片" is made on the machine's desktop; the
+    // machine's clock names the pictures.
     PictureListPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings,
-                     Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
+                     const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
     ~PictureListPanel() override;
 
-    // The desktop folder; the pictures folder "超声检查图片" is made inside it.
-    void setDesktopFolder(const std::filesystem::path& desktop) { m_desktop = desktop; }
     std::filesystem::path picturesFolder() const;
 
     // Saves a captured picture and appends it to the list. False (with a message)
@@ -87,9 +93,11 @@ private:
     const ControlFactory& m_factory;
     DiagnosisPage* m_page;
     app::Settings& m_settings;
+    const app::Machine& m_machine;
     Prompter& m_prompter;
     HintLabel* m_hint;
-    std::filesystem::path m_desktop;
+    // Forces stored pictures to the disk after the press is answered.
+    std::unique_ptr<capture::FileFlusher> m_flusher;
     int m_side;
     std::vector<Item> m_items;
     int m_selected = -1;

@@ -24,7 +24,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 
 #include <fstream>
 
@@ -169,9 +168,7 @@ void ReportSheetController::print(Source source)
 
 std::filesystem::path ReportSheetController::desktopFolder() const
 {
-    if (!m_desktop.empty())
-        return m_desktop;
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    return m_session.machine().desktop();
 }
 
 std::filesystem::path ReportSheetController::exportToDesktop()

@@ -61,9 +61,8 @@ public:
     void setPaper(bool a4);
     void showMenu(Source source, const QPoint& globalPos);
 
-    // Where exports go (the user's desktop unless set), what prints (the
-    // default printer unless set) and where the PDF goes (asked unless set).
-    void setDesktopFolder(std::filesystem::path folder) { m_desktop = std::move(folder); }
+    // What prints (the default printer unless set) and where the PDF goes (asked
+    // unless set). Exports go to the machine's desktop.
     using PrintFunction = std::function<QString(const report::ReportSheet&, report::PageForm)>;
     void setPrintFunction(PrintFunction print) { m_printFunction = std::move(print); }
     void setPdfPathAsker(std::function<QString()> ask) { m_askPdfPath = std::move(ask); }
@@ -101,7 +100,6 @@ private:
     QAction* m_pdf;
     Source m_menuSource = Source::Diagnosis;
     ReportPrintQueue* m_queue;
-    std::filesystem::path m_desktop;
     PrintFunction m_printFunction;
     std::function<QString()> m_askPdfPath;
 };

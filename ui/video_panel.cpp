@@ -1,7 +1,6 @@
 #include "ui/video_panel.h"
 
-#include "capture/camera_source.h"
-#include "capture/file_source.h"
+#include "app/machine.h"
 #include "capture/frame_grab.h"
 #include "capture/video_source.h"
 #include "ui/control_factory.h"
@@ -53,12 +52,13 @@ PixelSize sizeOf(QSize s)
 
 } // namespace
 
-VideoPanel::VideoPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings, Prompter& prompter,
-                       HintLabel* hint, QObject* parent)
+VideoPanel::VideoPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
+                       const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)
     , m_settings(settings)
+    , m_machine(machine)
     , m_prompter(prompter)
     , m_hint(hint)
     , m_region(settings.captureRegion())
@@ -186,17 +186,15 @@ void VideoPanel::setSource(std::unique_ptr<capture::VideoSource> source)
 
 std::unique_ptr<capture::VideoSource> VideoPanel::makeConfiguredSource()
 {
-    const std::string& file = m_settings.videoFile();
-    if (!file.empty())
-        return std::make_unique<capture::FileSource>(QString::fromStdString(file));
-    return std::make_unique<capture::CameraSource>();
+    const app::VideoInputs& inputs = m_machine.video();
+    return inputs.open ? inputs.open(m_settings.videoFile()) : nullptr;
 }
 
 void VideoPanel::startVideo()
 {
     if (!m_source)
         setSource(makeConfiguredSource());
-    m_videoOn = m_source->start();
+    m_videoOn = m_source && m_source->start();
     // Frames of an earlier run, or of another source, are no longer on screen.
     m_latest = {};
     m_shown = {};
@@ -422,7 +420,7 @@ void VideoPanel::openDeviceDialog()
     dialog.setWindowTitle(QStringLiteral("视频设备"));
     auto* camera = new QRadioButton(&dialog);
     camera->setObjectName(QStringLiteral("视频设备单选框"));
-    const bool hasCamera = capture::CameraSource::deviceAvailable();
+    const bool hasCamera = m_machine.video().devicePresent && m_machine.video().devicePresent();
     camera->setText(hasCamera ? QStringLiteral("视频设备") : QStringLiteral("视频设备（未找到）"));
     auto* file = new QRadioButton(QStringLiteral("视频文件"), &dialog);
     file->setObjectName(QStringLiteral("视频文件单选框"));

@@ -21,6 +21,10 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace hc::app {
+class Machine;
+}
+
 namespace hc::capture {
 class VideoSource;
 }
@@ -34,17 +38,16 @@ class Prompter;
 
 // The video group of the 诊断 page: the live preview in 视频标签, start and stop,
 // the device and format dialogs, the capture mode, the capture region with its
-// four bars, and the grab of one picture. The frames come from a VideoSource: the
-// first camera, a clip chosen in the 视频设备 dialog, or whatever a test sets.
+// four bars, and the grab of one picture. The frames come from a VideoSource the
+// machine opens: its first video device, or a clip chosen in the 视频设备 dialog.
 class VideoPanel : public QObject {
     Q_OBJECT
 public:
-    VideoPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings, Prompter& prompter,
-               HintLabel* hint, QObject* parent = nullptr);
+    VideoPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings,
+               const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
     ~VideoPanel() override;
 
-    // Replaces the source (the old one is stopped); the video is off until Start video.
-    void setSource(std::unique_ptr<capture::VideoSource> source);
+    // The source of the video, once started; null before.
     capture::VideoSource* source() const { return m_source.get(); }
 
     bool videoOn() const { return m_videoOn; }
@@ -61,7 +64,7 @@ public:
 
     const capture::CaptureGeometry& geometry() const { return m_geometry; }
     report::ReportCanvas reportCanvas() const;
-    const app::CaptureRegion& region() const { return m_region; }
+    const capture::CaptureRegion& region() const { return m_region; }
 
     // The two radio buttons of the capture mode, made on the 设置 page.
     void addModeButtons(QWidget* settingsPage);
@@ -84,6 +87,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Replaces the source (the old one is stopped); the video is off until Start video.
+    void setSource(std::unique_ptr<capture::VideoSource> source);
     std::unique_ptr<capture::VideoSource> makeConfiguredSource();
     void showFrame(const QImage& frame);
     void setDeviceSize(capture::PixelSize size);
@@ -99,6 +104,7 @@ private:
     const ControlFactory& m_factory;
     DiagnosisPage* m_page;
     app::Settings& m_settings;
+    const app::Machine& m_machine;
     Prompter& m_prompter;
     HintLabel* m_hint;
     std::unique_ptr<capture::VideoSource> m_source;
@@ -116,7 +122,7 @@ private:
     Frame m_latest;
     Frame m_shown;
     std::optional<Frame> m_atPress;
-    app::CaptureRegion m_region;
+    capture::CaptureRegion m_region;
     capture::BarOffset m_offset;
     capture::CaptureGeometry m_geometry;
 

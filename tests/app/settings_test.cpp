@@ -15,6 +15,7 @@ using hc::platform::toGbk;
 using hc::testing::fileBytes;
 using hc::testing::TempFolder;
 using namespace hc::app;
+using hc::capture::CaptureRegion;
 
 namespace {
 

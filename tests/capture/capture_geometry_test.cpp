@@ -7,8 +7,6 @@
 namespace hc::capture {
 namespace {
 
-using app::CaptureRegion;
-
 struct GeometryCase {
     const char* name;
     PixelSize device;

@@ -1,5 +1,6 @@
 #include "capture/picture_files.h"
 
+#include "capture/file_flusher.h"
 #include "platform/gbk_text.h"
 #include "platform/temp_folder.h"
 
@@ -44,22 +45,26 @@ TEST(PictureFiles, NoteIsExactly246GbkBytes)
 TEST(PictureFiles, FirstCaptureCreatesFolderNoteAndPicture)
 {
     TempFolder desktop;
+    FileFlusher flusher;
     const fs::path folder = picturesFolder(desktop.path());
     EXPECT_EQ(folder.filename(), u8("超声检查图片"));
 
     const StoredPicture first = storeCapturedPicture(folder, picture(), { 2024, 4, 9, 8, 5, 7 },
-                                                     NoteRule::FirstCapture, false);
+                                                     NoteRule::FirstCapture, false, flusher);
     ASSERT_TRUE(first.saved);
     EXPECT_EQ(first.path, folder / "2024-4-9 8-5-7.bmp");
     EXPECT_TRUE(first.noteWritten);
     EXPECT_TRUE(first.firstCaptureNowDone);
     EXPECT_EQ(fileBytes(folder / u8("说明.txt")), noteFileBytes());
     EXPECT_EQ(platform::readBmpFile(first.path), picture());
+    // The picture is forced to the disk soon after, not while the press waits.
+    flusher.waitUntilIdle();
+    EXPECT_EQ(flusher.flushedCount(), 1);
 
     // The flag is set now; a deleted note is not written again.
     fs::remove(folder / u8("说明.txt"));
     const StoredPicture second = storeCapturedPicture(folder, picture(), { 2024, 4, 9, 8, 5, 8 },
-                                                      NoteRule::FirstCapture, true);
+                                                      NoteRule::FirstCapture, true, flusher);
     EXPECT_TRUE(second.saved);
     EXPECT_FALSE(second.noteWritten);
     EXPECT_FALSE(second.firstCaptureNowDone);
@@ -69,11 +74,12 @@ TEST(PictureFiles, FirstCaptureCreatesFolderNoteAndPicture)
 TEST(PictureFiles, TwoCapturesWithinOneSecondKeepBothPictures)
 {
     TempFolder desktop;
+    FileFlusher flusher;
     const fs::path folder = picturesFolder(desktop.path());
-    const LocalTime t { 2024, 4, 9, 8, 5, 7 };
-    const StoredPicture a = storeCapturedPicture(folder, picture(8, 6), t, NoteRule::FirstCapture, true);
-    const StoredPicture b = storeCapturedPicture(folder, picture(4, 4), t, NoteRule::FirstCapture, true);
-    const StoredPicture c = storeCapturedPicture(folder, picture(2, 2), t, NoteRule::FirstCapture, true);
+    const platform::DateTime t { 2024, 4, 9, 8, 5, 7 };
+    const StoredPicture a = storeCapturedPicture(folder, picture(8, 6), t, NoteRule::FirstCapture, true, flusher);
+    const StoredPicture b = storeCapturedPicture(folder, picture(4, 4), t, NoteRule::FirstCapture, true, flusher);
+    const StoredPicture c = storeCapturedPicture(folder, picture(2, 2), t, NoteRule::FirstCapture, true, flusher);
     EXPECT_EQ(a.path.filename(), "2024-4-9 8-5-7.bmp");
     EXPECT_EQ(b.path.filename(), "2024-4-9 8-5-7 (2).bmp");
     EXPECT_EQ(c.path.filename(), "2024-4-9 8-5-7 (3).bmp");
@@ -84,14 +90,15 @@ TEST(PictureFiles, TwoCapturesWithinOneSecondKeepBothPictures)
 TEST(PictureFiles, NewExaminationCaptureWritesTheNoteOnlyIntoANewFolder)
 {
     TempFolder desktop;
+    FileFlusher flusher;
     const fs::path folder = picturesFolder(desktop.path());
     const StoredPicture first = storeCapturedPicture(folder, picture(), { 2024, 1, 1, 9, 0, 0 },
-                                                     NoteRule::FolderCreated, true);
+                                                     NoteRule::FolderCreated, true, flusher);
     EXPECT_TRUE(first.noteWritten);
     EXPECT_FALSE(first.firstCaptureNowDone);
     fs::remove(folder / u8("说明.txt"));
     const StoredPicture second = storeCapturedPicture(folder, picture(), { 2024, 1, 1, 9, 0, 1 },
-                                                      NoteRule::FolderCreated, false);
+                                                      NoteRule::FolderCreated, false, flusher);
     EXPECT_FALSE(second.noteWritten);
     EXPECT_FALSE(second.firstCaptureNowDone);
 }
@@ -99,11 +106,25 @@ TEST(PictureFiles, NewExaminationCaptureWritesTheNoteOnlyIntoANewFolder)
 TEST(PictureFiles, StoringIntoAnUnwritablePlaceSaysSo)
 {
     TempFolder desktop;
+    FileFlusher flusher;
     putFile(desktop / "blocked", "a file where the folder should be");
     const StoredPicture r = storeCapturedPicture(desktop / "blocked" / "sub", picture(), { 2024, 1, 1, 9, 0, 0 },
-                                                 NoteRule::FirstCapture, false);
+                                                 NoteRule::FirstCapture, false, flusher);
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(r.firstCaptureNowDone);
+    flusher.waitUntilIdle();
+    EXPECT_EQ(flusher.flushedCount(), 0);
+}
+
+TEST(FileFlusher, PassesOverAFileGoneBeforeItsTurn)
+{
+    TempFolder folder;
+    putFile(folder / "kept.bmp", "BM");
+    FileFlusher flusher;
+    flusher.flush(folder / "deleted.bmp");
+    flusher.flush(folder / "kept.bmp");
+    flusher.waitUntilIdle();
+    EXPECT_EQ(flusher.flushedCount(), 1);
 }
 
 struct NameCase {

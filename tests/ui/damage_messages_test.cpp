@@ -107,10 +107,8 @@ void DamageMessagesTest::longNameExportsUnderAShortenedName()
     ws.makeDatabase({});
     ws.open();
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
-    const std::filesystem::path desktop = fsPath(ws.path(QStringLiteral("桌面")));
-    std::filesystem::create_directories(desktop);
+    const std::filesystem::path desktop = ws.desktop();
     ReportSheetController* sheet = ws.window->reportSheet();
-    sheet->setDesktopFolder(desktop);
     const QString name(85, QChar(0x540D)); // 名: 255 bytes of UTF-8
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(name);
     ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))

@@ -94,12 +94,10 @@ void DemoClipTest::firstSession()
 {
     QFETCH(LayoutKind, kind);
     Workstation ws(kind);
-    QTemporaryDir desktop;
     ws.settings->setVideoFile(m_clip.toStdString());
     ws.makeDatabase({});
     MainWindow& window = ws.open();
     CaptureDesk& desk = *window.captureDesk();
-    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
     ws.find<QPushButton>(QStringLiteral("启动视频按钮"))->click();
     if (!desk.video()->videoOn())
@@ -152,12 +150,10 @@ void DemoClipTest::firstSession()
 void DemoClipTest::clipLoops()
 {
     Workstation ws(LayoutKind::Small);
-    QTemporaryDir desktop;
     ws.settings->setVideoFile(m_clip.toStdString());
     ws.makeDatabase({});
     MainWindow& window = ws.open();
     CaptureDesk& desk = *window.captureDesk();
-    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
     ws.find<QPushButton>(QStringLiteral("启动视频按钮"))->click();
     if (!desk.video()->videoOn())
@@ -177,7 +173,6 @@ void DemoClipTest::clipLoops()
 void DemoClipTest::unplayableClipIsTold()
 {
     Workstation ws(LayoutKind::Large);
-    QTemporaryDir desktop;
     const QString junk = m_clips.filePath(QStringLiteral("录像.mp4"));
     {
         QFile file(junk);
@@ -187,7 +182,6 @@ void DemoClipTest::unplayableClipIsTold()
     ws.makeDatabase({});
     MainWindow& window = ws.open();
     CaptureDesk& desk = *window.captureDesk();
-    desk.pictureList()->setDesktopFolder(fsPath(desktop.path()));
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
     ws.prompter.fileNames.push_back(junk);
     ws.prompter.dialogScript = [](QDialog& dialog) {

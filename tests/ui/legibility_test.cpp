@@ -331,10 +331,7 @@ private slots:
         MainWindow& window = ws.open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         // The video runs, as the 诊断 page is mostly seen.
-        auto owned = std::make_unique<hc::capture::SyntheticSource>(true);
-        hc::capture::SyntheticSource* source = owned.get();
         VideoPanel& video = *window.captureDesk()->video();
-        video.setSource(std::move(owned));
         video.startVideo();
         // Every page (and every tab of the tab controls on it) once, so that pages laid out
         // on first show are measured as the user sees them; then each while it is shown.
@@ -360,7 +357,7 @@ private slots:
         window.pages()->setCurrentIndex(MainWindow::DiagnosisTab);
         video.stopVideo();
         offenders += captionOffenders(window);
-        source->setAvailable(false);
+        ws.computer.camera->setAvailable(false);
         video.startVideo();
         QCOMPARE(ws.find<QGroupBox>(QStringLiteral("视频分组框"))->title(), QStringLiteral("视频未启动"));
         offenders += captionOffenders(window);

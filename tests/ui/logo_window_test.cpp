@@ -67,11 +67,6 @@ private:
         QTest::newRow("small") << LayoutKind::Small;
         QTest::newRow("large") << LayoutKind::Large;
     }
-    static void withWorkingFolder(Workstation& ws)
-    {
-        const auto folder = fsPath(ws.dir.path());
-        ws.session = std::make_unique<hc::app::ProgramSession>(*ws.settings, ws.store, hc::app::WorkingPaths { folder, folder });
-    }
     template <class W> static W* in(QWidget* window, const char* name)
     {
         W* w = window->findChild<W*>(QString::fromUtf8(name));
@@ -85,7 +80,6 @@ void LogoWindowTest::checkBoxAndChoice()
 {
     QFETCH(LayoutKind, kind);
     Workstation ws(kind);
-    withWorkingFolder(ws);
     ws.makeDatabase({});
     ws.open();
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
@@ -114,6 +108,7 @@ void LogoWindowTest::checkBoxAndChoice()
     own->click();
     QCOMPARE(ws.prompter.fileRequests.size(), std::size_t(1));
     QCOMPARE(ws.prompter.fileRequests.back().title, QStringLiteral("浏览自选标志"));
+    QCOMPARE(fsPath(ws.prompter.fileRequests.back().folder), ws.desktop());
     QVERIFY(!builtIn->isChecked() && !own->isChecked());
     QCOMPARE(ws.settings->logoMode(), std::string("不显"));
 
@@ -149,7 +144,6 @@ void LogoWindowTest::checkBoxAndChoice()
 void LogoWindowTest::placementRowsStoreAtOnce()
 {
     Workstation ws(LayoutKind::Small);
-    withWorkingFolder(ws);
     ws.settings->setLogoPlacement({ 0, 150, 0, -30 });
     ws.open();
     LogoWindow* window = ws.window->logoSetting()->openWindow();

@@ -36,6 +36,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -59,23 +60,19 @@ fs::path u8(const QString& text)
     return fs::path(std::u8string(bytes.begin(), bytes.end()));
 }
 
-// The workstation with a synthetic video source and its own desktop folder.
+// The workstation with a synthetic video device (or none) on its temporary desktop.
 struct Desk {
     explicit Desk(LayoutKind kind, bool device = true, QSize frame = QSize(720, 576),
-                  hc::app::CaptureRegion region = {}, bool loggedIn = true)
+                  hc::capture::CaptureRegion region = {}, bool loggedIn = true)
         : ws(kind)
     {
+        ws.computer.cameraPresent = device;
+        ws.computer.cameraFormat = frame;
         ws.settings->setCaptureRegion(region);
         ws.makeDatabase({});
         ws.open();
         if (loggedIn)
             login(); // the 诊断 page is shown
-        auto owned = std::make_unique<SyntheticSource>(device);
-        source = owned.get();
-        if (frame != QSize(720, 576))
-            source->setFormat(frame);
-        desk().video()->setSource(std::move(owned));
-        desk().pictureList()->setDesktopFolder(fsPath(desktop.path()));
     }
 
     CaptureDesk& desk() { return *ws.window->captureDesk(); }
@@ -87,7 +84,16 @@ struct Desk {
         QTest::mouseClick(find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
     }
     QTabWidget* tabs() { return find<QTabWidget>(QStringLiteral("主高级选择夹")); }
-    fs::path folder() { return hc::capture::picturesFolder(fsPath(desktop.path())); }
+    fs::path folder() { return hc::capture::picturesFolder(ws.desktop()); }
+    // The device's source, once the video was started.
+    SyntheticSource* source() { return ws.computer.camera; }
+    // The device comes or goes, whether or not the video was started yet.
+    void setDevicePresent(bool present)
+    {
+        ws.computer.cameraPresent = present;
+        if (source())
+            source()->setAvailable(present);
+    }
     std::vector<fs::path> pictureFiles()
     {
         std::vector<fs::path> files;
@@ -127,9 +133,7 @@ struct Desk {
         QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
     }
 
-    QTemporaryDir desktop;
     Workstation ws;
-    SyntheticSource* source = nullptr;
 };
 
 void sendMouse(QWidget* target, QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -198,6 +202,8 @@ private slots:
     void framesWaitingForTheWindowDoNotQueueUp();
     void listShowsTheNewestWhole_data() { addLayoutRows(); }
     void listShowsTheNewestWhole();
+    void machineClockAndDesktop_data();
+    void machineClockAndDesktop();
 };
 
 void PictureCaptureTest::initTestCase()
@@ -250,7 +256,7 @@ void PictureCaptureTest::startAndStop()
     if (kind == LayoutKind::Large)
         QVERIFY(d.find<QLabel>(QStringLiteral("视频背景标签"))->isVisible());
     // The preview shows the frames at the label's size.
-    d.source->pushFrame(solidFrame(QSize(720, 576), Qt::red));
+    d.source()->pushFrame(solidFrame(QSize(720, 576), Qt::red));
     QCOMPARE(d.find<QLabel>(QStringLiteral("视频标签"))->pixmap().size(), QSize(458, 343));
 
     rightRelease(start);
@@ -361,7 +367,7 @@ void PictureCaptureTest::regionBars()
     {
         hc::app::Settings after(d.ws.settings->file());
         after.load();
-        QCOMPARE(after.captureRegion(), (hc::app::CaptureRegion { 443, 0, 15, 343 }));
+        QCOMPARE(after.captureRegion(), (hc::capture::CaptureRegion { 443, 0, 15, 343 }));
     }
     QCOMPARE(d.desk().video()->geometry().capture, (hc::capture::PixelSize { 23, 576 }));
 
@@ -556,9 +562,9 @@ void PictureCaptureTest::dragFromListOntoReport()
     QFETCH(LayoutKind, kind);
     Desk d(kind);
     d.clickStart();
-    d.source->pushFrame(solidFrame(QSize(720, 576), Qt::red));
+    d.source()->pushFrame(solidFrame(QSize(720, 576), Qt::red));
     d.capture();
-    d.source->pushFrame(solidFrame(QSize(720, 576), Qt::blue));
+    d.source()->pushFrame(solidFrame(QSize(720, 576), Qt::blue));
     d.capture();
     auto* canvas = d.find<PictureCanvas>(QStringLiteral("诊断画板"));
     QCOMPARE(canvas->size(), kind == LayoutKind::Small ? QSize(472, 184) : QSize(592, 231));
@@ -689,13 +695,13 @@ void PictureCaptureTest::newExaminationRightClick()
     auto* newExam = d.find<QPushButton>(QStringLiteral("新建按钮"));
     auto& pictures = d.ws.window->session().reportPictures();
     // Video off: the form resets, nothing is captured.
-    d.source->setAvailable(false);
+    d.setDevicePresent(false);
     d.clickStart();
     rightRelease(newExam);
     QVERIFY(pictures.empty());
     QVERIFY(!fs::exists(d.folder()));
 
-    d.source->setAvailable(true);
+    d.setDevicePresent(true);
     d.clickStart();
     d.ws.settings->markFirstCaptureDone(); // the note follows the new folder here, not the flag
     auto* name = d.find<QLineEdit>(QStringLiteral("姓名编辑框"));
@@ -855,9 +861,9 @@ void PictureCaptureTest::capturesTheFrameOnScreen()
             ? QColor(bmp->row(bmp->height / 2)[0], bmp->row(bmp->height / 2)[1], bmp->row(bmp->height / 2)[2])
             : QColor();
     };
-    d.source->pushFrame(solidFrame(QSize(720, 576), QColor(67, 0, 0)));
+    d.source()->pushFrame(solidFrame(QSize(720, 576), QColor(67, 0, 0)));
     QTest::qWait(50); // painted
-    d.source->pushFrame(solidFrame(QSize(720, 576), QColor(174, 0, 0))); // not painted yet
+    d.source()->pushFrame(solidFrame(QSize(720, 576), QColor(174, 0, 0))); // not painted yet
     d.desk().hotKeyPressed();
     QCOMPARE(savedColour(), QColor(67, 0, 0));
     // The button: the frame on screen when it went down, though a newer one shows by its release.
@@ -865,7 +871,7 @@ void PictureCaptureTest::capturesTheFrameOnScreen()
     auto* button = d.find<QPushButton>(QStringLiteral("采集图像按钮"));
     const QPoint middle = button->mapToGlobal(button->rect().center());
     sendMouse(button, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
-    d.source->pushFrame(solidFrame(QSize(720, 576), QColor(201, 0, 0)));
+    d.source()->pushFrame(solidFrame(QSize(720, 576), QColor(201, 0, 0)));
     QTest::qWait(50);
     sendMouse(button, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
     QCOMPARE(d.desk().pictureList()->count(), 2);
@@ -881,18 +887,18 @@ void PictureCaptureTest::framesWaitingForTheWindowDoNotQueueUp()
 {
     Desk d(LayoutKind::Small);
     d.clickStart();
-    QSignalSpy shown(d.source, &hc::capture::VideoSource::frameReady);
+    QSignalSpy shown(d.source(), &hc::capture::VideoSource::frameReady);
     std::thread device([&] {
         for (int n = 1; n <= 200; ++n)
-            d.source->offerFrame(SyntheticSource::testFrame(QSize(720, 576), n));
+            d.source()->offerFrame(SyntheticSource::testFrame(QSize(720, 576), n));
     });
     device.join();
     QCOMPARE(shown.size(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(d.source->currentFrame(), SyntheticSource::testFrame(QSize(720, 576), 200));
+    QCOMPARE(d.source()->currentFrame(), SyntheticSource::testFrame(QSize(720, 576), 200));
     // A stopped source shows nothing more, even what it was offered before.
-    d.source->offerFrame(SyntheticSource::testFrame(QSize(720, 576), 201));
+    d.source()->offerFrame(SyntheticSource::testFrame(QSize(720, 576), 201));
     rightRelease(d.find<QPushButton>(QStringLiteral("启动视频按钮")));
     QCoreApplication::processEvents();
     QCOMPARE(shown.size(), 1);
@@ -954,6 +960,49 @@ void PictureCaptureTest::listShowsTheNewestWhole()
         Qt::NoButton);
     QCOMPARE(d.ws.window->session().reportPictures().count, 1);
     QCOMPARE(along->value(), 0);
+}
+
+void PictureCaptureTest::machineClockAndDesktop_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("megabytes"); // already in the pictures folder
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("9 o'clock, 150 MB") << 9 << 150 << true;
+    QTest::newRow("9 o'clock, 149 MB") << 9 << 149 << false;
+    QTest::newRow("10 o'clock, 150 MB") << 10 << 150 << false;
+}
+
+// The first activation measures the pictures folder on the machine's desktop by the
+// machine's clock, and the clock names the pictures.
+void PictureCaptureTest::machineClockAndDesktop()
+{
+    QFETCH(int, hour);
+    QFETCH(int, megabytes);
+    QFETCH(bool, warned);
+    Workstation ws(LayoutKind::Small);
+    ws.computer.now = { 2026, 3, 14, hour, 5, 7 };
+    const fs::path folder = hc::capture::picturesFolder(ws.desktop());
+    fs::create_directories(folder);
+    const fs::path old = folder / "old.bmp";
+    { std::ofstream(old) << 'B'; }
+    fs::resize_file(old, std::uintmax_t(megabytes) << 20); // sparse: counted, not written
+    ws.makeDatabase({});
+    ws.open();
+    QVERIFY(QTest::qWaitForWindowActive(ws.window.get()));
+    QTest::qWait(50);
+    const QString warning = QString::fromUtf8(hc::capture::kFolderSizeWarning.data(), qsizetype(hc::capture::kFolderSizeWarning.size()));
+    QCOMPARE(int(std::count_if(ws.prompter.messages.begin(), ws.prompter.messages.end(),
+                               [&](const Message& m) { return m.text == warning; })),
+             warned ? 1 : 0);
+
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    ws.find<QPushButton>(QStringLiteral("启动视频按钮"))->click();
+    QVERIFY(ws.window->captureDesk()->video()->videoOn());
+    ws.computer.camera->pushFrame(solidFrame(QSize(720, 576), Qt::red));
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("采集图像按钮")), Qt::LeftButton);
+    const PictureListPanel& list = *ws.window->captureDesk()->pictureList();
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(QString::fromStdString(list.pathAt(0).filename().string()), QStringLiteral("2026-3-14 %1-5-7.bmp").arg(hour));
 }
 
 QTEST_MAIN(PictureCaptureTest)

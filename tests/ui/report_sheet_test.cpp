@@ -241,9 +241,7 @@ void ReportSheetTest::exportNumbersFilesOnTheDesktop()
     Workstation ws(kind);
     openOnDiagnosis(ws);
     ReportSheetController* sheet = ws.window->reportSheet();
-    const auto desktop = fsPath(ws.path(QStringLiteral("桌面")));
-    std::filesystem::create_directories(desktop);
-    sheet->setDesktopFolder(desktop);
+    const auto desktop = ws.desktop();
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("张 三"));
     ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->setPlainText(QStringLiteral("肝脏大小形态正常。"));
 
@@ -263,12 +261,13 @@ void ReportSheetTest::exportNumbersFilesOnTheDesktop()
         QCOMPARE((bytes[16] << 8) | bytes[17], 96);
     }
 
-    // A desktop that cannot be written: no file, and the hint says so.
+    // A desktop that cannot be written (here: gone): no file, and the hint says so.
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("../李四"));
-    sheet->setDesktopFolder(desktop / "不存在");
+    const auto away = fsPath(ws.path(QStringLiteral("桌面-移走")));
+    std::filesystem::rename(desktop, away);
     QVERIFY(sheet->exportToDesktop().empty());
     QVERIFY(hint(ws).startsWith(QStringLiteral("报告未能导出")));
-    sheet->setDesktopFolder(desktop);
+    std::filesystem::rename(away, desktop);
     QCOMPARE(sheet->exportToDesktop(), desktop / "李四1.jpg"); // the name cannot leave the folder
 }
 
@@ -319,9 +318,7 @@ void ReportSheetTest::charactersNoFaceHasAreNamed()
     openOnDiagnosis(ws);
     ReportSheetController* sheet = ws.window->reportSheet();
     sheet->setPrintFunction([](const ReportSheet&, PageForm) { return QString(); });
-    const auto desktop = fsPath(ws.path(QStringLiteral("桌面")));
-    std::filesystem::create_directories(desktop);
-    sheet->setDesktopFolder(desktop);
+    const auto desktop = ws.desktop();
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("张三"));
     auto* findings = ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"));
     findings->setPlainText(QString::fromUtf8("肝脏\U00020000见正常"));

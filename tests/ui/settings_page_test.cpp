@@ -50,7 +50,7 @@ public:
         ws.session.reset();
         ws.settings = std::make_unique<hc::app::Settings>(fsPath(ws.path(QStringLiteral("set.dll"))));
         ws.settings->load();
-        ws.session = std::make_unique<hc::app::ProgramSession>(*ws.settings, ws.store);
+        ws.session = std::make_unique<hc::app::ProgramSession>(*ws.settings, ws.store, ws.machine());
         openWindow();
     }
 

@@ -4,8 +4,11 @@
 // records what it was asked, a working folder with its own settings file and
 // examination table, and small helpers to reach controls by name.
 
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
+#include "capture/file_source.h"
+#include "capture/synthetic_source.h"
 #include "records/exam_store.h"
 #include "records/save_examination.h"
 #include "ui/layout_kind.h"
@@ -155,6 +158,18 @@ inline std::vector<std::uint8_t> jpegPicture(int width, int height, QColor colou
     return { bytes.begin(), bytes.end() };
 }
 
+// The computer a test window runs on: the temporary folder holds the attached
+// files and the desktop "桌面"; the video device is a synthetic source (a chosen
+// clip plays for real) and the clock stands at a morning moment unless the test
+// moves it.
+struct TestComputer {
+    bool cameraPresent = true;
+    QSize cameraFormat { 720, 576 };
+    // The synthetic camera last opened, to push frames into.
+    capture::SyntheticSource* camera = nullptr;
+    platform::DateTime now { 2026, 3, 14, 8, 30, 0 };
+};
+
 // A working folder with set.dll, the examination table and the window over them.
 class Workstation {
 public:
@@ -163,10 +178,31 @@ public:
     {
         settings = std::make_unique<app::Settings>(fsPath(dir.filePath(QStringLiteral("set.dll"))));
         settings->load();
-        session = std::make_unique<app::ProgramSession>(*settings, store);
+        std::filesystem::create_directories(desktop());
+        session = std::make_unique<app::ProgramSession>(*settings, store, machine());
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    std::filesystem::path desktop() const { return fsPath(path(QStringLiteral("桌面"))); }
+
+    // The machine over the temporary folder and `computer`; the run directory
+    // stays unset (the help file is the program's own).
+    app::Machine machine()
+    {
+        app::VideoInputs video;
+        video.devicePresent = [this] { return computer.cameraPresent; };
+        video.open = [this](const std::string& clip) -> std::unique_ptr<capture::VideoSource> {
+            if (!clip.empty())
+                return std::make_unique<capture::FileSource>(QString::fromStdString(clip));
+            auto camera = std::make_unique<capture::SyntheticSource>(computer.cameraPresent);
+            if (computer.cameraFormat != QSize(720, 576))
+                camera->setFormat(computer.cameraFormat);
+            computer.camera = camera.get();
+            return camera;
+        };
+        return app::Machine(app::WorkingPaths { {}, fsPath(dir.path()) }, desktop(), std::move(video),
+            [this] { return computer.now; });
+    }
 
     // Creates a database with these examinations and makes it the chosen one.
     QString makeDatabase(const std::vector<records::Examination>& exams, const QString& name = QStringLiteral("检查.edb"))
@@ -197,6 +233,7 @@ public:
 
     LayoutKind kind;
     QTemporaryDir dir;
+    TestComputer computer;
     std::unique_ptr<app::Settings> settings;
     records::ExamStore store;
     std::unique_ptr<app::ProgramSession> session;

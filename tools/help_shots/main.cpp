@@ -4,6 +4,7 @@
 // The pictures show nothing of the machine they were taken on: the database is named
 // relative to the scratch folder the tool works in, and the clock is a fixed one.
 
+#include "app/machine.h"
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "help/help_file.h"
@@ -117,7 +118,10 @@ int main(int argc, char** argv)
 
     hc::records::ExamStore store;
     SilentPrompter prompter;
-    hc::app::ProgramSession session(settings, store);
+    // The scratch folder serves as the desktop, and no video device is offered, so that
+    // the shots do not depend on the computer they are taken on.
+    hc::app::ProgramSession session(
+        settings, store, hc::app::Machine({}, std::filesystem::current_path(), {}, &hc::app::Machine::localClock));
     hc::ui::MainWindow window(LayoutKind::Small, session, prompter);
     window.show();
     bool ok = save(window, out, QStringLiteral("login.png"));
