@@ -16,6 +16,7 @@
 #include "ui/form_widgets.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
+#include "ui/measure_blank_navigation.h"
 #include "ui/quick_template_panel.h"
 #include "ui/record_area.h"
 #include "ui/record_page.h"
@@ -142,6 +143,9 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_snippets = new PersonalSnippets(f, session, prompter, *m_diagnosisPage,
         layout == LayoutKind::Large ? m_quickPanel->templateTabs() : nullptr, this);
     auto* aids = new ReportTextAids(f, *m_diagnosisPage, this);
+    auto* blanks = new MeasureBlankNavigation(*m_diagnosisPage, settings, prompter,
+        [this](const QString& text) { showHint(text); }, this);
+    m_entry->setSaveCheck([blanks] { return blanks->confirmSave(); });
     connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
     connectSettingsPage();
 
