@@ -26,6 +26,7 @@
 #include "ui/report_sheet_controller.h"
 #include "ui/search_panel.h"
 #include "ui/settings_page.h"
+#include "ui/statistics_button.h"
 #include "ui/personal_snippets.h"
 #include "ui/report_text_aids.h"
 
@@ -106,6 +107,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
             EntryForm::text(form.control(records::Field::Sex)) };
     });
+    new StatisticsButton(f, m_recordPage, session.store(), prompter, this);
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));
