@@ -48,6 +48,18 @@ QString withExtension(const QString& path, const QString& filter)
     return path + (filter.contains(QStringLiteral("xlsx")) ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
 }
 
+// Whole numbers only: a step of 1, 2, 3… with at most six ticks.
+QValueAxis* countAxis(int most)
+{
+    const int step = std::max(1, (most + 4) / 5);
+    const int top = std::max(step, (most + step - 1) / step * step);
+    auto* axis = new QValueAxis;
+    axis->setRange(0, top);
+    axis->setTickCount(top / step + 1);
+    axis->setLabelFormat(QStringLiteral("%d"));
+    return axis;
+}
+
 QChart* barChart(const std::vector<records::KeyCount>& counts)
 {
     auto* chart = new QChart;
@@ -67,9 +79,7 @@ QChart* barChart(const std::vector<records::KeyCount>& counts)
     x->setLabelsAngle(categories.size() > 6 ? -45 : 0);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(most, 1));
-    y->setLabelFormat(QStringLiteral("%d"));
+    auto* y = countAxis(most);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     return chart;
@@ -81,18 +91,28 @@ QChart* lineChart(const std::vector<records::KeyCount>& counts, bool months)
     auto* series = new QLineSeries;
     series->setName(QStringLiteral("人数"));
     series->setPointsVisible(true);
+    // Days and months without an examination are drawn as 0, not bridged.
     int most = 0;
     QDateTime first, last;
+    QDate next;
+    const auto plot = [&](const QDate& date, int count) {
+        const QDateTime at(date, QTime(0, 0));
+        series->append(double(at.toMSecsSinceEpoch()), count);
+        if (!first.isValid())
+            first = at;
+        last = at;
+    };
     for (const records::KeyCount& c : counts) {
         const QString key = QString::fromStdString(c.key);
         const QDate date = months ? QDate::fromString(key + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"))
                                   : QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
-        const QDateTime at(date, QTime(0, 0));
-        series->append(double(at.toMSecsSinceEpoch()), c.count);
+        if (!date.isValid())
+            continue;
+        for (; next.isValid() && next < date; next = months ? next.addMonths(1) : next.addDays(1))
+            plot(next, 0);
+        plot(date, c.count);
         most = std::max(most, c.count);
-        if (!first.isValid())
-            first = at;
-        last = at;
+        next = months ? date.addMonths(1) : date.addDays(1);
     }
     chart->addSeries(series);
     auto* x = new QDateTimeAxis;
@@ -102,9 +122,7 @@ QChart* lineChart(const std::vector<records::KeyCount>& counts, bool months)
     x->setTickCount(std::clamp(int(counts.size()), 2, 8));
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(most, 1));
-    y->setLabelFormat(QStringLiteral("%d"));
+    auto* y = countAxis(most);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     return chart;
