@@ -28,6 +28,7 @@
 #include "ui/settings_page.h"
 #include "ui/statistics_button.h"
 #include "ui/personal_snippets.h"
+#include "ui/prior_examinations_view.h"
 #include "ui/report_text_aids.h"
 
 #include <QComboBox>
@@ -148,6 +149,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     auto* blanks = new MeasureBlankNavigation(*m_diagnosisPage, settings, prompter,
         [this](const QString& text) { showHint(text); }, this);
     m_entry->setSaveCheck([blanks] { return blanks->confirmSave(); });
+    new PriorExaminationsView(f, *m_diagnosisPage, session.store(), prompter, this);
     connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
     connectSettingsPage();
 
