@@ -54,6 +54,7 @@ void Settings::load()
         m_reportTitle = kDefaultReportTitle;
     m_paperA4 = m_ini.read(kSet, "bgdzz") == "1";
     m_colourDoppler = m_ini.read(kSet, "bgdlx").empty();
+    m_askAboutOpenBlanks = m_ini.read(kSet, "wtcctx") != "1";
 
     // Only these four one-sided checks are made; each clamped value is written back.
     capture::CaptureRegion& region = m_captureRegion;
@@ -273,6 +274,12 @@ void Settings::setColourDoppler(bool colourDoppler)
 {
     m_colourDoppler = colourDoppler;
     write(kSet, "bgdlx", colourDoppler ? "" : "1");
+}
+
+void Settings::setAskAboutOpenBlanks(bool ask)
+{
+    m_askAboutOpenBlanks = ask;
+    write(kSet, "wtcctx", ask ? "" : "1");
 }
 
 void Settings::setCaptureRegion(const capture::CaptureRegion& region)

@@ -138,6 +138,10 @@ public:
     bool colourDoppler() const { return m_colourDoppler; }
     void setColourDoppler(bool colourDoppler);
 
+    // ---- 记录备案 with measurement blanks left (set/wtcctx): empty asks, "1" saves without asking
+    bool askAboutOpenBlanks() const { return m_askAboutOpenBlanks; }
+    void setAskAboutOpenBlanks(bool ask);
+
     // ---- capture region (set/jtqzb, jtqdb, jtqkd, jtqgd)
     const capture::CaptureRegion& captureRegion() const { return m_captureRegion; }
     void setCaptureRegion(const capture::CaptureRegion& region);
@@ -182,6 +186,7 @@ private:
     std::string m_reportTitle { kDefaultReportTitle };
     bool m_paperA4 = false;
     bool m_colourDoppler = true;
+    bool m_askAboutOpenBlanks = true;
     capture::CaptureRegion m_captureRegion;
     bool m_captureThroughCard = true;
     std::string m_videoFile;

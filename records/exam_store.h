@@ -34,8 +34,11 @@
 
 namespace hc::records {
 
-// The format version kept in PRAGMA user_version of the ".edb" file.
-inline constexpr int kStoreVersion = 3;
+// The format version kept in PRAGMA user_version of the ".edb" file. Each
+// version's step runs at open, in order: 3 keeps the long texts in the
+// ".edb", 4 adds the index on 姓名 and 性别 that finds a patient's earlier
+// examinations.
+inline constexpr int kStoreVersion = 4;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;

@@ -390,7 +390,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
     };
     ok = ok && indexOn("超声库_项目索引", { Field::ItemIndex })
         && indexOn("超声库_父项索引", { Field::ParentIndex, Field::ItemIndex })
-        && indexOn("超声库_项目编号", { Field::ItemNumber });
+        && indexOn("超声库_项目编号", { Field::ItemNumber })
+        && indexOn("超声库_姓名性别", { Field::Name, Field::Sex });
     ok = ok && execute(db, "PRAGMA main.application_id = " + std::to_string(kApplicationId)) == SQLITE_OK
         && execute(db,
                "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
@@ -509,12 +510,17 @@ OpenStatus ExamStore::open(const fs::path& edb)
     // move is tried again at the next open. Format 1 keeps its number: its
     // field names still want the upgrade.
     if (memoSchemaOf(impl->db, "main", kCompanion) == std::string(kCompanion)) {
-        const int movedVersion = impl->version >= 2 ? kStoreVersion : impl->version;
+        const int movedVersion = impl->version >= 2 ? kMemoInMainVersion : impl->version;
         if (moveMemoTable(impl->db, movedVersion) == SQLITE_OK)
             impl->version = movedVersion;
     }
     if (!readCatalogue(impl->db, "main", kCompanion, impl->columns, &impl->memoSchema))
         return OpenStatus::NotAStore;
+    // Format 3 gains the index of the patient lookup. Should that fail (a full
+    // disk), the pair is used without it and the step runs at the next open.
+    if (impl->version == kMemoInMainVersion && impl->memoSchema == "main" && impl->column(nameOf(Field::Name))
+        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kStoreVersion) == SQLITE_OK)
+        impl->version = kStoreVersion;
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.

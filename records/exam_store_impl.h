@@ -98,6 +98,15 @@ std::optional<std::string> memoSchemaOf(sqlite3* db, std::string_view schema, st
 // it failed (and then nothing has changed).
 int moveMemoTable(sqlite3* db, int version);
 
+// ---- upgrade steps (exam_store_upgrade.cpp)
+// The format that keeps the long texts in the main file.
+inline constexpr int kMemoInMainVersion = 3;
+// The index on 姓名 and 性别 (format 4). Safe to run again.
+std::string nameIndexStatement();
+// Adds it and sets the format version to `version` in one transaction:
+// SQLITE_OK, or why it failed (and then nothing has changed).
+int addNameIndex(sqlite3* db, int version);
+
 // ---- failures (exam_store_transactions.cpp)
 using sql::noteFailure;
 // The user's words for a failure (UTF-8); empty for none.

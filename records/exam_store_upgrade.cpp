@@ -3,6 +3,35 @@
 #include "records/exam_store_impl.h"
 
 
+namespace hc::records::detail {
+
+std::string nameIndexStatement()
+{
+    return "CREATE INDEX IF NOT EXISTS main." + sql::sqlName("超声库_姓名性别") + " ON " + str(kTable) + " ("
+        + sql::sqlName(nameOf(Field::Name)) + ", " + sql::sqlName(nameOf(Field::Sex)) + ")";
+}
+
+int addNameIndex(sqlite3* db, int version)
+{
+    int rc = execute(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return rc;
+    for (const std::string& step : { nameIndexStatement(), "PRAGMA main.user_version = " + std::to_string(version) }) {
+        if ((rc = execute(db, step)) != SQLITE_OK) {
+            noteFailure(db, rc);
+            execute(db, "ROLLBACK");
+            return rc;
+        }
+    }
+    if ((rc = execute(db, "COMMIT")) != SQLITE_OK) {
+        noteFailure(db, rc);
+        execute(db, "ROLLBACK");
+    }
+    return rc;
+}
+
+} // namespace hc::records::detail
+
 namespace hc::records {
 
 namespace fs = std::filesystem;
@@ -75,7 +104,8 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             return UpgradeStatus::Failed;
         if (fieldExists("住址") && !renameField("住址", nameOf(Field::Address)))
             return UpgradeStatus::Failed;
-        if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
+        if (m_impl->exec(nameIndexStatement()) != SQLITE_OK
+            || m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
             return UpgradeStatus::Failed;
         if (!t.commit()) {
             // The renames were undone: the field list in memory must follow.

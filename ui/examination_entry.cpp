@@ -233,6 +233,8 @@ bool ExaminationEntry::save()
         refuseParticular(*fault, typed);
         return false;
     }
+    if (m_saveCheck && !m_saveCheck())
+        return false;
     const platform::RgbImage& composition = m_session.reportPictures().composition;
     if (!composition.isNull())
         typed.jpeg = platform::encodeJpeg(composition, kReportPictureQuality);

@@ -55,6 +55,8 @@ public:
 
     // 记录备案. Returns whether the examination was stored.
     bool save();
+    // A question 记录备案 asks once the particulars pass; false leaves the examination unsaved.
+    void setSaveCheck(std::function<bool()> check) { m_saveCheck = std::move(check); }
 
     // The save caption back to "记录备案" (any change of the form, a right click on the button).
     void markChanged();
@@ -95,6 +97,7 @@ private:
     HintWriter m_showHint;
     EntryForm& m_form;
     std::function<void()> m_captureIntoNew;
+    std::function<bool()> m_saveCheck;
 
     QLabel* m_sexLabel;
     QLineEdit* m_sex;

@@ -16,6 +16,7 @@
 #include "ui/form_widgets.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
+#include "ui/measure_blank_navigation.h"
 #include "ui/quick_template_panel.h"
 #include "ui/record_area.h"
 #include "ui/record_page.h"
@@ -25,7 +26,9 @@
 #include "ui/report_sheet_controller.h"
 #include "ui/search_panel.h"
 #include "ui/settings_page.h"
+#include "ui/statistics_button.h"
 #include "ui/personal_snippets.h"
+#include "ui/prior_examinations_view.h"
 #include "ui/report_text_aids.h"
 
 #include <QComboBox>
@@ -105,6 +108,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
             EntryForm::text(form.control(records::Field::Sex)) };
     });
+    new StatisticsButton(f, m_recordPage, session.store(), prompter, this);
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));
@@ -142,6 +146,10 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_snippets = new PersonalSnippets(f, session, prompter, *m_diagnosisPage,
         layout == LayoutKind::Large ? m_quickPanel->templateTabs() : nullptr, this);
     auto* aids = new ReportTextAids(f, *m_diagnosisPage, this);
+    auto* blanks = new MeasureBlankNavigation(*m_diagnosisPage, settings, prompter,
+        [this](const QString& text) { showHint(text); }, this);
+    m_entry->setSaveCheck([blanks] { return blanks->confirmSave(); });
+    new PriorExaminationsView(f, *m_diagnosisPage, session.store(), prompter, this);
     connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
     connectSettingsPage();
 

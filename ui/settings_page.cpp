@@ -203,6 +203,8 @@ void SettingsPage::build(const ControlFactory& f)
 
     m_templateButton = f.make<QCheckBox>(
         this, QStringLiteral("显示个人模板按钮选择框"), QStringLiteral("显示个人模板按钮"));
+    m_openBlanksQuiet = f.make<QCheckBox>(
+        this, QStringLiteral("不提醒未填尺寸选择框"), QStringLiteral("记录备案时不提醒未填写的尺寸"));
     // The capture mode radio buttons and the logo check box of this page belong to
     // the capture and logo features, which place them here themselves.
 
@@ -226,11 +228,13 @@ void SettingsPage::build(const ControlFactory& f)
         m_settings.setTemplateButtonAlwaysShown(checked);
         emit templateButtonModeChanged(checked);
     });
+    connect(m_openBlanksQuiet, &QCheckBox::toggled, this,
+        [this](bool checked) { m_settings.setAskAboutOpenBlanks(!checked); });
 }
 
 void SettingsPage::setUpFromSettings()
 {
-    const QSignalBlocker b1(m_reportType), b2(m_paper), b3(m_fontSize), b4(m_templateButton),
+    const QSignalBlocker b1(m_reportType), b2(m_paper), b3(m_fontSize), b4(m_templateButton), b8(m_openBlanksQuiet),
         b7(m_referringDepartment);
     m_doctor->addItems(toStringList(m_settings.examiningDoctors()));
     m_doctor->setCurrentIndex(-1);
@@ -244,6 +248,7 @@ void SettingsPage::setUpFromSettings()
     m_paper->setCurrentIndex(m_settings.paperA4() ? 1 : 0);
     showReportFontSize(m_settings.reportFontSize());
     m_templateButton->setChecked(m_settings.templateButtonAlwaysShown());
+    m_openBlanksQuiet->setChecked(!m_settings.askAboutOpenBlanks());
 }
 
 void SettingsPage::showReportFontSize(int points)

@@ -83,6 +83,7 @@ private:
     QComboBox* m_paper = nullptr;
     QComboBox* m_fontSize = nullptr;
     QCheckBox* m_templateButton = nullptr;
+    QCheckBox* m_openBlanksQuiet = nullptr;
 };
 
 } // namespace hc::ui

@@ -169,6 +169,10 @@ std::string doctors(const Settings& s)
         out += "[" + d + "]";
     return out;
 }
+std::string openBlanks(const Settings& s)
+{
+    return s.askAboutOpenBlanks() ? "ask" : "save";
+}
 std::string departments(const Settings& s)
 {
     std::string out;
@@ -193,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsValue,
         ValueCase { "a section line without ] is not a section", "[set\r\nztdx=12\r\n", fontSize, "10" },
         ValueCase { "paper other than 1 is 16开", "[set]\r\nbgdzz=2\r\n", paper, "16开" },
         ValueCase { "report type any non-empty value is B超", "[set]\r\nbgdlx=x\r\n", reportType, "B超报告" },
+        ValueCase { "blanks are asked about unless the key is 1", "[set]\r\nwtcctx=0\r\n", openBlanks, "ask" },
         ValueCase {
             "capture mode any non-empty value is the screen", "[set]\r\ncjfs=0\r\n", capture, "screen" },
         ValueCase {
@@ -339,6 +344,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsWrite,
             reportType, "B超报告" },
         WriteCase { "彩超 report", [](Settings& s) { s.setColourDoppler(true); }, "set", "bgdlx", "",
             reportType, "彩超报告" },
+        WriteCase { "save without asking about blanks", [](Settings& s) { s.setAskAboutOpenBlanks(false); },
+            "set", "wtcctx", "1", openBlanks, "save" },
+        WriteCase { "ask about blanks", [](Settings& s) { s.setAskAboutOpenBlanks(true); }, "set", "wtcctx", "",
+            openBlanks, "ask" },
         WriteCase { "capture from screen", [](Settings& s) { s.setCaptureThroughCard(false); }, "set", "cjfs",
             "1", capture, "screen" },
         WriteCase { "capture region",

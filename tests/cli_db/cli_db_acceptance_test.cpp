@@ -722,7 +722,7 @@ TEST(CliDb, TextsOfAFormat2PairMoveIntoTheEdbAndAreChecked)
     EXPECT_TRUE(holdsTable(edb, "长字段"));
     EXPECT_FALSE(holdsTable(companionOf(edb), "长字段"));
     run = runCli({ "info", edb.string() });
-    EXPECT_NE(run.out.find("format version: 3\n"), std::string::npos) << run;
+    EXPECT_NE(run.out.find("format version: " + std::to_string(kStoreVersion) + "\n"), std::string::npos) << run;
     EXPECT_EQ(parseInfo(run.out).upgradeNeeded, "no");
     {
         ExamStore store;

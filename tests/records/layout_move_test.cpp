@@ -201,12 +201,18 @@ TEST(TextLayout, AMoveThatMeetsAFullDiskIsTriedAgainAtTheNextOpen)
         if (status == OpenStatus::Ok) {
             keptPrevious += finished ? 0 : 1;
             EXPECT_EQ(contentOf(store), previous().content) << what;
-            EXPECT_EQ(store.version(), finished ? kStoreVersion : 2) << what;
+            // The move (format 3) and the name index (format 4) are two steps:
+            // the disk may fill up before either.
+            const int version = store.version();
+            EXPECT_EQ(version == kStoreVersion, finished) << what;
+            EXPECT_TRUE(version == 2 || version == 3 || version == kStoreVersion) << what << ": " << version;
             store.close();
-            EXPECT_EQ(textsIn(edb), std::make_pair(finished, !finished)) << what;
+            EXPECT_EQ(textsIn(edb), std::make_pair(version >= 3, version < 3)) << what;
         } else {
+            // Refused before the move, or while the index step's rollback was pending.
             EXPECT_FALSE(finished) << what;
-            EXPECT_EQ(textsIn(edb), std::make_pair(false, true)) << what;
+            const auto where = textsIn(edb);
+            EXPECT_NE(where.first, where.second) << what;
         }
         expectMovedAndWhole(edb, what);
     }

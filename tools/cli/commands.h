@@ -15,5 +15,6 @@ int runRender(const Args& args); // render DB --index N --form ... (--out FILE |
 int runWrap(const Args& args); // wrap --width W
 int runSearch(const Args& args); // search DB [--name N] ... --scope all|impression|findings
 int runExport(const Args& args); // export DB --from D --to D [...] --out FILE
+int runStats(const Args& args); // stats DB --from D --to D --by GROUPING
 
 } // namespace hc::cli

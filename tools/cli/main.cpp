@@ -31,7 +31,9 @@ constexpr std::string_view kUsage =
     "            --scope all|impression|findings\n"
     "      one line per result, newest first: number, name, sex, path (tab-separated)\n"
     "  export DB --from YYYY-MM-DD --to YYYY-MM-DD [--dept D] [--patient NAME --sex 男|女|other]\n"
-    "            --out FILE.xls|FILE.xlsx\n";
+    "            --out FILE.xls|FILE.xlsx\n"
+    "  stats DB --from YYYY-MM-DD --to YYYY-MM-DD --by doctor|department|referrer|sex|day|month|impression\n"
+    "      examinations of the day range per key: key, tab, count; most first (days and months in order)\n";
 
 } // namespace
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
         return hc::cli::runSearch(rest);
     if (command == "export")
         return hc::cli::runExport(rest);
+    if (command == "stats")
+        return hc::cli::runStats(rest);
     if (command == "--help" || command == "help") {
         std::fputs(kUsage.data(), stdout);
         return 0;

@@ -1,0 +1,36 @@
+#include "ui/statistics_button.h"
+
+#include "ui/control_factory.h"
+#include "ui/statistics_window.h"
+
+#include <QPushButton>
+
+namespace hc::ui {
+
+StatisticsButton::StatisticsButton(
+    const ControlFactory& f, QWidget* recordPage, records::ExamStore& store, Prompter& prompter, QWidget* windowParent)
+    : QObject(recordPage)
+    , m_store(store)
+    , m_prompter(prompter)
+    , m_windowParent(windowParent)
+    , m_button(f.make<QPushButton>(recordPage, QStringLiteral("统计按钮"), QStringLiteral("统计")))
+{
+    connect(m_button, &QPushButton::clicked, this, &StatisticsButton::open);
+}
+
+StatisticsWindow* StatisticsButton::window() const
+{
+    return m_window;
+}
+
+void StatisticsButton::open()
+{
+    if (!m_window)
+        m_window = new StatisticsWindow(m_store, m_prompter, m_windowParent);
+    m_window->recount();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+} // namespace hc::ui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QPushButton;
+class QWidget;
+
+namespace hc::records {
+class ExamStore;
+}
+
+namespace hc::ui {
+
+class ControlFactory;
+class Prompter;
+class StatisticsWindow;
+
+// The "统计" button of the 记录 page (统计按钮, beside the export bar): opens the
+// workload statistics window, made on the first press and shown again after,
+// counted afresh each time.
+class StatisticsButton : public QObject {
+    Q_OBJECT
+public:
+    StatisticsButton(const ControlFactory& factory, QWidget* recordPage, records::ExamStore& store, Prompter& prompter,
+        QWidget* windowParent);
+
+    QPushButton* button() const { return m_button; }
+    StatisticsWindow* window() const;
+    void open();
+
+private:
+    records::ExamStore& m_store;
+    Prompter& m_prompter;
+    QWidget* m_windowParent;
+    QPushButton* m_button;
+    QPointer<StatisticsWindow> m_window;
+};
+
+} // namespace hc::ui
