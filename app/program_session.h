@@ -31,8 +31,8 @@ struct ShownRecord {
 // What the pages of the main window share for one run of the program: the
 // settings, the open examination table, the logged-in flag, the shown record,
 // the quick template state, the report pictures, the computer (working folders,
-// desktop, video inputs, clock) and the scratch table. Made once at start-up and handed to the window and its pages,
-// so that no page has to reach into another page's controls for them.
+// desktop, video inputs, clock) and the scratch table. Made once at start-up and handed to the window and its
+// pages, so that no page has to reach into another page's controls for them.
 //
 // A plain object without widgets; the UI thread alone uses it.
 class ProgramSession {

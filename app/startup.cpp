@@ -185,8 +185,8 @@ fs::path attachedFolderOf(const fs::path& runDirectory, const fs::path& userData
     return runDirectory / kAttachedFolderName;
 }
 
-fs::path prepareAttachedFolder(const fs::path& runDirectory, const fs::path& userDataFolder,
-    const fs::path& settingsFolder)
+fs::path prepareAttachedFolder(
+    const fs::path& runDirectory, const fs::path& userDataFolder, const fs::path& settingsFolder)
 {
     const fs::path beside = runDirectory / kAttachedFolderName;
     std::error_code ec;
@@ -203,7 +203,8 @@ fs::path prepareAttachedFolder(const fs::path& runDirectory, const fs::path& use
             / name;
     };
     // Settings an earlier version kept in the user data folder.
-    if (!settingsFolder.empty() && isFile(own / kSettingsFileName) && !fs::exists(target(kSettingsFileName), ec)) {
+    if (!settingsFolder.empty() && isFile(own / kSettingsFileName)
+        && !fs::exists(target(kSettingsFileName), ec)) {
         fs::rename(own / kSettingsFileName, target(kSettingsFileName), ec);
         if (ec && platform::copyFileAtomically(own / kSettingsFileName, target(kSettingsFileName)))
             fs::remove(own / kSettingsFileName, ec);

@@ -126,7 +126,8 @@ struct Station {
             return device;
         };
         session = std::make_unique<hc::app::ProgramSession>(*settings, store,
-            hc::app::Machine({ {}, fsPath(dir.path()) }, fsPath(dir.path()), std::move(video), &hc::app::Machine::localClock));
+            hc::app::Machine({ {}, fsPath(dir.path()) }, fsPath(dir.path()), std::move(video),
+                &hc::app::Machine::localClock));
         window = std::make_unique<hc::ui::MainWindow>(hc::ui::LayoutKind::Small, *session, prompter);
         window->show();
         QCoreApplication::processEvents();

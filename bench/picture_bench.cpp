@@ -45,8 +45,8 @@ struct Bench {
         : factory(kind)
         , page(factory)
         , settings(std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()))
-        , machine({}, std::filesystem::path(dir.filePath(QStringLiteral("desktop")).toStdString()), syntheticDevice(),
-              &hc::app::Machine::localClock)
+        , machine({}, std::filesystem::path(dir.filePath(QStringLiteral("desktop")).toStdString()),
+              syntheticDevice(), &hc::app::Machine::localClock)
         , hint(&page)
         , video(factory, &page, settings, machine, prompter, &hint)
         , list(factory, &page, settings, machine, prompter, &hint)

@@ -119,7 +119,9 @@ static void BM_PrintButtonBlocksUi(benchmark::State& state)
     hc::app::Settings settings { std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     settings.load();
     hc::records::ExamStore store;
-    hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
+    hc::app::ProgramSession session { settings, store,
+        hc::app::Machine(
+            {}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
     hc::ui::MessageBoxPrompter prompter; // nothing is asked by a print
     hc::ui::MainWindow window(hc::ui::LayoutKind::Large, session, prompter);
     hc::ui::ReportSheetController& sheet = *window.reportSheet();

@@ -87,7 +87,9 @@ struct Workstation {
     QTemporaryDir dir;
     hc::app::Settings settings { fs::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     ExamStore store;
-    hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
+    hc::app::ProgramSession session { settings, store,
+        hc::app::Machine(
+            {}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
     AnsweringPrompter prompter;
     std::unique_ptr<hc::ui::MainWindow> window;
 
@@ -608,7 +610,9 @@ void WindowShown(benchmark::State& state)
         hc::app::Settings settings { fs::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
         settings.load();
         ExamStore store;
-        hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
+        hc::app::ProgramSession session { settings, store,
+            hc::app::Machine(
+                {}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
         hc::ui::MessageBoxPrompter prompter; // nothing is asked while the window opens
         hc::ui::MainWindow window(hc::ui::LayoutKind::Large, session, prompter);
         window.show();

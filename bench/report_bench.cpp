@@ -1,7 +1,7 @@
 // The report sheet: laying out one page, fitting it in the page face, and the
 // exported page from layout to JPEG bytes at quality 100.
-#include "report/page_layout.h"
 #include "report/font_measure.h"
+#include "report/page_layout.h"
 #include "report/page_painter.h"
 #include "report/sheet_fitting.h"
 

@@ -17,9 +17,9 @@
 #include "export/export_rows.h"
 #include "export/workbook_writer.h"
 #include "records/exam_store.h"
-#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "search/search_walk.h"
+#include "tools/samples/sample_examinations.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -142,8 +142,8 @@ void plainGroupBy(benchmark::State& state, Grouping grouping)
 
 } // namespace
 
-#define HC_STATS_BENCH(Name, grouping)                                                                         \
-    BENCHMARK_CAPTURE(engine, Name, grouping)->Unit(benchmark::kMillisecond)->Iterations(5);                  \
+#define HC_STATS_BENCH(Name, grouping)                                                                       \
+    BENCHMARK_CAPTURE(engine, Name, grouping)->Unit(benchmark::kMillisecond)->Iterations(5);                 \
     BENCHMARK_CAPTURE(plainGroupBy, Name, grouping)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 HC_STATS_BENCH(doctor, Grouping::Doctor)

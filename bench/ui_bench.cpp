@@ -119,7 +119,9 @@ struct Workstation {
     QTemporaryDir dir;
     hc::app::Settings settings { std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()) };
     hc::records::ExamStore store;
-    hc::app::ProgramSession session { settings, store, hc::app::Machine({}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
+    hc::app::ProgramSession session { settings, store,
+        hc::app::Machine(
+            {}, std::filesystem::path(dir.path().toStdString()), {}, &hc::app::Machine::localClock) };
     SilentPrompter prompter;
     std::unique_ptr<hc::ui::MainWindow> window;
 

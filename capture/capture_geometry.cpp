@@ -25,8 +25,8 @@ PixelRect captureSourceRect(PixelSize device, const CaptureRegion& region, Pixel
     };
 }
 
-CaptureGeometry computeCaptureGeometry(PixelSize device, const CaptureRegion& region,
-                                       PixelSize preview, PixelSize canvas)
+CaptureGeometry computeCaptureGeometry(
+    PixelSize device, const CaptureRegion& region, PixelSize preview, PixelSize canvas)
 {
     CaptureGeometry g;
     g.device = device;

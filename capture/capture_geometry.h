@@ -43,8 +43,8 @@ struct CaptureGeometry {
 // the preview size and the diagnosis canvas. Every product and quotient is taken
 // in floating point in the order the formulas are written and truncated toward
 // zero, so the sizes match pixel for pixel what earlier versions stored.
-CaptureGeometry computeCaptureGeometry(PixelSize device, const CaptureRegion& region,
-                                       PixelSize preview, PixelSize diagnosisCanvas);
+CaptureGeometry computeCaptureGeometry(
+    PixelSize device, const CaptureRegion& region, PixelSize preview, PixelSize diagnosisCanvas);
 
 // The rectangle of the device frame that a grab copies: the region scaled from
 // preview pixels to device pixels. Its size is geometry.capture.

@@ -7,8 +7,8 @@
 
 namespace hc::capture {
 
-platform::RgbImage cutCaptureRegion(const QImage& frame, PixelSize device, const CaptureRegion& region,
-                                    PixelSize preview)
+platform::RgbImage cutCaptureRegion(
+    const QImage& frame, PixelSize device, const CaptureRegion& region, PixelSize preview)
 {
     const PixelRect source = captureSourceRect(device, region, preview);
     if (frame.isNull() || source.width <= 0 || source.height <= 0)

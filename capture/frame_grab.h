@@ -10,8 +10,8 @@ namespace hc::capture {
 // The captured picture: the frame drawn stretched onto the device picture
 // (device size), the capture region copied out of it at the geometry's capture
 // size. Parts of the region outside the frame (a hand-edited region) are black.
-platform::RgbImage cutCaptureRegion(const QImage& frame, PixelSize device, const CaptureRegion& region,
-                                    PixelSize preview = kPreviewSize);
+platform::RgbImage cutCaptureRegion(
+    const QImage& frame, PixelSize device, const CaptureRegion& region, PixelSize preview = kPreviewSize);
 
 // A picture made small for the thumbnail list: fitted, undistorted, into a white
 // square of the given side.

@@ -131,8 +131,8 @@ std::string listItemText(const fs::path& picture)
     return name.substr(space, dot - space);
 }
 
-StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbImage& picture, const platform::DateTime& time,
-                                   NoteRule rule, bool firstCaptureDone, FileFlusher& flusher)
+StoredPicture storeCapturedPicture(const fs::path& folder, const platform::RgbImage& picture,
+    const platform::DateTime& time, NoteRule rule, bool firstCaptureDone, FileFlusher& flusher)
 {
     StoredPicture result;
     bool created = false;

@@ -59,8 +59,8 @@ struct StoredPicture {
 // as a 24-bit BMP under a free name, and hands the picture to the flusher, which
 // forces it to the disk soon after this returns.
 StoredPicture storeCapturedPicture(const std::filesystem::path& picturesFolder,
-                                   const platform::RgbImage& picture, const platform::DateTime& time,
-                                   NoteRule rule, bool firstCaptureDone, FileFlusher& flusher);
+    const platform::RgbImage& picture, const platform::DateTime& time, NoteRule rule, bool firstCaptureDone,
+    FileFlusher& flusher);
 
 // Deletes the files; a file that cannot be deleted is left as it is.
 void deleteFiles(const std::vector<std::filesystem::path>& files);

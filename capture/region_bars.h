@@ -2,7 +2,6 @@
 
 #include "capture/capture_region.h"
 
-
 // The four blue bars around the preview by which the user sets the capture
 // region, and the rules of dragging them. Coordinates are in the parent of the
 // bars; (ox, oy) is where the preview's top-left corner sits in that parent.

@@ -29,8 +29,7 @@ inline constexpr double kWidestColumn = 60;
 // with a margin, at most kWidestColumn.
 class ColumnWidths {
 public:
-    template <class Cells>
-    void addRow(const Cells& cells)
+    template <class Cells> void addRow(const Cells& cells)
     {
         std::size_t column = 0;
         for (const auto& text : cells)

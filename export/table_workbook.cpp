@@ -42,7 +42,8 @@ WriteResult writeXlsx(const fs::path& path, const TextTable& table, const std::v
     bool ok = sheet != nullptr;
     WriteResult result;
     for (std::size_t c = 0; ok && c < widths.size(); ++c)
-        ok = worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr)
+        ok = worksheet_set_column(
+                 sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr)
             == LXW_NO_ERROR;
     if (ok) {
         worksheet_freeze_panes(sheet, 1, 0);

@@ -16,6 +16,7 @@ namespace hc::exporting {
 using TextTable = std::vector<std::vector<std::string>>;
 
 // table[0] is the title row. TooManyForXls when .xls cannot hold the rows.
-WriteResult writeTableWorkbook(const std::filesystem::path& path, WorkbookFormat format, const TextTable& table);
+WriteResult writeTableWorkbook(
+    const std::filesystem::path& path, WorkbookFormat format, const TextTable& table);
 
 } // namespace hc::exporting

@@ -267,7 +267,6 @@ void sharedStrings(std::string& stream, const std::vector<std::u16string>& strin
     record(stream, kExtSst, ext);
 }
 
-
 // The built-in name Print_Titles of sheet 1: row 0 printed on every page.
 // A name's 3-D reference goes through the link table, which here holds the
 // book itself (SUPBOOK) and one entry for its first sheet (EXTERNSHEET).

@@ -1,6 +1,5 @@
 #include "records/exam_record.h"
 
-
 namespace hc::records {
 
 std::optional<Field> fieldNamed(std::string_view name)

@@ -220,7 +220,8 @@ std::optional<std::vector<KeyCount>> countExaminations(
     return ordered(tallies->front(), grouping);
 }
 
-std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(const ExamStore& store, const DayRange& range)
+std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
+    const ExamStore& store, const DayRange& range)
 {
     const auto tallies = tally(store, range, kGroupings);
     if (!tallies)

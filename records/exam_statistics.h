@@ -17,8 +17,8 @@ class ExamStore;
 
 enum class Grouping { Doctor, Department, Referrer, Sex, Day, Month, Impression };
 
-inline constexpr std::array<Grouping, 7> kGroupings { Grouping::Doctor, Grouping::Department, Grouping::Referrer,
-    Grouping::Sex, Grouping::Day, Grouping::Month, Grouping::Impression };
+inline constexpr std::array<Grouping, 7> kGroupings { Grouping::Doctor, Grouping::Department,
+    Grouping::Referrer, Grouping::Sex, Grouping::Day, Grouping::Month, Grouping::Impression };
 
 // The command line's word for a grouping ("doctor", "department", …) and back.
 std::string_view wordOf(Grouping grouping);
@@ -55,6 +55,7 @@ std::optional<std::vector<KeyCount>> countExaminations(
     const ExamStore& store, const DayRange& range, Grouping grouping);
 
 // All seven groupings in one pass, in the order of kGroupings.
-std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(const ExamStore& store, const DayRange& range);
+std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
+    const ExamStore& store, const DayRange& range);
 
 } // namespace hc::records

@@ -2,7 +2,6 @@
 
 #include "records/exam_store_impl.h"
 
-
 namespace hc::records::detail {
 
 std::string nameIndexStatement()
@@ -16,7 +15,8 @@ int addNameIndex(sqlite3* db, int version)
     int rc = execute(db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK)
         return rc;
-    for (const std::string& step : { nameIndexStatement(), "PRAGMA main.user_version = " + std::to_string(version) }) {
+    for (const std::string& step :
+        { nameIndexStatement(), "PRAGMA main.user_version = " + std::to_string(version) }) {
         if ((rc = execute(db, step)) != SQLITE_OK) {
             noteFailure(db, rc);
             execute(db, "ROLLBACK");

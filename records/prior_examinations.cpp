@@ -39,7 +39,8 @@ std::vector<PriorExamination> priorExaminations(
         if (before && (!r->time || *r->time >= *before))
             continue;
         const std::vector<std::string> impressions = impressionsOf(r->impression);
-        out.push_back({ *at, r->itemIndex, r->time, impressions.empty() ? std::string() : impressions.front() });
+        out.push_back(
+            { *at, r->itemIndex, r->time, impressions.empty() ? std::string() : impressions.front() });
     }
     std::stable_sort(out.begin(), out.end(), [](const PriorExamination& a, const PriorExamination& b) {
         if (a.time && b.time)

@@ -60,7 +60,8 @@ LineMetrics FontMeasure::lineMetrics(double points) const
     const double top = kEmBoxAscent * em;
     // As the painter spaces wrapped lines: never closer than their own height.
     const double spacing = std::max(fm.lineSpacing(), fm.ascent() + fm.descent());
-    return { (fm.ascent() - top) * m_unitsPerPixel, (top + fm.descent()) * m_unitsPerPixel, spacing * m_unitsPerPixel };
+    return { (fm.ascent() - top) * m_unitsPerPixel, (top + fm.descent()) * m_unitsPerPixel,
+        spacing * m_unitsPerPixel };
 }
 
 } // namespace hc::report

@@ -38,7 +38,9 @@ std::string postscriptName(const QRawFont& face)
 {
     const QByteArray table = face.fontTable("name");
     const auto u16 = [&table](qsizetype at) {
-        return at + 1 < table.size() ? (static_cast<uchar>(table[at]) << 8) | static_cast<uchar>(table[at + 1]) : 0;
+        return at + 1 < table.size()
+            ? (static_cast<uchar>(table[at]) << 8) | static_cast<uchar>(table[at + 1])
+            : 0;
     };
     const int count = u16(2);
     const int strings = u16(4);
@@ -115,14 +117,16 @@ std::vector<DrawnFace> fallbackFacesOf(const std::vector<DrawOps>& pages)
                 layout.createLine();
                 layout.endLayout();
                 const QList<QGlyphRun> runs = layout.glyphRuns();
-                if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty() || runs.front().glyphIndexes().front() == 0)
+                if (runs.isEmpty() || runs.front().glyphIndexes().isEmpty()
+                    || runs.front().glyphIndexes().front() == 0)
                     continue;
                 const QRawFont face = runs.front().rawFont();
                 const quint32 glyph = runs.front().glyphIndexes().front();
                 const std::string name = postscriptName(face);
                 if (name.empty())
                     continue;
-                auto entry = std::find_if(faces.begin(), faces.end(), [&](const DrawnFace& f) { return f.fontName == name; });
+                auto entry = std::find_if(
+                    faces.begin(), faces.end(), [&](const DrawnFace& f) { return f.fontName == name; });
                 if (entry == faces.end())
                     entry = faces.insert(faces.end(), DrawnFace { name, {}, 0, 0 });
                 const QRectF ink = face.boundingRect(glyph);

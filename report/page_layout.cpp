@@ -299,8 +299,10 @@ SheetRooms sheetRooms(PageForm form)
         { g.examining.x, g.examining.y, g.examiningLine.to },
         { g.examiningRecord.x, g.examiningRecord.y, g.examiningLine.to },
     };
-    r.findings = { g.findings.x, g.findings.y, g.impressionLabel.y, g.labelSize, g.findingsLabel.y, "超声所见：" };
-    r.impression = { g.impression.x, g.impression.y, g.notesLabel.y, g.labelSize, g.impressionLabel.y, "超声提示：" };
+    r.findings
+        = { g.findings.x, g.findings.y, g.impressionLabel.y, g.labelSize, g.findingsLabel.y, "超声所见：" };
+    r.impression
+        = { g.impression.x, g.impression.y, g.notesLabel.y, g.labelSize, g.impressionLabel.y, "超声提示：" };
     r.notes = { g.notes.x, g.notes.y, g.dateLabel.y, g.labelSize, g.notesLabel.y, "备注：" };
     r.titleY = g.titleY;
     r.particularsY = y;

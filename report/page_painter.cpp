@@ -127,7 +127,8 @@ bool mendFonts(const QString& name, const std::vector<DrawnFace>& faces, QString
     if (mended == written.toStdString())
         return true;
     if (!pdf.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || pdf.write(mended.data(), static_cast<qint64>(mended.size())) != static_cast<qint64>(mended.size())) {
+        || pdf.write(mended.data(), static_cast<qint64>(mended.size()))
+            != static_cast<qint64>(mended.size())) {
         if (error)
             *error = pdf.errorString();
         return false;

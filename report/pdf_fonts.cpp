@@ -22,8 +22,8 @@ struct Edit {
 
 bool isDelimiter(char c)
 {
-    return std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '<' || c == '>' || c == '[' || c == ']'
-        || c == '(' || c == ')';
+    return std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '<' || c == '>' || c == '['
+        || c == ']' || c == '(' || c == ')';
 }
 
 // The name after `key` at `at` (the key included), up to the next delimiter.
@@ -248,7 +248,8 @@ std::vector<Edit> stateInk(std::string_view pdf, const DrawnFace& face)
 {
     constexpr std::string_view kFontName = "/FontName /";
     std::vector<Edit> edits;
-    for (std::size_t at = pdf.find(kFontName); at != std::string_view::npos; at = pdf.find(kFontName, at + 1)) {
+    for (std::size_t at = pdf.find(kFontName); at != std::string_view::npos;
+         at = pdf.find(kFontName, at + 1)) {
         const std::string_view name = nameAfter(pdf, at, kFontName);
         if (!isSubsetTag(name) || name.substr(7) != face.fontName)
             continue;
@@ -258,8 +259,8 @@ std::vector<Edit> stateInk(std::string_view pdf, const DrawnFace& face)
         const std::size_t begin = pdf.rfind("<<", at);
         if (begin == std::string_view::npos)
             return {};
-        for (const auto& [key, value] :
-            { std::pair { std::string_view("/Ascent"), face.inkAscent }, std::pair { std::string_view("/Descent"), -face.inkDescent } }) {
+        for (const auto& [key, value] : { std::pair { std::string_view("/Ascent"), face.inkAscent },
+                 std::pair { std::string_view("/Descent"), -face.inkDescent } }) {
             const std::size_t keyAt = pdf.substr(0, end).find(key, begin);
             if (keyAt == std::string_view::npos)
                 return {};
@@ -267,7 +268,9 @@ std::vector<Edit> stateInk(std::string_view pdf, const DrawnFace& face)
             while (numberStart < end && pdf[numberStart] == ' ')
                 ++numberStart;
             std::size_t numberEnd = numberStart;
-            while (numberEnd < end && (std::isdigit(static_cast<unsigned char>(pdf[numberEnd])) || pdf[numberEnd] == '-' || pdf[numberEnd] == '.'))
+            while (numberEnd < end
+                && (std::isdigit(static_cast<unsigned char>(pdf[numberEnd])) || pdf[numberEnd] == '-'
+                    || pdf[numberEnd] == '.'))
                 ++numberEnd;
             if (numberEnd == numberStart)
                 return {};

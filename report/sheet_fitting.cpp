@@ -171,7 +171,8 @@ DrawOps continuationHead(const DrawOps& first, const SheetRooms& rooms)
             head.push_back(op);
         }
     }
-    head.push_back(TextOp { 0, rooms.continuedY, static_cast<double>(rooms.captionSize), false, std::string(kContinued) });
+    head.push_back(TextOp {
+        0, rooms.continuedY, static_cast<double>(rooms.captionSize), false, std::string(kContinued) });
     return head;
 }
 
@@ -197,13 +198,15 @@ void continueOnMorePages(
                 continue;
             }
             fit = std::max(fit, 1); // a page too short for one line still takes one
-            page.push_back(TextOp { room.x, top, static_cast<double>(rooms.captionSize), false, room.caption });
+            page.push_back(
+                TextOp { room.x, top, static_cast<double>(rooms.captionSize), false, room.caption });
             page.push_back(WrappedOp { room.x, textY, rest.size, rest.width,
                 std::vector<std::string>(rest.lines.begin() + static_cast<std::ptrdiff_t>(from),
                     rest.lines.begin() + static_cast<std::ptrdiff_t>(from) + fit) });
             from += static_cast<std::size_t>(fit);
             fresh = false;
-            top = static_cast<int>(std::ceil(textY + (fit - 1) * fitter.spacing(rest.size) + fitter.below(rest.size)))
+            top = static_cast<int>(
+                      std::ceil(textY + (fit - 1) * fitter.spacing(rest.size) + fitter.below(rest.size)))
                 + kPaperBetweenBlocks;
         }
     }

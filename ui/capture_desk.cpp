@@ -25,7 +25,7 @@ constexpr int kDiagnosisPage = 1;
 } // namespace
 
 CaptureDesk::CaptureDesk(const ControlFactory& f, QWidget* window, QTabWidget* pages, DiagnosisPage* page,
-                         app::ProgramSession& session, Prompter& prompter, HintLabel* hint)
+    app::ProgramSession& session, Prompter& prompter, HintLabel* hint)
     : QObject(window)
     , m_pages(pages)
     , m_hint(hint)

@@ -31,7 +31,7 @@ class CaptureDesk : public QObject {
     Q_OBJECT
 public:
     CaptureDesk(const ControlFactory& factory, QWidget* window, QTabWidget* pages, DiagnosisPage* page,
-                app::ProgramSession& session, Prompter& prompter, HintLabel* hint);
+        app::ProgramSession& session, Prompter& prompter, HintLabel* hint);
     ~CaptureDesk() override;
 
     VideoPanel* video() const { return m_video; }

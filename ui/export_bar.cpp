@@ -81,8 +81,8 @@ void ExportSwitchLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
-ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, records::ExamStore& store, const app::Machine& machine,
-    Prompter& prompter, ShownPatientSource shownPatient)
+ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, records::ExamStore& store,
+    const app::Machine& machine, Prompter& prompter, ShownPatientSource shownPatient)
     : QFrame(parent)
     , m_store(store)
     , m_machine(machine)
@@ -150,10 +150,11 @@ void ExportBar::switchKind()
 
 QString ExportBar::askForFile(const QString& suggestion, bool xlsxOnly)
 {
-    const QStringList filters = xlsxOnly ? QStringList { kXlsxFilter } : QStringList { kXlsFilter, kXlsxFilter };
+    const QStringList filters
+        = xlsxOnly ? QStringList { kXlsxFilter } : QStringList { kXlsFilter, kXlsxFilter };
     QString chosenFilter;
-    const QString chosen
-        = m_prompter.saveFileNameOfType(window(), QStringLiteral("导出EXCEL"), suggestion, filters, &chosenFilter);
+    const QString chosen = m_prompter.saveFileNameOfType(
+        window(), QStringLiteral("导出EXCEL"), suggestion, filters, &chosenFilter);
     return chosen.isEmpty() ? chosen : withWorkbookExtension(chosen, chosenFilter);
 }
 
@@ -174,12 +175,13 @@ void ExportBar::runExport()
     }
 
     const std::u8string desktop = m_machine.desktop().u8string();
-    const QString path
-        = askForFile(QString::fromUtf8(reinterpret_cast<const char*>(desktop.data()), qsizetype(desktop.size())), false);
+    const QString path = askForFile(
+        QString::fromUtf8(reinterpret_cast<const char*>(desktop.data()), qsizetype(desktop.size())), false);
     if (path.isEmpty() || !m_store.isOpen())
         return;
 
-    m_run = std::make_unique<Run>(path, *exporting::formatOfPath(path.toStdString()), filter, m_store.count());
+    m_run
+        = std::make_unique<Run>(path, *exporting::formatOfPath(path.toStdString()), filter, m_store.count());
 
     m_progressBox = new QDialog(window());
     m_progressBox->setObjectName(m_progressName);
@@ -253,7 +255,8 @@ void ExportBar::readRows()
         return;
     }
     // One .xls sheet holds 65,535 examinations: offer .xlsx rather than drop rows.
-    if (run.format == exporting::WorkbookFormat::Xls && run.rows.size() > std::size_t { exporting::kXlsMaxRows }) {
+    if (run.format == exporting::WorkbookFormat::Xls
+        && run.rows.size() > std::size_t { exporting::kXlsMaxRows }) {
         m_progressBox->hide();
         const QString question = qtText(exporting::tooManyForXlsQuestion(static_cast<int>(run.rows.size())));
         QString path;
@@ -261,7 +264,8 @@ void ExportBar::readRows()
             const QFileInfo info(run.path);
             path = askForFile(info.dir().filePath(info.completeBaseName() + QStringLiteral(".xlsx")), true);
         }
-        if (path.isEmpty() || exporting::formatOfPath(path.toStdString()) != exporting::WorkbookFormat::Xlsx) {
+        if (path.isEmpty()
+            || exporting::formatOfPath(path.toStdString()) != exporting::WorkbookFormat::Xlsx) {
             endRun();
             emit exportFinished();
             return;
@@ -288,14 +292,16 @@ void ExportBar::writeRows()
                       this, [this, done, count] { showWriteProgress(done, count); }, Qt::QueuedConnection);
                   return !stop->load();
               });
-        QMetaObject::invokeMethod(this, [this, result] { finishWriting(result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, result] { finishWriting(result); }, Qt::QueuedConnection);
     });
 }
 
 void ExportBar::showWriteProgress(std::size_t rowsDone, std::size_t rowCount)
 {
     if (m_progressBar && rowCount > 0)
-        m_progressBar->setValue(kProgressSteps / 2 + static_cast<int>(kProgressSteps / 2 * rowsDone / rowCount));
+        m_progressBar->setValue(
+            kProgressSteps / 2 + static_cast<int>(kProgressSteps / 2 * rowsDone / rowCount));
 }
 
 void ExportBar::finishWriting(const exporting::WriteResult& result)

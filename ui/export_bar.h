@@ -63,8 +63,8 @@ public:
     using ShownPatientSource = std::function<ShownPatient()>;
 
     // The file dialog of an export starts on the machine's desktop.
-    ExportBar(const ControlFactory& factory, QWidget* parent, records::ExamStore& store, const app::Machine& machine,
-        Prompter& prompter, ShownPatientSource shownPatient);
+    ExportBar(const ControlFactory& factory, QWidget* parent, records::ExamStore& store,
+        const app::Machine& machine, Prompter& prompter, ShownPatientSource shownPatient);
     // Stops an export under way and waits for its worker.
     ~ExportBar() override;
 

@@ -215,9 +215,9 @@ void LoginPage::choosePassword()
     const QString password = *dialog.chosenPassword();
     if (!m_settings.setPassword(password.toStdString())) {
         m_prompter.inform(window(), kTitle,
-                          QStringLiteral("设置登录密码失败：无法生成密码摘要（可能是内存不足）。\r\n"
-                                         "目前仍未设登录密码，可到设置页再设置。"),
-                          Prompter::Icon::Warning);
+            QStringLiteral("设置登录密码失败：无法生成密码摘要（可能是内存不足）。\r\n"
+                           "目前仍未设登录密码，可到设置页再设置。"),
+            Prompter::Icon::Warning);
         return;
     }
     m_password->setText(password);
@@ -295,11 +295,11 @@ void LoginPage::logIn()
     switch (openForUse(path)) {
     case OpenResult::DatabaseDamaged:
         m_prompter.inform(window(), kTitle,
-                          QStringLiteral("数据库文件已损坏，其中部分内容无法读取：\r\n%1\r\n"
-                                         "请不要在原处新建同名数据库把它覆盖；请用备份替换此文件，"
-                                         "或点击浏览按钮指定其他数据库。")
-                              .arg(path),
-                          Prompter::Icon::Warning);
+            QStringLiteral("数据库文件已损坏，其中部分内容无法读取：\r\n%1\r\n"
+                           "请不要在原处新建同名数据库把它覆盖；请用备份替换此文件，"
+                           "或点击浏览按钮指定其他数据库。")
+                .arg(path),
+            Prompter::Icon::Warning);
         return;
     case OpenResult::CompanionDamaged:
         m_prompter.inform(window(), kTitle,

@@ -194,7 +194,8 @@ void LogoWindow::useOwn()
 bool LogoWindow::browse()
 {
     const std::u8string desktop = m_session.machine().desktop().u8string();
-    const QString folder = QString::fromUtf8(reinterpret_cast<const char*>(desktop.data()), qsizetype(desktop.size()));
+    const QString folder
+        = QString::fromUtf8(reinterpret_cast<const char*>(desktop.data()), qsizetype(desktop.size()));
     const QString chosen = m_prompter.openFileName(this, QStringLiteral("浏览自选标志"), folder,
         QStringLiteral("标志图片（*.bmp、*.jpg、*.gif） (*.bmp *.jpg *.gif *.jpeg)"));
     if (chosen.isEmpty())

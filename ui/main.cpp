@@ -68,7 +68,8 @@ int main(int argc, char** argv)
         QCoreApplication::installTranslator(&qtTexts);
 
     const std::filesystem::path executable(QCoreApplication::applicationFilePath().toStdString());
-    const std::filesystem::path desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    const std::filesystem::path desktop
+        = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
     hc::app::Program program = hc::app::startUp({
         executable.parent_path(),
         executable.filename(),
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     hc::app::Settings& settings = program.settings;
 
     hc::records::ExamStore store;
-    hc::app::ProgramSession session(settings, store, thisComputer(program.paths, desktop), program.scratchTable.get());
+    hc::app::ProgramSession session(
+        settings, store, thisComputer(program.paths, desktop), program.scratchTable.get());
     hc::ui::MessageBoxPrompter prompter;
     {
         hc::ui::MainWindow window(chooseLayout(settings), session, prompter);

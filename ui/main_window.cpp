@@ -9,27 +9,27 @@
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
+#include "ui/examination_entry.h"
 #include "ui/export_bar.h"
+#include "ui/form_widgets.h"
 #include "ui/glyph_warm_up.h"
 #include "ui/help_tab_page.h"
-#include "ui/examination_entry.h"
-#include "ui/form_widgets.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
+#include "ui/logo_setting.h"
 #include "ui/measure_blank_navigation.h"
+#include "ui/personal_snippets.h"
+#include "ui/prior_examinations_view.h"
 #include "ui/quick_template_panel.h"
 #include "ui/record_area.h"
 #include "ui/record_page.h"
 #include "ui/record_tree_actions.h"
 #include "ui/record_tree_view.h"
-#include "ui/logo_setting.h"
 #include "ui/report_sheet_controller.h"
+#include "ui/report_text_aids.h"
 #include "ui/search_panel.h"
 #include "ui/settings_page.h"
 #include "ui/statistics_button.h"
-#include "ui/personal_snippets.h"
-#include "ui/prior_examinations_view.h"
-#include "ui/report_text_aids.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -103,11 +103,12 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_searchPanel = new SearchPanel(f, m_recordPage->searchGroup(), session.store(), prompter, this);
     connect(m_searchPanel, &SearchPanel::resultOpened, m_recordPage, &RecordPage::openSearchResult);
     RecordArea* recordArea = m_recordPage->recordArea();
-    m_exportBar = new ExportBar(f, m_recordPage->searchGroup(), session.store(), session.machine(), prompter, [recordArea] {
-        const EntryForm& form = recordArea->form();
-        return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
-            EntryForm::text(form.control(records::Field::Sex)) };
-    });
+    m_exportBar = new ExportBar(
+        f, m_recordPage->searchGroup(), session.store(), session.machine(), prompter, [recordArea] {
+            const EntryForm& form = recordArea->form();
+            return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
+                EntryForm::text(form.control(records::Field::Sex)) };
+        });
     new StatisticsButton(f, m_recordPage, session.store(), prompter, this);
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
@@ -146,8 +147,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_snippets = new PersonalSnippets(f, session, prompter, *m_diagnosisPage,
         layout == LayoutKind::Large ? m_quickPanel->templateTabs() : nullptr, this);
     auto* aids = new ReportTextAids(f, *m_diagnosisPage, this);
-    auto* blanks = new MeasureBlankNavigation(*m_diagnosisPage, settings, prompter,
-        [this](const QString& text) { showHint(text); }, this);
+    auto* blanks = new MeasureBlankNavigation(
+        *m_diagnosisPage, settings, prompter, [this](const QString& text) { showHint(text); }, this);
     m_entry->setSaveCheck([blanks] { return blanks->confirmSave(); });
     new PriorExaminationsView(f, *m_diagnosisPage, session.store(), prompter, this);
     connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });

@@ -28,8 +28,8 @@ class MeasureBlankNavigation : public QObject {
 public:
     using HintWriter = std::function<void(const QString&)>;
 
-    MeasureBlankNavigation(DiagnosisPage& page, app::Settings& settings, Prompter& prompter, HintWriter showHint,
-        QObject* parent = nullptr);
+    MeasureBlankNavigation(DiagnosisPage& page, app::Settings& settings, Prompter& prompter,
+        HintWriter showHint, QObject* parent = nullptr);
 
     // Blanks left in both boxes.
     int openBlanks() const;

@@ -14,7 +14,7 @@ public:
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileNameOfType(QWidget* parent, const QString& title, const QString& folder,
-                               const QStringList& filters, QString* chosenFilter) override;
+        const QStringList& filters, QString* chosenFilter) override;
     int runDialog(QDialog& dialog) override;
 };
 

@@ -39,7 +39,7 @@ constexpr int kViewerStrip = 31;
 } // namespace
 
 PictureListPanel::PictureListPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
-                                   const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
+    const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)

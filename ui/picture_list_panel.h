@@ -45,7 +45,7 @@ public:
     // The pictures folder "超声检查图片" is made on the machine's desktop; the
     // machine's clock names the pictures.
     PictureListPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings,
-                     const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
+        const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
     ~PictureListPanel() override;
 
     std::filesystem::path picturesFolder() const;

@@ -10,10 +10,10 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,8 +37,8 @@ QString crLfAsLf(const std::string& text)
 
 } // namespace
 
-PriorExaminationsView::PriorExaminationsView(
-    const ControlFactory& f, DiagnosisPage& page, records::ExamStore& store, Prompter& prompter, QObject* parent)
+PriorExaminationsView::PriorExaminationsView(const ControlFactory& f, DiagnosisPage& page,
+    records::ExamStore& store, Prompter& prompter, QObject* parent)
     : QObject(parent)
     , m_page(page)
     , m_store(store)
@@ -48,7 +48,8 @@ PriorExaminationsView::PriorExaminationsView(
     m_list->setToolTip(QStringLiteral("此患者的既往检查"));
     m_list->hide();
     // Only the particulars that tell the patient and the day.
-    for (const records::Field field : { records::Field::Name, records::Field::Sex, records::Field::Address }) {
+    for (const records::Field field :
+        { records::Field::Name, records::Field::Sex, records::Field::Address }) {
         if (auto* line = qobject_cast<QLineEdit*>(page.form().control(field)))
             connect(line, &QLineEdit::textChanged, this, &PriorExaminationsView::refresh);
     }
@@ -115,9 +116,9 @@ void PriorExaminationsView::showEntry(int index)
     const QString date = r.time ? fromStd(r.time->toText()) : QString();
     m_window->setWindowTitle(QStringLiteral("既往报告 %1 %2").arg(fromStd(r.name), date));
     const QImage picture = decodeStoredPicture(r.picture);
-    m_picture->setPixmap(picture.isNull() ? QPixmap()
-                                          : QPixmap::fromImage(picture.scaled(440, 180, Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation)));
+    m_picture->setPixmap(picture.isNull()
+            ? QPixmap()
+            : QPixmap::fromImage(picture.scaled(440, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_report->setPlainText(QStringLiteral("超声所见：\n%1\n\n超声提示：\n%2\n\n备注：\n%3")
                                .arg(crLfAsLf(r.findings), crLfAsLf(r.impression), crLfAsLf(r.notes)));
     m_findings = crLfAsLf(r.findings);

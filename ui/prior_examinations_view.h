@@ -43,7 +43,10 @@ public:
     // "沿用所见".
     void takeFindings();
 
-    static QString replaceQuestion() { return QStringLiteral("超声所见中已有内容，是否替换为这次检查的所见？"); }
+    static QString replaceQuestion()
+    {
+        return QStringLiteral("超声所见中已有内容，是否替换为这次检查的所见？");
+    }
 
 private:
     DiagnosisPage& m_page;

@@ -29,7 +29,7 @@ public:
     // extensions; a name typed without an extension gets the chosen type's. The
     // chosen filter is stored in *chosenFilter.
     virtual QString saveFileNameOfType(QWidget* parent, const QString& title, const QString& folder,
-                                       const QStringList& filters, QString* chosenFilter)
+        const QStringList& filters, QString* chosenFilter)
     {
         if (chosenFilter)
             *chosenFilter = filters.value(0);

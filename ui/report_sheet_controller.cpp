@@ -176,8 +176,8 @@ std::filesystem::path ReportSheetController::exportToDesktop()
     const report::ReportSheet sheet = snapshot(Source::Diagnosis, report::PageForm::Export);
     const std::filesystem::path folder = desktopFolder();
     const std::filesystem::path file = report::nextExportPath(folder, sheet.sources.name);
-    const report::FittedSheet fitted
-        = report::fitSheet(sheet.sources, report::PageForm::Export, report::FontMeasure(report::PageForm::Export));
+    const report::FittedSheet fitted = report::fitSheet(
+        sheet.sources, report::PageForm::Export, report::FontMeasure(report::PageForm::Export));
     const QImage page = report::renderExportPicture(fitted.pages.front(), sheet.images);
     if (file.empty()
         || !writeFile(file, report::encodeExportJpeg(page, report::pictureDpi(report::PageForm::Export)))) {

@@ -234,8 +234,8 @@ void SettingsPage::build(const ControlFactory& f)
 
 void SettingsPage::setUpFromSettings()
 {
-    const QSignalBlocker b1(m_reportType), b2(m_paper), b3(m_fontSize), b4(m_templateButton), b8(m_openBlanksQuiet),
-        b7(m_referringDepartment);
+    const QSignalBlocker b1(m_reportType), b2(m_paper), b3(m_fontSize), b4(m_templateButton),
+        b8(m_openBlanksQuiet), b7(m_referringDepartment);
     m_doctor->addItems(toStringList(m_settings.examiningDoctors()));
     m_doctor->setCurrentIndex(-1);
     const QStringList departments = toStringList(m_settings.departments());

@@ -7,8 +7,8 @@
 
 namespace hc::ui {
 
-StatisticsButton::StatisticsButton(
-    const ControlFactory& f, QWidget* recordPage, records::ExamStore& store, Prompter& prompter, QWidget* windowParent)
+StatisticsButton::StatisticsButton(const ControlFactory& f, QWidget* recordPage, records::ExamStore& store,
+    Prompter& prompter, QWidget* windowParent)
     : QObject(recordPage)
     , m_store(store)
     , m_prompter(prompter)

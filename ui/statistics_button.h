@@ -22,8 +22,8 @@ class StatisticsWindow;
 class StatisticsButton : public QObject {
     Q_OBJECT
 public:
-    StatisticsButton(const ControlFactory& factory, QWidget* recordPage, records::ExamStore& store, Prompter& prompter,
-        QWidget* windowParent);
+    StatisticsButton(const ControlFactory& factory, QWidget* recordPage, records::ExamStore& store,
+        Prompter& prompter, QWidget* windowParent);
 
     QPushButton* button() const { return m_button; }
     StatisticsWindow* window() const;

@@ -20,8 +20,8 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 
@@ -45,7 +45,8 @@ QString withExtension(const QString& path, const QString& filter)
     const QString lower = path.toLower();
     if (lower.endsWith(QStringLiteral(".xls")) || lower.endsWith(QStringLiteral(".xlsx")))
         return path;
-    return path + (filter.contains(QStringLiteral("xlsx")) ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
+    return path
+        + (filter.contains(QStringLiteral("xlsx")) ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
 }
 
 // Whole numbers only: a step of 1, 2, 3… with at most six ticks.
@@ -68,7 +69,8 @@ QChart* barChart(const std::vector<records::KeyCount>& counts)
     int most = 0;
     for (std::size_t i = 0; i < counts.size() && i < std::size_t(kMostBars); ++i) {
         *set << counts[i].count;
-        categories << (counts[i].key.empty() ? StatisticsWindow::emptyKeyText() : QString::fromStdString(counts[i].key));
+        categories << (counts[i].key.empty() ? StatisticsWindow::emptyKeyText()
+                                             : QString::fromStdString(counts[i].key));
         most = std::max(most, counts[i].count);
     }
     auto* series = new QBarSeries;
@@ -104,8 +106,9 @@ QChart* lineChart(const std::vector<records::KeyCount>& counts, bool months)
     };
     for (const records::KeyCount& c : counts) {
         const QString key = QString::fromStdString(c.key);
-        const QDate date = months ? QDate::fromString(key + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"))
-                                  : QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
+        const QDate date = months
+            ? QDate::fromString(key + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"))
+            : QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
         if (!date.isValid())
             continue;
         for (; next.isValid() && next < date; next = months ? next.addMonths(1) : next.addDays(1))
@@ -254,7 +257,8 @@ void StatisticsWindow::fill(std::size_t index, const std::vector<records::KeyCou
         table->setItem(r, 1, count);
     }
     const Grouping grouping = kGroupings[index];
-    QChart* chart = records::isCalendar(grouping) ? lineChart(counts, grouping == Grouping::Month) : barChart(counts);
+    QChart* chart
+        = records::isCalendar(grouping) ? lineChart(counts, grouping == Grouping::Month) : barChart(counts);
     chart->setTitle(captionOf(grouping) + QStringLiteral("工作量"));
     chart->legend()->hide();
     QChart* old = m_charts[index]->chart();
@@ -271,7 +275,8 @@ void StatisticsWindow::exportTable()
     const QStringList filters { QStringLiteral("EXCEL (*.xls)"), QStringLiteral("EXCEL 2007 (*.xlsx)") };
     QString chosenFilter;
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    QString path = m_prompter.saveFileNameOfType(this, QStringLiteral("导出统计"), desktop, filters, &chosenFilter);
+    QString path
+        = m_prompter.saveFileNameOfType(this, QStringLiteral("导出统计"), desktop, filters, &chosenFilter);
     if (path.isEmpty())
         return;
     path = withExtension(path, chosenFilter);
@@ -286,8 +291,8 @@ void StatisticsWindow::exportTable()
         m_prompter.inform(this, QStringLiteral("提示"),
             QString::fromStdString(exporting::tooManyForXls(int(rows.size()) - 1)), Prompter::Icon::Warning);
     else if (result.status != exporting::WriteStatus::Ok)
-        m_prompter.inform(
-            this, QStringLiteral("提示"), QString::fromStdString(std::string(exporting::kCannotWrite)), Prompter::Icon::Warning);
+        m_prompter.inform(this, QStringLiteral("提示"),
+            QString::fromStdString(std::string(exporting::kCannotWrite)), Prompter::Icon::Warning);
 }
 
 } // namespace hc::ui

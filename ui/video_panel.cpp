@@ -53,7 +53,7 @@ PixelSize sizeOf(QSize s)
 } // namespace
 
 VideoPanel::VideoPanel(const ControlFactory& f, DiagnosisPage* page, app::Settings& settings,
-                       const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
+    const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent)
     : QObject(parent)
     , m_factory(f)
     , m_page(page)

@@ -44,7 +44,7 @@ class VideoPanel : public QObject {
     Q_OBJECT
 public:
     VideoPanel(const ControlFactory& factory, DiagnosisPage* page, app::Settings& settings,
-               const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
+        const app::Machine& machine, Prompter& prompter, HintLabel* hint, QObject* parent = nullptr);
     ~VideoPanel() override;
 
     // The source of the video, once started; null before.

@@ -49,8 +49,8 @@ TEST(PictureFiles, FirstCaptureCreatesFolderNoteAndPicture)
     const fs::path folder = picturesFolder(desktop.path());
     EXPECT_EQ(folder.filename(), u8("超声检查图片"));
 
-    const StoredPicture first = storeCapturedPicture(folder, picture(), { 2024, 4, 9, 8, 5, 7 },
-                                                     NoteRule::FirstCapture, false, flusher);
+    const StoredPicture first = storeCapturedPicture(
+        folder, picture(), { 2024, 4, 9, 8, 5, 7 }, NoteRule::FirstCapture, false, flusher);
     ASSERT_TRUE(first.saved);
     EXPECT_EQ(first.path, folder / "2024-4-9 8-5-7.bmp");
     EXPECT_TRUE(first.noteWritten);
@@ -63,8 +63,8 @@ TEST(PictureFiles, FirstCaptureCreatesFolderNoteAndPicture)
 
     // The flag is set now; a deleted note is not written again.
     fs::remove(folder / u8("说明.txt"));
-    const StoredPicture second = storeCapturedPicture(folder, picture(), { 2024, 4, 9, 8, 5, 8 },
-                                                      NoteRule::FirstCapture, true, flusher);
+    const StoredPicture second = storeCapturedPicture(
+        folder, picture(), { 2024, 4, 9, 8, 5, 8 }, NoteRule::FirstCapture, true, flusher);
     EXPECT_TRUE(second.saved);
     EXPECT_FALSE(second.noteWritten);
     EXPECT_FALSE(second.firstCaptureNowDone);
@@ -77,9 +77,12 @@ TEST(PictureFiles, TwoCapturesWithinOneSecondKeepBothPictures)
     FileFlusher flusher;
     const fs::path folder = picturesFolder(desktop.path());
     const platform::DateTime t { 2024, 4, 9, 8, 5, 7 };
-    const StoredPicture a = storeCapturedPicture(folder, picture(8, 6), t, NoteRule::FirstCapture, true, flusher);
-    const StoredPicture b = storeCapturedPicture(folder, picture(4, 4), t, NoteRule::FirstCapture, true, flusher);
-    const StoredPicture c = storeCapturedPicture(folder, picture(2, 2), t, NoteRule::FirstCapture, true, flusher);
+    const StoredPicture a
+        = storeCapturedPicture(folder, picture(8, 6), t, NoteRule::FirstCapture, true, flusher);
+    const StoredPicture b
+        = storeCapturedPicture(folder, picture(4, 4), t, NoteRule::FirstCapture, true, flusher);
+    const StoredPicture c
+        = storeCapturedPicture(folder, picture(2, 2), t, NoteRule::FirstCapture, true, flusher);
     EXPECT_EQ(a.path.filename(), "2024-4-9 8-5-7.bmp");
     EXPECT_EQ(b.path.filename(), "2024-4-9 8-5-7 (2).bmp");
     EXPECT_EQ(c.path.filename(), "2024-4-9 8-5-7 (3).bmp");
@@ -92,13 +95,13 @@ TEST(PictureFiles, NewExaminationCaptureWritesTheNoteOnlyIntoANewFolder)
     TempFolder desktop;
     FileFlusher flusher;
     const fs::path folder = picturesFolder(desktop.path());
-    const StoredPicture first = storeCapturedPicture(folder, picture(), { 2024, 1, 1, 9, 0, 0 },
-                                                     NoteRule::FolderCreated, true, flusher);
+    const StoredPicture first = storeCapturedPicture(
+        folder, picture(), { 2024, 1, 1, 9, 0, 0 }, NoteRule::FolderCreated, true, flusher);
     EXPECT_TRUE(first.noteWritten);
     EXPECT_FALSE(first.firstCaptureNowDone);
     fs::remove(folder / u8("说明.txt"));
-    const StoredPicture second = storeCapturedPicture(folder, picture(), { 2024, 1, 1, 9, 0, 1 },
-                                                      NoteRule::FolderCreated, false, flusher);
+    const StoredPicture second = storeCapturedPicture(
+        folder, picture(), { 2024, 1, 1, 9, 0, 1 }, NoteRule::FolderCreated, false, flusher);
     EXPECT_FALSE(second.noteWritten);
     EXPECT_FALSE(second.firstCaptureNowDone);
 }
@@ -108,8 +111,8 @@ TEST(PictureFiles, StoringIntoAnUnwritablePlaceSaysSo)
     TempFolder desktop;
     FileFlusher flusher;
     putFile(desktop / "blocked", "a file where the folder should be");
-    const StoredPicture r = storeCapturedPicture(desktop / "blocked" / "sub", picture(), { 2024, 1, 1, 9, 0, 0 },
-                                                 NoteRule::FirstCapture, false, flusher);
+    const StoredPicture r = storeCapturedPicture(desktop / "blocked" / "sub", picture(),
+        { 2024, 1, 1, 9, 0, 0 }, NoteRule::FirstCapture, false, flusher);
     EXPECT_FALSE(r.saved);
     EXPECT_FALSE(r.firstCaptureNowDone);
     flusher.waitUntilIdle();

@@ -51,9 +51,9 @@ fs::path companionOf(const fs::path& edb)
 
 // ---- running the tool
 
-using hc::testing::CliRun;
 using hc::records::test::oldShape;
 using hc::records::test::writeOldPair;
+using hc::testing::CliRun;
 
 // Runs `hcultws-cli db` with these arguments.
 CliRun runCli(const std::vector<std::string>& args)
@@ -553,7 +553,8 @@ FieldList listed(const std::vector<FieldDef>& fields)
 {
     FieldList out;
     for (const FieldDef& f : fields) {
-        static const char* const kTypes[] = { "32-bit integer", "boolean", "text", "memo", "date-time", "binary" };
+        static const char* const kTypes[]
+            = { "32-bit integer", "boolean", "text", "memo", "date-time", "binary" };
         const std::string type = f.type == FieldType::Text ? "text, " + std::to_string(f.width) + " bytes"
                                                            : kTypes[static_cast<int>(f.type)];
         out.emplace_back(f.name, type);
@@ -722,7 +723,8 @@ TEST(CliDb, TextsOfAFormat2PairMoveIntoTheEdbAndAreChecked)
     EXPECT_TRUE(holdsTable(edb, "长字段"));
     EXPECT_FALSE(holdsTable(companionOf(edb), "长字段"));
     run = runCli({ "info", edb.string() });
-    EXPECT_NE(run.out.find("format version: " + std::to_string(kStoreVersion) + "\n"), std::string::npos) << run;
+    EXPECT_NE(run.out.find("format version: " + std::to_string(kStoreVersion) + "\n"), std::string::npos)
+        << run;
     EXPECT_EQ(parseInfo(run.out).upgradeNeeded, "no");
     {
         ExamStore store;

@@ -12,15 +12,13 @@
 
 #include <QTemporaryDir>
 
-
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
 
 namespace {
 
@@ -201,7 +199,8 @@ JpegHead jpegHead(const std::vector<std::uint8_t>& b)
         const int marker = b[i + 1];
         const std::size_t length = std::size_t(b[i + 2]) << 8 | b[i + 3];
         const std::uint8_t* d = b.data() + i + 4;
-        if (marker == 0xE0 && length >= 14 && std::string(reinterpret_cast<const char*>(d), 5) == std::string("JFIF\0", 5)) {
+        if (marker == 0xE0 && length >= 14
+            && std::string(reinterpret_cast<const char*>(d), 5) == std::string("JFIF\0", 5)) {
             h.units = d[7];
             h.xDensity = d[8] << 8 | d[9];
             h.yDensity = d[10] << 8 | d[11];
@@ -219,10 +218,12 @@ TEST_F(CliRender, JpegCarriesItsResolutionAndFullColour)
 {
     for (const auto& [form, dpi] : { std::pair { "16k", 100 }, std::pair { "export", 96 } }) {
         const std::string file = m_dir.filePath(QStringLiteral("sheet.jpg")).toStdString();
-        const CliRun run = runCli({ "render", m_db, "--index", std::to_string(m_exam), "--form", form, "--out", file });
+        const CliRun run
+            = runCli({ "render", m_db, "--index", std::to_string(m_exam), "--form", form, "--out", file });
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::ifstream in(file, std::ios::binary);
-        const JpegHead head = jpegHead({ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() });
+        const JpegHead head
+            = jpegHead({ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() });
         EXPECT_EQ(head.units, 1) << form; // dots per inch
         EXPECT_EQ(head.xDensity, dpi) << form;
         EXPECT_EQ(head.yDensity, dpi) << form;
@@ -238,7 +239,8 @@ TEST_F(CliRender, OpsListAPictureOnlyWhenThereIsOneAndMarkContinuationPages)
     e.name = "长报告";
     e.addressCaption = "地址";
     for (int i = 0; i < 40; ++i)
-        e.findings += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
+        e.findings
+            += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
     e.time = { 2026, 12, 14, 9, 0, 0 };
     const auto saved = hc::records::saveExamination(store, e);
     ASSERT_TRUE(saved);
@@ -247,20 +249,29 @@ TEST_F(CliRender, OpsListAPictureOnlyWhenThereIsOneAndMarkContinuationPages)
     const auto picture = [](const std::string& line) { return line.starts_with(R"({"op":"picture")"); };
     const auto withPicture = ops({ "--form", "a4", "--ops" });
     EXPECT_EQ(std::count_if(withPicture.begin(), withPicture.end(), picture), 1);
-    const CliRun run = runCli({ "render", m_db, "--index", std::to_string(saved->examIndex), "--form", "16k", "--ops" });
+    const CliRun run
+        = runCli({ "render", m_db, "--index", std::to_string(saved->examIndex), "--form", "16k", "--ops" });
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = linesOf(run.out);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), picture), 0);
     // Page 1 as laid out, its findings at the smallest size; then page 2.
-    EXPECT_TRUE(contains(lines, R"({"op":"text","x":0,"y":9150,"size":16,"bold":false,"text":"超声所见："})"));
-    EXPECT_TRUE(contains(lines, R"({"op":"text","x":2300,"y":23160,"size":12,"bold":false,"text":"2026年12月14日"})"));
-    EXPECT_TRUE(contains(lines, R"({"op":"text","page":2,"x":0,"y":2590,"size":16,"bold":false,"text":"（续页）"})"));
-    EXPECT_TRUE(contains(lines, R"({"op":"text","page":2,"x":0,"y":3390,"size":16,"bold":false,"text":"超声所见："})"));
-    const auto firstOfPage2 = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("\"page\":2") != std::string::npos; });
+    EXPECT_TRUE(
+        contains(lines, R"({"op":"text","x":0,"y":9150,"size":16,"bold":false,"text":"超声所见："})"));
+    EXPECT_TRUE(contains(
+        lines, R"({"op":"text","x":2300,"y":23160,"size":12,"bold":false,"text":"2026年12月14日"})"));
+    EXPECT_TRUE(
+        contains(lines, R"({"op":"text","page":2,"x":0,"y":2590,"size":16,"bold":false,"text":"（续页）"})"));
+    EXPECT_TRUE(contains(
+        lines, R"({"op":"text","page":2,"x":0,"y":3390,"size":16,"bold":false,"text":"超声所见："})"));
+    const auto firstOfPage2 = std::find_if(lines.begin(), lines.end(),
+        [](const std::string& l) { return l.find("\"page\":2") != std::string::npos; });
     ASSERT_NE(firstOfPage2, lines.end());
-    EXPECT_EQ(*firstOfPage2, R"({"op":"text","page":2,"x":4100,"y":180,"size":24,"bold":true,"text":"XX医院超声影像报告单"})");
-    EXPECT_TRUE(std::all_of(firstOfPage2, lines.end(), [](const std::string& l) { return l.find("\"page\":2") != std::string::npos; }));
-    const auto findings = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with(R"({"op":"wrapped","x":0,"y":9750,"size":9,)"); });
+    EXPECT_EQ(*firstOfPage2,
+        R"({"op":"text","page":2,"x":4100,"y":180,"size":24,"bold":true,"text":"XX医院超声影像报告单"})");
+    EXPECT_TRUE(std::all_of(firstOfPage2, lines.end(),
+        [](const std::string& l) { return l.find("\"page\":2") != std::string::npos; }));
+    const auto findings = std::find_if(lines.begin(), lines.end(),
+        [](const std::string& l) { return l.starts_with(R"({"op":"wrapped","x":0,"y":9750,"size":9,)"); });
     EXPECT_NE(findings, lines.end());
 }
 

@@ -303,7 +303,8 @@ TEST_F(CliSearchExport, ExportCutsOverlongCellsAndSaysHowMany)
     }
     for (const char* name : { "long.xls", "long.xlsx" }) {
         const std::string out = (m_dir / name).string();
-        const CliRun run = runCli(m_dir, { "export", db, "--from", "2024-06-01", "--to", "2024-06-30", "--out", out });
+        const CliRun run
+            = runCli(m_dir, { "export", db, "--from", "2024-06-01", "--to", "2024-06-30", "--out", out });
         EXPECT_EQ(run.exitCode, 0) << run;
         EXPECT_EQ(run.out, "exported 3 examinations to " + out + "\n2个单元格超长，已截断\n") << run;
         EXPECT_TRUE(fs::is_regular_file(out));

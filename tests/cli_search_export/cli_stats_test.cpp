@@ -24,7 +24,8 @@ CliRun stats(const std::vector<std::string>& args)
     return hc::testing::runProcess(HCULTWS_CLI, all);
 }
 
-Examination exam(std::string doctor, DateTime when, std::string sex, std::string department, std::string impression)
+Examination exam(
+    std::string doctor, DateTime when, std::string sex, std::string department, std::string impression)
 {
     Examination e;
     e.name = "张三";
@@ -66,7 +67,8 @@ TEST(CliStats, PrintsKeyTabCountPerGrouping)
         { { "--from", "2024-01-01", "--to", "2024-03-01", "--by", "sex" }, "女\t2\n男\t2\n" },
         { { "--from", "2024-02-29", "--to", "2024-01-31", "--by", "day" },
             "2024-01-31\t1\n2024-02-01\t1\n2024-02-29\t1\n" },
-        { { "--from", "2024-01-01", "--to", "2024-12-31", "--by", "month" }, "2024-01\t1\n2024-02\t2\n2024-03\t1\n" },
+        { { "--from", "2024-01-01", "--to", "2024-12-31", "--by", "month" },
+            "2024-01\t1\n2024-02\t2\n2024-03\t1\n" },
         { { "--from", "2024-01-01", "--to", "2024-12-31", "--by", "impression" },
             "肝囊肿\t2\n脂肪肝\t2\n未见异常\t1\n" },
         { { "--from", "2025-01-01", "--to", "2025-12-31", "--by", "doctor" }, "" },
@@ -87,7 +89,8 @@ TEST(CliStats, PrintsKeyTabCountPerGrouping)
     };
     for (const auto& args : refused)
         EXPECT_EQ(stats(args).exitCode, 2) << args[args.size() - 1];
-    const CliRun missing = stats({ (dir / "无.edb").string(), "--from", "2024-01-01", "--to", "2024-01-02", "--by", "day" });
+    const CliRun missing
+        = stats({ (dir / "无.edb").string(), "--from", "2024-01-01", "--to", "2024-01-02", "--by", "day" });
     EXPECT_EQ(missing.exitCode, 1) << missing;
     EXPECT_NE(missing.err, "");
 }

@@ -403,8 +403,10 @@ TEST(SheetCells, CutOnACharacterBoundary)
         { "one over", std::string(32768, 'a'), std::string(32767, 'a') },
         { "CJK, full", repeated("诊", 32767), repeated("诊", 32767) },
         { "CJK, over", repeated("诊", 40000), repeated("诊", 32767) },
-        { "a pair across the limit is dropped whole", std::string(32766, 'a') + kPair + "b", std::string(32766, 'a') },
-        { "a pair just inside is kept", std::string(32765, 'a') + kPair + "b", std::string(32765, 'a') + kPair },
+        { "a pair across the limit is dropped whole", std::string(32766, 'a') + kPair + "b",
+            std::string(32766, 'a') },
+        { "a pair just inside is kept", std::string(32765, 'a') + kPair + "b",
+            std::string(32765, 'a') + kPair },
     };
     for (const auto& c : cases) {
         std::string text = c.text;
@@ -461,9 +463,10 @@ TEST(Workbook, OverlongCellsAreCutAndCountedLineBreaksAsEachFormatHoldsThem)
         }
         const PythonRun run = python(dir, reader.cells, { file, "1,9", "2,9", "3,9" });
         ASSERT_EQ(run.exitCode, 0) << run.out.substr(0, 2000);
-        const std::string breaks = reader.format == WorkbookFormat::Xlsx ? "第一行\\n第二行 CDFI\\n" : "第一行\\r\\n第二行 CDFI\\r\\n";
-        const std::string expected = "32767 " + repeated("诊", 32767) + "\n32766 " + std::string(32766, 'x') + "\n"
-            + std::to_string(reader.format == WorkbookFormat::Xlsx ? 13 : 15) + " " + breaks + "\n";
+        const std::string breaks = reader.format == WorkbookFormat::Xlsx ? "第一行\\n第二行 CDFI\\n"
+                                                                         : "第一行\\r\\n第二行 CDFI\\r\\n";
+        const std::string expected = "32767 " + repeated("诊", 32767) + "\n32766 " + std::string(32766, 'x')
+            + "\n" + std::to_string(reader.format == WorkbookFormat::Xlsx ? 13 : 15) + " " + breaks + "\n";
         EXPECT_TRUE(run.out == expected) << run.out.substr(run.out.size() - 200);
     }
 }
@@ -556,10 +559,13 @@ TEST(Workbook, AStoppedWriteLeavesNoFileAndKeepsAnOlderOne)
         const fs::path older = dir / (std::string("older") + reader.extension);
         std::ofstream(older) << "older";
         // Stopped after the last row: still nothing replaces the older file.
-        EXPECT_EQ(writeWorkbook(older, reader.format, rows, [&](std::size_t done) { return done < rows.size(); }).status,
+        EXPECT_EQ(
+            writeWorkbook(older, reader.format, rows, [&](std::size_t done) { return done < rows.size(); })
+                .status,
             WriteStatus::Cancelled);
         std::ifstream in(older);
-        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "older");
+        EXPECT_EQ(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "older");
     }
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.path()))

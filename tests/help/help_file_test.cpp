@@ -139,7 +139,8 @@ QByteArray text(const QByteArray& entry)
 QList<std::pair<QString, QString>> sitemapItems(const QByteArray& gbk)
 {
     QList<std::pair<QString, QString>> items;
-    const QRegularExpression item(QStringLiteral(R"re(name="Name" value="([^"]*)"><param name="Local" value="([^"]*)")re"));
+    const QRegularExpression item(
+        QStringLiteral(R"re(name="Name" value="([^"]*)"><param name="Local" value="([^"]*)")re"));
     auto it = item.globalMatch(fromGbk(gbk));
     while (it.hasNext()) {
         const auto m = it.next();
@@ -155,7 +156,8 @@ TEST(CarriedHelpFile, TitleContentsAndIndexAreGbkAsItsLanguageSays)
     ASSERT_TRUE(QStringDecoder("GBK").isValid());
     const auto system = systemEntries(*archive);
     ASSERT_TRUE(system.count(4));
-    EXPECT_EQ(qFromLittleEndian<quint32>(system.at(4).constData()), 0x0804u) << "Chinese (PRC), code page 936";
+    EXPECT_EQ(qFromLittleEndian<quint32>(system.at(4).constData()), 0x0804u)
+        << "Chinese (PRC), code page 936";
     const QByteArray title = text(system.at(3));
     EXPECT_EQ(fromGbk(title), QStringLiteral("泓澈超声工作站使用帮助"));
     EXPECT_NE(title, QStringLiteral("泓澈超声工作站使用帮助").toUtf8());
@@ -173,13 +175,15 @@ TEST(CarriedHelpFile, TitleContentsAndIndexAreGbkAsItsLanguageSays)
         const auto items = sitemapItems(*bytes);
         EXPECT_GE(items.size(), 14);
         for (const auto& [name, local] : items)
-            EXPECT_TRUE(objects.contains(QLatin1Char('/') + local)) << name.toStdString() << " -> " << local.toStdString();
+            EXPECT_TRUE(objects.contains(QLatin1Char('/') + local))
+                << name.toStdString() << " -> " << local.toStdString();
     }
     const auto contents = sitemapItems(*archive->read(QStringLiteral("/toc.hhc")));
     for (const auto& choices : { hc::help::knowledgeChoices(), hc::help::helpChoices() })
         for (const auto& choice : choices) {
             const QString page = QString::fromUtf16(choice.page).mid(1);
-            EXPECT_TRUE(std::any_of(contents.begin(), contents.end(), [&](const auto& item) { return item.second == page; }))
+            EXPECT_TRUE(std::any_of(
+                contents.begin(), contents.end(), [&](const auto& item) { return item.second == page; }))
                 << page.toStdString() << " is in the contents";
         }
     // The pages are GBK as well: their titles are what the viewer lists as topics.
@@ -191,7 +195,8 @@ TEST(CarriedHelpFile, TitleContentsAndIndexAreGbkAsItsLanguageSays)
         QStringDecoder gbk("GBK");
         const QString decoded = gbk.decode(page);
         EXPECT_FALSE(gbk.hasError()) << object.toStdString();
-        EXPECT_TRUE(decoded.contains(QStringLiteral("<title>") + QFileInfo(object).completeBaseName() + QStringLiteral("</title>")))
+        EXPECT_TRUE(decoded.contains(
+            QStringLiteral("<title>") + QFileInfo(object).completeBaseName() + QStringLiteral("</title>")))
             << object.toStdString();
     }
     const auto index = sitemapItems(*archive->read(QStringLiteral("/index.hhk")));

@@ -130,7 +130,8 @@ inline void writeOldPair(const std::filesystem::path& edb, const std::vector<Fie
         sqlite3_prepare_v2(db, "INSERT INTO \"字段表\" VALUES (?, ?, ?, ?)", -1, &s, nullptr), SQLITE_OK);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         sqlite3_bind_int(s, 1, static_cast<int>(i) + 1);
-        sqlite3_bind_text(s, 2, fields[i].name.data(), static_cast<int>(fields[i].name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(
+            s, 2, fields[i].name.data(), static_cast<int>(fields[i].name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 3, kTypeWords[static_cast<int>(fields[i].type)], -1, SQLITE_TRANSIENT);
         sqlite3_bind_int(s, 4, fields[i].width);
         ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);

@@ -54,9 +54,11 @@ TEST(PriorExaminations, SameNameSexAndInpatientNumberNewestFirst)
         PatientKey key;
         std::string found;
     } cases[] = {
-        { { "张三", "男", "地址", "" }, "2024-04-01:肾结石 2024-02-02:胆囊结石 2024-01-09:未见异常 2023-05-01:肝囊肿" },
+        { { "张三", "男", "地址", "" },
+            "2024-04-01:肾结石 2024-02-02:胆囊结石 2024-01-09:未见异常 2023-05-01:肝囊肿" },
         { { " 张三 ", "男", "住院号", "A100" }, "2024-04-01:肾结石 2024-01-09:未见异常 2023-05-01:肝囊肿" },
-        { { "张三", "男", "住院号", "" }, "2024-04-01:肾结石 2024-02-02:胆囊结石 2024-01-09:未见异常 2023-05-01:肝囊肿" },
+        { { "张三", "男", "住院号", "" },
+            "2024-04-01:肾结石 2024-02-02:胆囊结石 2024-01-09:未见异常 2023-05-01:肝囊肿" },
         { { "张三", "女", "地址", "" }, "2024-03-02:子宫肌瘤" },
         { { "张三", "其他", "地址", "" }, "2024-03-02:子宫肌瘤" },
         { { "王五", "男", "地址", "" }, "" },
@@ -64,7 +66,8 @@ TEST(PriorExaminations, SameNameSexAndInpatientNumberNewestFirst)
     };
     for (const auto& c : cases)
         EXPECT_EQ(summary(c.key, today), c.found) << c.key.name << c.key.sexText << c.key.address;
-    EXPECT_EQ(priorExaminations(store, { "张三", "男", "地址", "" }).size(), 5u) << "without a time, all of them";
+    EXPECT_EQ(priorExaminations(store, { "张三", "男", "地址", "" }).size(), 5u)
+        << "without a time, all of them";
 }
 
 // The index on name and sex: made with a new file, and added to a file of the

@@ -9,7 +9,8 @@ using hc::report::withReadableFonts;
 
 TEST(PdfFonts, BytesNotLaidOutAsQtWritesThemStayAsTheyAre)
 {
-    const std::string tagged = "1 0 obj\n<< /FontName /ABCDEF+Face >>\nendobj\n2 0 obj\n<< /BaseFont /Face >>\nendobj\n";
+    const std::string tagged
+        = "1 0 obj\n<< /FontName /ABCDEF+Face >>\nendobj\n2 0 obj\n<< /BaseFont /Face >>\nendobj\n";
     for (const std::string& bytes : {
              std::string(),
              std::string("not a PDF"),
@@ -22,7 +23,8 @@ TEST(PdfFonts, BytesNotLaidOutAsQtWritesThemStayAsTheyAre)
 
 TEST(PdfFonts, BaseFontTakesTheSubsetTagAndOffsetsFollow)
 {
-    const std::string objects = "%PDF-1.4\n1 0 obj\n<< /FontName /ABCDEF+Face >>\nendobj\n2 0 obj\n<< /BaseFont /Face >>\nendobj\n";
+    const std::string objects
+        = "%PDF-1.4\n1 0 obj\n<< /FontName /ABCDEF+Face >>\nendobj\n2 0 obj\n<< /BaseFont /Face >>\nendobj\n";
     const std::size_t second = objects.find("2 0 obj");
     const auto entry = [](std::size_t offset) {
         char line[32];
@@ -30,8 +32,8 @@ TEST(PdfFonts, BaseFontTakesTheSubsetTagAndOffsetsFollow)
         return std::string(line);
     };
     const auto pdf = [&](const std::string& body, std::size_t secondAt) {
-        return body + "xref\n0 3\n0000000000 65535 f \n" + entry(9) + entry(secondAt) + "trailer\n<< /Size 3 >>\nstartxref\n"
-            + std::to_string(body.size()) + " \n%%EOF\n";
+        return body + "xref\n0 3\n0000000000 65535 f \n" + entry(9) + entry(secondAt)
+            + "trailer\n<< /Size 3 >>\nstartxref\n" + std::to_string(body.size()) + " \n%%EOF\n";
     };
     std::string expected = objects;
     expected.insert(objects.find("/BaseFont /") + 11, "ABCDEF+");

@@ -189,8 +189,8 @@ TEST(ReportPictures, OnlyPictureReplacesBoth)
 TEST(ReportPictures, DataThatIsNoPictureTakesItsPlaceAndShowsNothing)
 {
     const std::string text = "not a picture";
-    const RgbImage none = pictureFromBytes(
-        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const RgbImage none
+        = pictureFromBytes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     EXPECT_TRUE(none.isNull());
     ReportPictures p = onCanvas();
     placePicture(p, solid(458, 343, 255, 0, 0), PictureSide::Left);

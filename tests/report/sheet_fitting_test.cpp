@@ -181,7 +181,8 @@ TEST(SheetFitting, BlocksStepDownThenContinueOnMorePages)
 TEST(SheetFitting, ExportedPictureEndsAnOverlongBlockWithEllipsis)
 {
     PageSources s = sources();
-    s.findings = lines(60, "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。");
+    s.findings
+        = lines(60, "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。");
     const FittedSheet fitted = fitSheet(s, PageForm::Export, HalfWidthMeasure(PageForm::Export));
     ASSERT_EQ(fitted.pages.size(), 1u);
     EXPECT_TRUE(fitted.cutShort);
@@ -192,7 +193,8 @@ TEST(SheetFitting, ExportedPictureEndsAnOverlongBlockWithEllipsis)
     const std::string& last = findings->lines.back();
     EXPECT_TRUE(last.ends_with("……")) << last;
     EXPECT_LE(hc::platform::gbkLength(last), 72u);
-    EXPECT_TRUE(all[findings->lines.size() - 1].starts_with(last.substr(0, last.size() - std::string("……").size())));
+    EXPECT_TRUE(
+        all[findings->lines.size() - 1].starts_with(last.substr(0, last.size() - std::string("……").size())));
     EXPECT_TRUE(std::equal(findings->lines.begin(), findings->lines.end() - 1, all.begin()));
 }
 

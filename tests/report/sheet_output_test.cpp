@@ -30,7 +30,8 @@ struct Box {
 bool overlap(const Box& a, const Box& b)
 {
     constexpr double kHair = 0.01;
-    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kHair && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kHair;
+    return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kHair
+        && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kHair;
 }
 
 std::string firstOverlap(const std::vector<Box>& boxes)
@@ -114,17 +115,19 @@ TEST_F(SheetOutput, PdfWordsStayOnThePaperApartAndReadBack)
         const double width = paper.width * 72 / 2540.0;
         const double height = paper.height * 72 / 2540.0;
         for (const int count : kLineCounts) {
-            SCOPED_TRACE(testing::Message() << (form == PageForm::PaperA4 ? "A4, " : "16开, ") << count << " lines");
+            SCOPED_TRACE(
+                testing::Message() << (form == PageForm::PaperA4 ? "A4, " : "16开, ") << count << " lines");
             const PageSources s = sheetWith(count);
             const FittedSheet sheet = fitSheet(s, form, FontMeasure(form));
             const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
             ASSERT_TRUE(writePdf(pdf.toStdString(), form, sheet.pages, {}, documentTitle(s)));
 
-            static const QRegularExpression pageRe(QStringLiteral("<page (.*?)</page>"),
-                QRegularExpression::DotMatchesEverythingOption);
+            static const QRegularExpression pageRe(
+                QStringLiteral("<page (.*?)</page>"), QRegularExpression::DotMatchesEverythingOption);
             static const QRegularExpression wordRe(QStringLiteral(
                 R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re"));
-            const QString bbox = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+            const QString bbox
+                = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
             int pageNumber = 0;
             for (auto pages = pageRe.globalMatch(bbox); pages.hasNext();) {
                 const QString page = pages.next().captured(1);
@@ -132,8 +135,8 @@ TEST_F(SheetOutput, PdfWordsStayOnThePaperApartAndReadBack)
                 std::vector<Box> words;
                 for (auto it = wordRe.globalMatch(page); it.hasNext();) {
                     const auto m = it.next();
-                    words.push_back({ m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                        m.captured(4).toDouble(), m.captured(5) });
+                    words.push_back({ m.captured(1).toDouble(), m.captured(2).toDouble(),
+                        m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5) });
                     const Box& w = words.back();
                     EXPECT_TRUE(w.x0 >= 0 && w.y0 >= 0 && w.x1 <= width && w.y1 <= height)
                         << "off the paper: " << w.text.toStdString();
@@ -141,23 +144,28 @@ TEST_F(SheetOutput, PdfWordsStayOnThePaperApartAndReadBack)
                 EXPECT_EQ(firstOverlap(words), "") << "page " << pageNumber;
                 // The text layer, in drawing order, is what the page prints.
                 const QString raw = run(QStringLiteral("pdftotext"),
-                    { QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(pageNumber), QStringLiteral("-l"),
-                        QString::number(pageNumber), pdf, QStringLiteral("-") });
+                    { QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(pageNumber),
+                        QStringLiteral("-l"), QString::number(pageNumber), pdf, QStringLiteral("-") });
                 ASSERT_LE(pageNumber, static_cast<int>(sheet.pages.size()));
-                EXPECT_EQ(withoutSpaces(raw).toStdString(), printed(sheet.pages[pageNumber - 1]).toStdString());
+                EXPECT_EQ(
+                    withoutSpaces(raw).toStdString(), printed(sheet.pages[pageNumber - 1]).toStdString());
             }
             EXPECT_EQ(pageNumber, static_cast<int>(sheet.pages.size()));
             EXPECT_EQ(sheet.pages.size() > 1, count == 60);
-            EXPECT_TRUE(run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") }).contains(QStringLiteral("心内科")));
+            EXPECT_TRUE(run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") })
+                            .contains(QStringLiteral("心内科")));
 
-            const QStringList fonts = run(QStringLiteral("pdffonts"), { pdf }).split(QLatin1Char('\n')).mid(2);
+            const QStringList fonts
+                = run(QStringLiteral("pdffonts"), { pdf }).split(QLatin1Char('\n')).mid(2);
             for (const QString& font : fonts) {
                 if (!font.trimmed().isEmpty()) {
-                    EXPECT_TRUE(font.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+.* yes +yes +yes "))))
+                    EXPECT_TRUE(
+                        font.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+.* yes +yes +yes "))))
                         << "not an embedded subset with a ToUnicode map: " << font.toStdString();
                 }
             }
-            EXPECT_TRUE(run(QStringLiteral("pdfinfo"), { pdf }).contains(QStringLiteral("XX医院超声影像报告单 张三")));
+            EXPECT_TRUE(run(QStringLiteral("pdfinfo"), { pdf })
+                            .contains(QStringLiteral("XX医院超声影像报告单 张三")));
         }
     }
 }

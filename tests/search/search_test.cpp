@@ -5,9 +5,9 @@
 #include "records/save_examination.h"
 #include "search/record_match.h"
 #include "search/search_criteria.h"
-#include "tools/samples/sample_examinations.h"
 #include "search/search_walk.h"
 #include "search/substring.h"
+#include "tools/samples/sample_examinations.h"
 
 #include "tests/support/temp_dir.h"
 

@@ -161,7 +161,8 @@ TEST(ComposeFindingsRules, HeartWithDiseasesIsFollowedByABlankLine)
     // The heart's report states its own colour Doppler, so no summary follows the liver.
     const std::string text = composeFindings(StateBuilder().select(kHeart, "a").tick(kLiver), true);
     EXPECT_TRUE(text.starts_with("心脏超声检查：\r\n    二维侧量值：左心室舒张末期内径mm，")) << text;
-    EXPECT_TRUE(text.ends_with("左肺动脉根部与降主动脉之间未见异常通道；心包腔未见积液。\r\n\r\n" + tLiver)) << text;
+    EXPECT_TRUE(text.ends_with("左肺动脉根部与降主动脉之间未见异常通道；心包腔未见积液。\r\n\r\n" + tLiver))
+        << text;
 }
 
 TEST(ComposeFindingsRules, TestesMergeOnlyForIdenticalSelections)
@@ -184,7 +185,8 @@ TEST(ComposeFindingsRules, KidneysNeverMerge)
 {
     const auto cyst = [](const std::string& side) {
         return side
-            + "肾大小正常，皮质髓质结构清晰，实质内见一类圆形无回声区凸出肾表面，大小mmXmmXmm，壁薄光滑，后方回声增强，"
+            + "肾大小正常，皮质髓质结构清晰，实质内见一类圆形无回声区凸出肾表面，大小mmXmmXmm，壁薄光滑，后方"
+              "回声增强，"
               "肾窦未见分离，"
             + side + "输尿管无扩张。";
     };
@@ -212,8 +214,9 @@ TEST(ComposeFindingsRules, UterusShowingNoAdnexaSkipsAdnexaAndOvulation)
 TEST(ComposeFindingsRules, AdnexaSidesAndBilateralTexts)
 {
     // 多囊卵巢 speaks of both ovaries; 卵巢囊肿 of one, after its side word.
-    const std::string bilateral = "双侧卵巢增大，包膜增厚回声增强，双侧卵巢均可见12个以上卵泡，直径在2—9mm左右，"
-                                  "分布于卵巢周边呈蜂窝状或项链状，卵巢髓质面积增大回声增强。";
+    const std::string bilateral
+        = "双侧卵巢增大，包膜增厚回声增强，双侧卵巢均可见12个以上卵泡，直径在2—9mm左右，"
+          "分布于卵巢周边呈蜂窝状或项链状，卵巢髓质面积增大回声增强。";
     const std::string cyst = "卵巢探及一类圆形无回声区，大小mmXmmXmm，壁薄光滑，内部透声好，后方回声增强。";
 
     struct Case {
@@ -226,12 +229,10 @@ TEST(ComposeFindingsRules, AdnexaSidesAndBilateralTexts)
         { "left only, bilateral", StateBuilder().select(kLeftAdnexa, "c"), bilateral },
         { "both, right marked", StateBuilder().select(kRightAdnexa, "a").tick(kLeftAdnexa),
             "右" + cyst + tLeftAdnexa },
-        { "both, right bilateral", StateBuilder().select(kRightAdnexa, "c").tick(kLeftAdnexa),
-            bilateral },
+        { "both, right bilateral", StateBuilder().select(kRightAdnexa, "c").tick(kLeftAdnexa), bilateral },
         { "both, left marked", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "a"),
             tRightAdnexa + "左" + cyst },
-        { "both, left bilateral", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "c"),
-            bilateral },
+        { "both, left bilateral", StateBuilder().tick(kRightAdnexa).select(kLeftAdnexa, "c"), bilateral },
         { "both marked", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "a"),
             "右" + cyst + "左" + cyst },
         { "both marked, left bilateral", StateBuilder().select(kRightAdnexa, "a").select(kLeftAdnexa, "c"),

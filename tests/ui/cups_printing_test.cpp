@@ -143,7 +143,8 @@ private slots:
 
         QCOMPARE(hc::ui::printOnDefaultPrinter(sheet, pageForm), QString());
         const QString pdf = cups->takeJobPdf();
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
+        QVERIFY2(
+            !pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
         const QString infoText = pdfInfo(pdf);
         QVERIFY2(infoText.contains(pageSize), qPrintable(infoText));
         const std::vector<Word> words = wordsOf(pdf);
@@ -167,11 +168,13 @@ private slots:
         s.addressCaption = "住院号";
         s.name = "张三";
         for (int i = 0; i < 30; ++i) // 60 lines as wrapped; 21 fit the first sheet at 9 points
-            s.findings += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
+            s.findings
+                += "甲状腺右叶见低回声结节，大小8.5mmX6.2mmX5.0mm，TI-RADS 3类，CA125升高，心内科会诊。\r\n";
         s.date = hc::report::reportDate(2026, 12, 14);
         QCOMPARE(hc::ui::printOnDefaultPrinter(sheet, hc::report::PageForm::Paper16k), QString());
         const QString pdf = cups->takeJobPdf();
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
+        QVERIFY2(
+            !pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
         keepCopy(pdf, QStringLiteral("续页.pdf"));
         const QString infoText = pdfInfo(pdf);
         QFile::remove(pdf);
@@ -213,7 +216,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY2(!w.hintLabel()->text().startsWith(QStringLiteral("报告未能打印")), qPrintable(w.hintLabel()->text()));
         const QString pdf = cups->takeJobPdf();
-        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
+        QVERIFY2(
+            !pdf.isEmpty(), qPrintable(QStringLiteral("no single PDF appeared in ") + cups->outputFolder));
         keepCopy(pdf,
             QStringLiteral("记录页重印-%1.pdf")
                 .arg(kind == LayoutKind::Small ? QStringLiteral("小") : QStringLiteral("大")));

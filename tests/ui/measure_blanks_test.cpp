@@ -106,7 +106,8 @@ void MeasureBlanksTest::saveAsksOnceWhileBlanksRemain()
     logIn(ws);
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("张三"));
     ws.find<QLineEdit>(QStringLiteral("性别编辑框"))->setText(QStringLiteral("女"));
-    ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))->setPlainText(QStringLiteral("大小约8mmXmm，厚约mm"));
+    ws.find<QPlainTextEdit>(QStringLiteral("超声所见编辑框"))
+        ->setPlainText(QStringLiteral("大小约8mmXmm，厚约mm"));
     ws.find<QPlainTextEdit>(QStringLiteral("超声提示编辑框"))->setPlainText(QStringLiteral("1、囊肿mmXmm"));
     auto* save = ws.find<QPushButton>(QStringLiteral("记录备案按钮"));
 

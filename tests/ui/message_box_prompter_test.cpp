@@ -159,7 +159,8 @@ void MessageBoxPrompterTest::saveFileNameOfType_data()
     QTest::addColumn<QString>("returned");
     QTest::newRow("first type, no extension") << 0 << QStringLiteral("月报") << QStringLiteral("月报.xls");
     QTest::newRow("second type, no extension") << 1 << QStringLiteral("月报") << QStringLiteral("月报.xlsx");
-    QTest::newRow("second type, extension typed") << 1 << QStringLiteral("月报.xls") << QStringLiteral("月报.xls");
+    QTest::newRow("second type, extension typed")
+        << 1 << QStringLiteral("月报.xls") << QStringLiteral("月报.xls");
 }
 
 void MessageBoxPrompterTest::saveFileNameOfType()

@@ -63,7 +63,7 @@ fs::path u8(const QString& text)
 // The workstation with a synthetic video device (or none) on its temporary desktop.
 struct Desk {
     explicit Desk(LayoutKind kind, bool device = true, QSize frame = QSize(720, 576),
-                  hc::capture::CaptureRegion region = {}, bool loggedIn = true)
+        hc::capture::CaptureRegion region = {}, bool loggedIn = true)
         : ws(kind)
     {
         ws.computer.cameraPresent = device;
@@ -984,16 +984,19 @@ void PictureCaptureTest::machineClockAndDesktop()
     const fs::path folder = hc::capture::picturesFolder(ws.desktop());
     fs::create_directories(folder);
     const fs::path old = folder / "old.bmp";
-    { std::ofstream(old) << 'B'; }
+    {
+        std::ofstream(old) << 'B';
+    }
     fs::resize_file(old, std::uintmax_t(megabytes) << 20); // sparse: counted, not written
     ws.makeDatabase({});
     ws.open();
     QVERIFY(QTest::qWaitForWindowActive(ws.window.get()));
     QTest::qWait(50);
-    const QString warning = QString::fromUtf8(hc::capture::kFolderSizeWarning.data(), qsizetype(hc::capture::kFolderSizeWarning.size()));
+    const QString warning = QString::fromUtf8(
+        hc::capture::kFolderSizeWarning.data(), qsizetype(hc::capture::kFolderSizeWarning.size()));
     QCOMPARE(int(std::count_if(ws.prompter.messages.begin(), ws.prompter.messages.end(),
-                               [&](const Message& m) { return m.text == warning; })),
-             warned ? 1 : 0);
+                 [&](const Message& m) { return m.text == warning; })),
+        warned ? 1 : 0);
 
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
     ws.find<QPushButton>(QStringLiteral("启动视频按钮"))->click();
@@ -1002,7 +1005,8 @@ void PictureCaptureTest::machineClockAndDesktop()
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("采集图像按钮")), Qt::LeftButton);
     const PictureListPanel& list = *ws.window->captureDesk()->pictureList();
     QCOMPARE(list.count(), 1);
-    QCOMPARE(QString::fromStdString(list.pathAt(0).filename().string()), QStringLiteral("2026-3-14 %1-5-7.bmp").arg(hour));
+    QCOMPARE(QString::fromStdString(list.pathAt(0).filename().string()),
+        QStringLiteral("2026-3-14 %1-5-7.bmp").arg(hour));
 }
 
 QTEST_MAIN(PictureCaptureTest)

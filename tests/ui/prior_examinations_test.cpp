@@ -50,7 +50,8 @@ void PriorExaminationsTest::returningPatient()
     auto* list = ws.find<QComboBox>(QStringLiteral("既往检查组合框"));
     QVERIFY(list);
     QVERIFY(!list->isVisibleTo(&w));
-    ws.find<QDateTimeEdit>(QStringLiteral("检查日期框"))->setDateTime(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
+    ws.find<QDateTimeEdit>(QStringLiteral("检查日期框"))
+        ->setDateTime(QDateTime(QDate(2025, 1, 1), QTime(9, 0)));
     ws.find<QLineEdit>(QStringLiteral("性别编辑框"))->setText(QStringLiteral("男"));
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("张三"));
     QVERIFY(list->isVisibleTo(&w));

@@ -76,7 +76,8 @@ struct PrivateCups {
         };
         outputFolder = d + QStringLiteral("/out");
         QDir().mkpath(outputFolder);
-        if (!write(queueConfiguration(), QStringLiteral("Out %1\nGrp lpadmin\nDecodeHexStrings 1\n").arg(outputFolder))) {
+        if (!write(queueConfiguration(),
+                QStringLiteral("Out %1\nGrp lpadmin\nDecodeHexStrings 1\n").arg(outputFolder))) {
             whyNot = QStringLiteral("cannot write ") + queueConfiguration();
             return;
         }
@@ -107,8 +108,9 @@ struct PrivateCups {
             return;
         }
         qputenv("CUPS_SERVER", QFile::encodeName(socket));
-        if (!run(QStringLiteral("lpadmin"), { QStringLiteral("-p"), queue, QStringLiteral("-E"),
-                QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"), QString::fromLatin1(kPpd) })
+        if (!run(QStringLiteral("lpadmin"),
+                { QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                    QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"), QString::fromLatin1(kPpd) })
             || !run(QStringLiteral("lpadmin"), { QStringLiteral("-d"), queue }))
             return;
     }

@@ -22,8 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -383,7 +383,8 @@ void SearchExportTest::exportFileTypes()
         QFile file(ws.path(c.written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         // .xlsx is a zip archive, .xls a compound file.
-        QCOMPARE(file.read(2), c.written.endsWith(QStringLiteral(".xlsx")) ? QByteArray("PK") : QByteArray("\xD0\xCF"));
+        QCOMPARE(file.read(2),
+            c.written.endsWith(QStringLiteral(".xlsx")) ? QByteArray("PK") : QByteArray("\xD0\xCF"));
     }
     // The types are offered with their extensions.
     QCOMPARE(ws.prompter.fileRequests.back().filter, QStringLiteral("EXCEL (*.xls);;EXCEL 2007 (*.xlsx)"));
@@ -437,7 +438,8 @@ void SearchExportTest::largeExportBesideTheWindow()
         QTRY_VERIFY(progress->value() >= stopAt);
         if (stopAt < 500)
             QVERIFY2(progress->value() < 500, "still reading the table");
-        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("小导出进度框取消按钮")), Qt::LeftButton);
+        QTest::mouseClick(
+            box->findChild<QPushButton*>(QStringLiteral("小导出进度框取消按钮")), Qt::LeftButton);
     }
     QTRY_VERIFY_WITH_TIMEOUT(!bar->isExporting(), 60000);
     if (stopAt < 0)
@@ -472,7 +474,8 @@ void SearchExportTest::overlongCellsAreCutAndTold()
         ws.prompter.fileNames.push_back(ws.path(QStringLiteral("长诊断")));
         QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("导出按钮")), Qt::LeftButton);
         QTRY_VERIFY(!w.exportBar()->isExporting());
-        QVERIFY(QFile::exists(ws.path(type == 0 ? QStringLiteral("长诊断.xls") : QStringLiteral("长诊断.xlsx"))));
+        QVERIFY(
+            QFile::exists(ws.path(type == 0 ? QStringLiteral("长诊断.xls") : QStringLiteral("长诊断.xlsx"))));
         QCOMPARE(ws.prompter.messages.size(), std::size_t { 1 });
         QCOMPARE(ws.prompter.messages[0].title, QStringLiteral("提示"));
         QCOMPARE(ws.prompter.messages[0].text, QStringLiteral("1个单元格超长，已截断"));

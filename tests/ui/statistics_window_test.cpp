@@ -8,12 +8,12 @@
 #include "ui/statistics_button.h"
 #include "ui/statistics_window.h"
 
+#include <QBarSeries>
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineSeries>
-#include <QBarSeries>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
@@ -143,16 +143,19 @@ void StatisticsWindowTest::countsEqualTheEngine()
     QCOMPARE(window->table(Grouping::Doctor)->item(1, 0)->text(), StatisticsWindow::emptyKeyText());
 
     // The table in front, through the workbook writer.
-    window->findChild<QTabWidget*>(QStringLiteral("统计分类选择夹"))->setCurrentIndex(int(Grouping::Impression));
+    window->findChild<QTabWidget*>(QStringLiteral("统计分类选择夹"))
+        ->setCurrentIndex(int(Grouping::Impression));
     const QString file = ws.path(QStringLiteral("统计"));
     ws.prompter.fileNames.push_back(file);
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("统计导出按钮")), Qt::LeftButton);
     QVERIFY(ws.prompter.messages.empty());
     QVERIFY(QFile::exists(file + QStringLiteral(".xls")));
-    if (QProcess::execute(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import xlrd") }) == 0)
+    if (QProcess::execute(
+            QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), QStringLiteral("import xlrd") })
+        == 0)
         QCOMPARE(xlsRows(file + QStringLiteral(".xls")),
-            (QStringList { QStringLiteral("诊断|人数"), QStringLiteral("肝囊肿|2"), QStringLiteral("脂肪肝|2"),
-                QStringLiteral("未见异常|1") }));
+            (QStringList { QStringLiteral("诊断|人数"), QStringLiteral("肝囊肿|2"),
+                QStringLiteral("脂肪肝|2"), QStringLiteral("未见异常|1") }));
 }
 
 QTEST_MAIN(StatisticsWindowTest)

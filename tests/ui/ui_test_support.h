@@ -93,8 +93,8 @@ public:
     {
         return nextFile(title, folder, filter);
     }
-    QString saveFileNameOfType(QWidget*, const QString& title, const QString& folder, const QStringList& filters,
-        QString* chosenFilter) override
+    QString saveFileNameOfType(QWidget*, const QString& title, const QString& folder,
+        const QStringList& filters, QString* chosenFilter) override
     {
         int type = 0;
         if (!chosenTypes.empty()) {

@@ -4,9 +4,9 @@
 
 #include "records/exam_check.h"
 #include "records/exam_store.h"
-#include "tools/samples/sample_examinations.h"
 #include "records/save_examination.h"
 #include "records/store_path_limits.h"
+#include "tools/samples/sample_examinations.h"
 
 #include <charconv>
 #include <chrono>

@@ -21,8 +21,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -81,7 +81,8 @@ struct JsonLine {
 
     std::string head(const char* kind) const
     {
-        return std::string("{\"op\":\"") + kind + "\"" + (page > 1 ? ",\"page\":" + n(page) : std::string()) + ",";
+        return std::string("{\"op\":\"") + kind + "\"" + (page > 1 ? ",\"page\":" + n(page) : std::string())
+            + ",";
     }
     std::string operator()(const TextOp& op) const
     {
@@ -322,7 +323,8 @@ int runRender(const Args& args)
 
     PageImages images;
     images.picture = decodeJpegToQImage(found->record.picture);
-    const fs::path logoFile = app::attachedFolderOf(executableFolder(), app::xdgDataFolder()) / app::kLogoPictureFileName;
+    const fs::path logoFile
+        = app::attachedFolderOf(executableFolder(), app::xdgDataFolder()) / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
     if (logo == LogoChoice::UserPicture && images.logo.isNull())
         std::fprintf(stderr, "hcultws-cli: note: no logo drawn, %s is missing or not a picture\n", logoFile.c_str());

@@ -40,8 +40,7 @@ public:
     int runDialog(QDialog&) override { return 0; }
 };
 
-template <class W>
-W* control(QWidget& window, const QString& stem)
+template <class W> W* control(QWidget& window, const QString& stem)
 {
     return window.findChild<W*>(hc::ui::controlName(LayoutKind::Small, stem));
 }
@@ -58,7 +57,8 @@ bool save(QWidget& window, const QDir& folder, const QString& name)
 {
     QApplication::processEvents();
     // 256 colours keep the pictures small; the window has few.
-    const QImage image = window.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage image
+        = window.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     const QString path = folder.filePath(name);
     if (!image.save(path, "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -111,7 +111,8 @@ int main(int argc, char** argv)
     {
         hc::records::ExamStore filler;
         filler.open(database);
-        const std::vector<hc::records::Examination> exams { example("张三", "男", 3), example("李四", "女", 5) };
+        const std::vector<hc::records::Examination> exams { example("张三", "男", 3),
+            example("李四", "女", 5) };
         hc::records::saveExaminations(filler, exams);
     }
     settings.setDatabasePath(database.string());
@@ -120,8 +121,8 @@ int main(int argc, char** argv)
     SilentPrompter prompter;
     // The scratch folder serves as the desktop, and no video device is offered, so that
     // the shots do not depend on the computer they are taken on.
-    hc::app::ProgramSession session(
-        settings, store, hc::app::Machine({}, std::filesystem::current_path(), {}, &hc::app::Machine::localClock));
+    hc::app::ProgramSession session(settings, store,
+        hc::app::Machine({}, std::filesystem::current_path(), {}, &hc::app::Machine::localClock));
     hc::ui::MainWindow window(LayoutKind::Small, session, prompter);
     window.show();
     bool ok = save(window, out, QStringLiteral("login.png"));

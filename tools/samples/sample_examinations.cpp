@@ -207,7 +207,8 @@ std::pair<std::string, std::string> composedTexts(std::mt19937_64& random)
                 tpl::leftClick(state, organ->box);
             } else {
                 for (int i = 0; i < checks; ++i)
-                    tpl::setItemChecked(state, static_cast<int>(random() % static_cast<unsigned>(organ->listSize)), true);
+                    tpl::setItemChecked(
+                        state, static_cast<int>(random() % static_cast<unsigned>(organ->listSize)), true);
                 tpl::confirmList(state);
             }
             findings = tpl::composeFindings(state, true);
