@@ -43,7 +43,7 @@ public:
 struct Bench {
     explicit Bench(hc::ui::LayoutKind kind)
         : factory(kind)
-        , page(factory)
+        , page(factory, &hc::app::Machine::localClock)
         , settings(std::filesystem::path(dir.filePath(QStringLiteral("set.dll")).toStdString()))
         , machine({}, std::filesystem::path(dir.filePath(QStringLiteral("desktop")).toStdString()),
               syntheticDevice(), &hc::app::Machine::localClock)

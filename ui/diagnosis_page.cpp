@@ -16,7 +16,7 @@
 
 namespace hc::ui {
 
-DiagnosisPage::DiagnosisPage(const ControlFactory& f, QWidget* parent)
+DiagnosisPage::DiagnosisPage(const ControlFactory& f, EntryForm::Clock now, QWidget* parent)
     : QWidget(parent)
     , m_factory(f)
 {
@@ -30,7 +30,7 @@ DiagnosisPage::DiagnosisPage(const ControlFactory& f, QWidget* parent)
     m_quickGroup = f.make<QGroupBox>(this, QStringLiteral("快捷分组框"), QStringLiteral("快捷"));
 
     m_diagnosisGroup = f.make<QGroupBox>(this, QStringLiteral("诊断分组框"), QStringLiteral("诊断"));
-    m_form = std::make_unique<EntryForm>(*m_diagnosisGroup, f, FormSide::Entry);
+    m_form = std::make_unique<EntryForm>(*m_diagnosisGroup, f, FormSide::Entry, std::move(now));
     using records::Field;
     m_canvas = m_form->canvas();
     m_addressLabel = m_form->controlAs<QLabel>(Field::AddressKind);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/entry_form.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -14,7 +16,6 @@ class QPushButton;
 namespace hc::ui {
 
 class ControlFactory;
-class EntryForm;
 class PictureCanvas;
 
 // Page 1 "诊断": the video group, the quick template group, and the entry form
@@ -24,7 +25,8 @@ class PictureCanvas;
 class DiagnosisPage : public QWidget {
     Q_OBJECT
 public:
-    DiagnosisPage(const ControlFactory& factory, QWidget* parent = nullptr);
+    // `now` is the machine's clock, for the date box.
+    DiagnosisPage(const ControlFactory& factory, EntryForm::Clock now, QWidget* parent = nullptr);
     ~DiagnosisPage() override;
 
     // The particulars, report texts and date of 诊断分组框 by the fields they hold.

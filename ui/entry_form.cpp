@@ -47,7 +47,8 @@ QString formStem(Field field, FormSide side)
     return QString::fromUtf16(side == FormSide::Entry ? c.entryStem : c.recordStem);
 }
 
-EntryForm::EntryForm(QWidget& group, const ControlFactory& f, FormSide side)
+EntryForm::EntryForm(QWidget& group, const ControlFactory& f, FormSide side, Clock now)
+    : m_now(std::move(now))
 {
     const bool entry = side == FormSide::Entry;
     const auto label = [&](const char16_t* entryStem, const char16_t* recordStem, const QString& caption) {
@@ -98,7 +99,7 @@ EntryForm::EntryForm(QWidget& group, const ControlFactory& f, FormSide side)
     choice(Field::ExaminingDoctor);
 
     setUpDateBox(date);
-    date->setDateTime(QDateTime::currentDateTime());
+    date->setDateTime(toQDateTime(m_now()));
     for (QPlainTextEdit* box : { findings, impression, notes })
         setUpReportBox(box);
 }
@@ -190,7 +191,7 @@ void EntryForm::clear(std::initializer_list<Field> fields)
     for (Field f : fields) {
         QWidget* w = control(f);
         if (auto* date = qobject_cast<QDateTimeEdit*>(w))
-            date->setDateTime(QDateTime::currentDateTime());
+            date->setDateTime(toQDateTime(m_now()));
         else if (auto* combo = qobject_cast<QComboBox*>(w))
             combo->clearEditText();
         else

@@ -59,9 +59,12 @@ QString formStem(records::Field field, FormSide side);
 // otherwise the two sides differ only in their names.
 class EntryForm {
 public:
+    // The time the date box starts at, and goes back to when emptied: the machine's clock.
+    using Clock = std::function<records::DateTime()>;
+
     // Builds the controls under `group` (named and placed by the factory), the
     // date box at now and the labels at their designed captions.
-    EntryForm(QWidget& group, const ControlFactory& factory, FormSide side);
+    EntryForm(QWidget& group, const ControlFactory& factory, FormSide side, Clock now);
 
     // The control of a field; null for a field the forms do not hold.
     QWidget* control(records::Field field) const;
@@ -95,6 +98,7 @@ private:
     std::array<QWidget*, kFormControls.size()> m_controls {};
     PictureCanvas* m_canvas = nullptr;
     QLabel* m_departmentLabel = nullptr;
+    Clock m_now;
 };
 
 } // namespace hc::ui

@@ -93,7 +93,8 @@ ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, records::ExamStor
     setGeometry(f.metrics().rect(QStringLiteral("导出外形框")));
     setFrameShape(QFrame::StyledPanel);
 
-    const QDate today = QDate::currentDate();
+    const platform::DateTime now = machine.now();
+    const QDate today(now.year, now.month, now.day);
     m_from = f.make<QDateEdit>(this, QStringLiteral("甲日期框"), today);
     f.make<QLabel>(this, QStringLiteral("至标签"), QStringLiteral("至"));
     m_to = f.make<QDateEdit>(this, QStringLiteral("乙日期框"), today);

@@ -95,7 +95,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_pages = f.make<QTabWidget>(this, QStringLiteral("主高级选择夹"));
     m_loginPage = new LoginPage(f, session, prompter, *this);
     m_loginPage->setObjectName(f.name(QStringLiteral("登录页")));
-    m_diagnosisPage = new DiagnosisPage(f);
+    m_diagnosisPage = new DiagnosisPage(f, [&machine = session.machine()] { return machine.now(); });
     m_diagnosisPage->setObjectName(f.name(QStringLiteral("诊断页")));
     m_recordPage = new RecordPage(f, session);
     m_recordPage->setObjectName(f.name(QStringLiteral("记录页")));

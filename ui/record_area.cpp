@@ -20,7 +20,8 @@ RecordArea::RecordArea(const ControlFactory& f, app::ProgramSession& session, QW
     setObjectName(f.name(QStringLiteral("记录诊断分组框")));
     setGeometry(f.metrics().rect(QStringLiteral("记录诊断分组框")));
 
-    m_form = std::make_unique<EntryForm>(*this, f, FormSide::Record);
+    m_form = std::make_unique<EntryForm>(
+        *this, f, FormSide::Record, [&machine = session.machine()] { return machine.now(); });
     using records::Field;
     m_picture = m_form->canvas();
     m_addressLabel = m_form->controlAs<QLabel>(Field::AddressKind);

@@ -195,11 +195,11 @@ void RecordAreaTest::showExamination()
     QCOMPARE(ws.find<QLabel>(QStringLiteral("记录科室标签"))->x(), narrowDepartmentLabel);
     QCOMPARE(line("记录科室编辑框")->geometry(), narrowDepartmentBox);
 
-    // Back to the first, then the month: the area empties, the date becomes now,
-    // the captions and the shown record stay.
+    // Back to the first, then the month: the area empties, the date becomes the
+    // machine's now, the captions and the shown record stay.
     click(ws, Known);
     QVERIFY(canvas->hasPicture());
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    ws.computer.now = { 2026, 3, 15, 9, 45, 30 };
     click(ws, Month);
     for (const char* stem : { "记录姓名编辑框", "记录性别编辑框", "记录年龄编辑框", "记录地址编辑框", "记录科室编辑框",
                               "记录送检医师编辑框", "记录检查医师编辑框" })
@@ -207,7 +207,7 @@ void RecordAreaTest::showExamination()
     for (const char* stem : { "记录描述编辑框", "记录结论编辑框", "记录备注编辑框" })
         QVERIFY2(text(stem).isEmpty(), stem);
     QVERIFY(!canvas->hasPicture());
-    QVERIFY(date->dateTime() >= before.addSecs(-60) && date->dateTime() <= QDateTime::currentDateTime());
+    QCOMPARE(date->dateTime(), QDateTime(QDate(2026, 3, 15), QTime(9, 45, 30)));
     QCOMPARE(unit->text(), QStringLiteral("天"));
     QCOMPARE(addressLabel->text(), QStringLiteral("门诊号"));
     QCOMPARE(area->shownRecord().recordNumber, 3);
