@@ -109,7 +109,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
             return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
                 EntryForm::text(form.control(records::Field::Sex)) };
         });
-    new StatisticsButton(f, m_recordPage, session.store(), prompter, this);
+    new StatisticsButton(f, m_recordPage, session.store(), session.machine(), prompter, this);
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));

@@ -1,5 +1,6 @@
 #include "ui/statistics_button.h"
 
+#include "app/machine.h"
 #include "ui/control_factory.h"
 #include "ui/statistics_window.h"
 
@@ -8,9 +9,10 @@
 namespace hc::ui {
 
 StatisticsButton::StatisticsButton(const ControlFactory& f, QWidget* recordPage, records::ExamStore& store,
-    Prompter& prompter, QWidget* windowParent)
+    const app::Machine& machine, Prompter& prompter, QWidget* windowParent)
     : QObject(recordPage)
     , m_store(store)
+    , m_machine(machine)
     , m_prompter(prompter)
     , m_windowParent(windowParent)
     , m_button(f.make<QPushButton>(recordPage, QStringLiteral("统计按钮"), QStringLiteral("统计")))
@@ -25,8 +27,11 @@ StatisticsWindow* StatisticsButton::window() const
 
 void StatisticsButton::open()
 {
-    if (!m_window)
-        m_window = new StatisticsWindow(m_store, m_prompter, m_windowParent);
+    if (!m_window) {
+        const platform::DateTime now = m_machine.now();
+        m_window
+            = new StatisticsWindow(m_store, m_prompter, QDate(now.year, now.month, now.day), m_windowParent);
+    }
     m_window->recount();
     m_window->show();
     m_window->raise();

@@ -6,6 +6,10 @@
 class QPushButton;
 class QWidget;
 
+namespace hc::app {
+class Machine;
+}
+
 namespace hc::records {
 class ExamStore;
 }
@@ -23,7 +27,7 @@ class StatisticsButton : public QObject {
     Q_OBJECT
 public:
     StatisticsButton(const ControlFactory& factory, QWidget* recordPage, records::ExamStore& store,
-        Prompter& prompter, QWidget* windowParent);
+        const app::Machine& machine, Prompter& prompter, QWidget* windowParent);
 
     QPushButton* button() const { return m_button; }
     StatisticsWindow* window() const;
@@ -31,6 +35,7 @@ public:
 
 private:
     records::ExamStore& m_store;
+    const app::Machine& m_machine;
     Prompter& m_prompter;
     QWidget* m_windowParent;
     QPushButton* m_button;

@@ -154,7 +154,8 @@ QString StatisticsWindow::captionOf(Grouping grouping)
     return {};
 }
 
-StatisticsWindow::StatisticsWindow(records::ExamStore& store, Prompter& prompter, QWidget* parent)
+StatisticsWindow::StatisticsWindow(
+    records::ExamStore& store, Prompter& prompter, QDate today, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_store(store)
     , m_prompter(prompter)
@@ -163,7 +164,6 @@ StatisticsWindow::StatisticsWindow(records::ExamStore& store, Prompter& prompter
     setWindowTitle(QStringLiteral("工作量统计"));
     resize(900, 560);
 
-    const QDate today = QDate::currentDate();
     m_from = new QDateEdit(QDate(today.year(), today.month(), 1), this);
     m_from->setObjectName(QStringLiteral("统计起始日期框"));
     m_to = new QDateEdit(today, this);

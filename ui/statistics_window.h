@@ -5,6 +5,7 @@
 #include "records/exam_statistics.h"
 #endif
 
+#include <QDate>
 #include <QWidget>
 
 #include <array>
@@ -35,7 +36,8 @@ class Prompter;
 class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
-    StatisticsWindow(records::ExamStore& store, Prompter& prompter, QWidget* parent = nullptr);
+    // The range starts as the month of `today` up to `today`.
+    StatisticsWindow(records::ExamStore& store, Prompter& prompter, QDate today, QWidget* parent = nullptr);
 
     // The tab captions and the title of each table's first column.
     static QString captionOf(records::Grouping grouping);
