@@ -88,6 +88,25 @@ int execute(sqlite3* db, std::string_view text)
     return sqlite3_exec(db, std::string(text).c_str(), nullptr, nullptr, nullptr);
 }
 
+int executeInOneTransaction(sqlite3* db, std::initializer_list<std::string> statements)
+{
+    int rc = execute(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK)
+        return rc;
+    for (const std::string& statement : statements) {
+        if ((rc = execute(db, statement)) != SQLITE_OK) {
+            noteFailure(db, rc);
+            execute(db, "ROLLBACK");
+            return rc;
+        }
+    }
+    if ((rc = execute(db, "COMMIT")) != SQLITE_OK) {
+        noteFailure(db, rc);
+        execute(db, "ROLLBACK");
+    }
+    return rc;
+}
+
 int attach(sqlite3* db, const fs::path& file, std::string_view schema)
 {
     Statement s(db, "ATTACH DATABASE ?1 AS " + std::string(schema));

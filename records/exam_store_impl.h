@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ void removeQuietly(const fs::path& p);
 fs::path withSuffix(const fs::path& p, std::string_view suffix);
 void removePair(const fs::path& edb); // both files and any journals they left
 int execute(sqlite3* db, std::string_view text);
+// Runs the statements in one immediate transaction: all of them or, at the
+// first failure (noted and rolled back), none. The first error, or SQLITE_OK.
+int executeInOneTransaction(sqlite3* db, std::initializer_list<std::string> statements);
 int attach(sqlite3* db, const fs::path& file, std::string_view schema);
 std::optional<std::int64_t> pragmaInt(sqlite3* db, std::string_view text);
 

@@ -46,23 +46,9 @@ int moveMemoTable(sqlite3* db, int version)
         return SQLITE_CORRUPT;
     // One transaction over both files: a stop at any moment leaves the table
     // in exactly one of them (the rollback journals name a shared super-journal).
-    int rc = execute(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK)
-        return rc;
-    for (const std::string& step : { "CREATE TABLE main." + sql.substr(kPrefix.size()),
-             "INSERT INTO " + to + " SELECT * FROM " + from, "DROP TABLE " + from,
-             "PRAGMA main.user_version = " + std::to_string(version) }) {
-        if ((rc = execute(db, step)) != SQLITE_OK) {
-            noteFailure(db, rc);
-            execute(db, "ROLLBACK");
-            return rc;
-        }
-    }
-    if ((rc = execute(db, "COMMIT")) != SQLITE_OK) {
-        noteFailure(db, rc);
-        execute(db, "ROLLBACK");
-    }
-    return rc;
+    return executeInOneTransaction(db,
+        { "CREATE TABLE main." + sql.substr(kPrefix.size()), "INSERT INTO " + to + " SELECT * FROM " + from,
+            "DROP TABLE " + from, "PRAGMA main.user_version = " + std::to_string(version) });
 }
 
 } // namespace hc::records::detail

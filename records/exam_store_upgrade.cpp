@@ -12,22 +12,8 @@ std::string nameIndexStatement()
 
 int addNameIndex(sqlite3* db, int version)
 {
-    int rc = execute(db, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK)
-        return rc;
-    for (const std::string& step :
-        { nameIndexStatement(), "PRAGMA main.user_version = " + std::to_string(version) }) {
-        if ((rc = execute(db, step)) != SQLITE_OK) {
-            noteFailure(db, rc);
-            execute(db, "ROLLBACK");
-            return rc;
-        }
-    }
-    if ((rc = execute(db, "COMMIT")) != SQLITE_OK) {
-        noteFailure(db, rc);
-        execute(db, "ROLLBACK");
-    }
-    return rc;
+    return executeInOneTransaction(
+        db, { nameIndexStatement(), "PRAGMA main.user_version = " + std::to_string(version) });
 }
 
 } // namespace hc::records::detail

@@ -40,8 +40,8 @@ cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$package" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 as_user() {
-  chroot --userspec=nurse:nurse "$root" env -i PATH=/usr/bin:/bin HOME=/home/nurse LANG=C.UTF-8 \
-    QT_QPA_PLATFORM=offscreen "$@"
+  in_root setpriv --reuid=nurse --regid=nurse --init-groups \
+    env PATH=/usr/bin:/bin HOME=/home/nurse QT_QPA_PLATFORM=offscreen "$@"
 }
 
 in_root apt-get update -qq || skip "apt in the clean tree cannot reach a mirror"
