@@ -14,6 +14,7 @@ packages=(
   cups printer-driver-cups-pdf poppler-utils
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   lintian desktop-file-utils appstream
+  dcmtk libdcmtk-dev postgresql-15 libpq-dev
 )
 
 missing=()
