@@ -16,5 +16,6 @@ int runWrap(const Args& args); // wrap --width W
 int runSearch(const Args& args); // search DB [--name N] ... --scope all|impression|findings
 int runExport(const Args& args); // export DB --from D --to D [...] --out FILE
 int runStats(const Args& args); // stats DB --from D --to D --by GROUPING
+int runDicom(const Args& args); // dicom echo|worklist|send ...
 
 } // namespace hc::cli

@@ -34,7 +34,12 @@ constexpr std::string_view kUsage
       "            --out FILE.xls|FILE.xlsx\n"
       "  stats DB --from YYYY-MM-DD --to YYYY-MM-DD --by "
       "doctor|department|referrer|sex|day|month|impression\n"
-      "      examinations of the day range per key: key, tab, count; most first (days and months in order)\n";
+      "      examinations of the day range per key: key, tab, count; most first (days and months in order)\n"
+      "  dicom echo --peer AET@HOST:PORT [--aet OURS]\n"
+      "      C-ECHO: prints ok or the failure\n"
+      "  dicom worklist --peer AET@HOST:PORT [--aet OURS] [--station AET] [--date YYYY-MM-DD]\n"
+      "      the scheduled ultrasound steps of the day, one per line (tab-separated): accession number,\n"
+      "      patient ID, name, sex, age, requested procedure, Study Instance UID\n";
 
 } // namespace
 
@@ -60,6 +65,8 @@ int main(int argc, char** argv)
         return hc::cli::runExport(rest);
     if (command == "stats")
         return hc::cli::runStats(rest);
+    if (command == "dicom")
+        return hc::cli::runDicom(rest);
     if (command == "--help" || command == "help") {
         std::fputs(kUsage.data(), stdout);
         return 0;
