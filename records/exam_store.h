@@ -19,6 +19,7 @@
 // list, and then quoted; values are always bound. All member functions are to
 // be called from one thread. Errors are results, never exceptions.
 
+#include "records/exam_identity.h"
 #include "records/exam_record.h"
 
 #include <cstdint>
@@ -37,8 +38,8 @@ namespace hc::records {
 // The format version kept in PRAGMA user_version of the ".edb" file. Each
 // version's step runs at open, in order: 3 keeps the long texts in the
 // ".edb", 4 adds the index on 姓名 and 性别 that finds a patient's earlier
-// examinations.
-inline constexpr int kStoreVersion = 4;
+// examinations, 5 the DICOM identity of the examinations and the send queue.
+inline constexpr int kStoreVersion = 5;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;
@@ -223,6 +224,12 @@ public:
     // Copies this table, structure and records, to another pair of files (replaced).
     // Not inside a transaction.
     bool copyTo(const std::filesystem::path& targetEdb) const;
+
+    // ---- the DICOM identity of an examination (format 5), kept beside its record
+    // and deleted with it. Blank when none was stored or the file is older.
+    ExamIdentity identityAt(int position) const;
+    // Replaces it; a file of an older format keeps nothing (and that is no failure).
+    bool setIdentity(int position, const ExamIdentity& identity);
 
     // ---- the record tree: one fast pass over the five tree columns, in physical order.
     std::vector<TreeRow> treeRows() const;

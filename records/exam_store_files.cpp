@@ -411,6 +411,11 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
         && indexOn("超声库_父项索引", { Field::ParentIndex, Field::ItemIndex })
         && indexOn("超声库_项目编号", { Field::ItemNumber })
         && indexOn("超声库_姓名性别", { Field::Name, Field::Sex });
+    if (version >= kDicomVersion) {
+        for (const std::string& statement :
+            { identityTableStatement(), sendQueueTableStatement(), identityTriggerStatement() })
+            ok = ok && execute(db, statement) == SQLITE_OK;
+    }
     ok = ok && execute(db, "PRAGMA main.application_id = " + std::to_string(kApplicationId)) == SQLITE_OK
         && execute(db,
                "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
@@ -538,8 +543,12 @@ OpenStatus ExamStore::open(const fs::path& edb)
     // Format 3 gains the index of the patient lookup. Should that fail (a full
     // disk), the pair is used without it and the step runs at the next open.
     if (impl->version == kMemoInMainVersion && impl->memoSchema == "main" && impl->column(nameOf(Field::Name))
-        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kStoreVersion) == SQLITE_OK)
-        impl->version = kStoreVersion;
+        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kNameIndexVersion) == SQLITE_OK)
+        impl->version = kNameIndexVersion;
+    // Format 4 gains the DICOM identity and the send queue, the same way.
+    if (impl->version == kNameIndexVersion && impl->memoSchema == "main"
+        && addDicomTables(impl->db, kDicomVersion) == SQLITE_OK)
+        impl->version = kDicomVersion;
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.

@@ -15,6 +15,10 @@
 //          长字段 (键, <memo fields>): the long texts, beside the short fields
 //            so that a pass over every text (the search) reads one compact
 //            file rather than pages strewn among the pictures
+//          检查标识 (键, 患者编号, 检查号, 研究UID): the DICOM identity of an
+//            examination (format 5), deleted with its record by a trigger
+//          待发送 (序号, 键, 加入, 次数, 下次, 错误): examinations waiting to be
+//            sent to the PACS (format 5)
 //          待清除 (起, 止): key ranges of deleted records whose companion rows
 //            are still to be freed (created on the first deletion)
 //   x.edt  图象数据 (键, <binary fields>)
@@ -110,6 +114,20 @@ std::string nameIndexStatement();
 // Adds it and sets the format version to `version` in one transaction:
 // SQLITE_OK, or why it failed (and then nothing has changed).
 int addNameIndex(sqlite3* db, int version);
+
+// The format with the DICOM identity table and the send queue.
+inline constexpr int kNameIndexVersion = 4;
+inline constexpr int kDicomVersion = 5;
+inline constexpr std::string_view kIdentityTable = "\"检查标识\"";
+inline constexpr std::string_view kSendQueueTable = "\"待发送\"";
+// The statements of format 5 (the two tables and the trigger that deletes
+// their rows with the record). Safe to run again.
+std::string identityTableStatement();
+std::string sendQueueTableStatement();
+std::string identityTriggerStatement();
+// Runs them and sets the format version to `version` in one transaction:
+// SQLITE_OK, or why it failed (and then nothing has changed).
+int addDicomTables(sqlite3* db, int version);
 
 // ---- failures (exam_store_transactions.cpp)
 using sql::noteFailure;

@@ -7,6 +7,7 @@
 // back, a stored record as the 记录 page shows it, serves the record area and
 // hcultws-cli render.
 
+#include "records/exam_identity.h"
 #include "records/exam_record.h"
 
 #include <cstddef>
@@ -34,6 +35,7 @@ struct Examination {
     std::string referringDoctor; // 送检医师组合框
     std::string examiningDoctor; // 检查医师组合框
     std::vector<std::uint8_t> jpeg; // the report picture, JPEG quality 75
+    ExamIdentity identity; // from the worklist step chosen, if any
 };
 
 // 项目名称 of the year, month and examination records for this date and name.

@@ -2,6 +2,7 @@
 
 #include "records/exam_store.h"
 
+#include "platform/unique_uid.h"
 
 namespace hc::records {
 
@@ -85,7 +86,13 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
     r.itemNumber = nextItemNumber(store);
     r.itemIndex = store.count();
     r.parentIndex = *month;
-    if (!store.append(r))
+    const auto position = store.append(r);
+    if (!position)
+        return std::nullopt;
+    out.identity = exam.identity;
+    if (out.identity.studyUid.empty())
+        out.identity.studyUid = platform::uuidDerivedUid();
+    if (!store.setIdentity(*position, out.identity))
         return std::nullopt;
     out.examIndex = r.itemIndex;
     out.examParent = *month;

@@ -28,8 +28,11 @@ struct SavedExamination {
     int examParent = -1; // its month record
     std::int32_t imageIndex = 0; // 0 or 2 (selected image one more)
     std::string yearName, monthName, examName; // 项目名称 of the records added
+    ExamIdentity identity; // as stored, with the study UID made when none was given
 };
 
+// The DICOM identity is stored with the record; without a study UID one is
+// made (uuidDerivedUid).
 // Saves one examination in its own transaction across both files; nullopt when
 // any write failed: nothing of it is stored then, and store.errorText() says why.
 std::optional<SavedExamination> saveExamination(ExamStore& store, const Examination& exam);

@@ -892,6 +892,46 @@ TEST(CliDb, AddRefusesUnusableParticularsAndStoresBreaksAsCrLf)
     EXPECT_EQ(store.recordAt(3)->notes, "一行\r\n两行");
 }
 
+TEST(CliDb, AddKeepsTheDicomIdentityAndMakesTheStudyUid)
+{
+    TempDir dir;
+    const fs::path edb = dir / "identity.edb";
+    ASSERT_EQ(runCli({ "create", edb.string() }).exitCode, 0);
+    const auto line = [](const std::string& members) {
+        return "{" + members + R"(,"时间":"2024-05-01 09:30:00"})" + "\n";
+    };
+    writeFile(dir / "in.jsonl",
+        line(R"("姓名":"甲","患者编号":"P-0815","检查号":"ACC42","研究UID":"1.2.840.99.1")") // 1
+            + line(R"("姓名":"乙")") // 2
+            + line(R"("姓名":"丙","患者编号":"P-1")") // 3
+            + line(R"("姓名":"丁","研究UID":"1.02.3")") // 4: a leading zero
+            + line(R"("姓名":"戊","检查号":"12345678901234567")") // 5: 17 characters
+            + line(R"("姓名":"己","患者编号":"P\t1")")); // 6
+    const CliRun run = runCli({ "add", edb.string(), "--jsonl", (dir / "in.jsonl").string() });
+    EXPECT_EQ(run.exitCode, 1) << run;
+    EXPECT_EQ(run.out, "saved 1 2\nsaved 2 3\nsaved 3 4\n") << run;
+    EXPECT_NE(run.err.find("line 4 refused, nothing of it stored: \"研究UID\" is not a UID"), std::string::npos)
+        << run;
+    EXPECT_NE(run.err.find("line 5 refused, nothing of it stored: \"检查号\" is longer than 16"), std::string::npos)
+        << run;
+    EXPECT_NE(run.err.find("line 6 refused, nothing of it stored: \"患者编号\" holds a control character"),
+        std::string::npos)
+        << run;
+
+    const CliRun dump = runCli({ "dump", edb.string() });
+    ASSERT_EQ(dump.exitCode, 0) << dump;
+    const auto lines = linesOf(dump.out);
+    ASSERT_EQ(lines.size(), 5u) << dump;
+    EXPECT_TRUE(lines[0].ends_with(R"("患者编号":"","检查号":"","研究UID":""})")) << lines[0];
+    EXPECT_TRUE(lines[2].ends_with(R"("患者编号":"P-0815","检查号":"ACC42","研究UID":"1.2.840.99.1"})")) << lines[2];
+    // without one, each examination gets a UID of its own under 2.25 (from a UUID)
+    const std::regex made(R"re(.*"患者编号":"(P-1)?","检查号":"","研究UID":"(2\.25\.[1-9][0-9]{0,38})"\}$)re");
+    std::smatch first, second;
+    ASSERT_TRUE(std::regex_match(lines[3], first, made)) << lines[3];
+    ASSERT_TRUE(std::regex_match(lines[4], second, made)) << lines[4];
+    EXPECT_NE(first[2].str(), second[2].str());
+}
+
 TEST(CliDb, AddOfAMissingDatabaseOrFileFailsClearly)
 {
     TempDir dir;
@@ -925,6 +965,7 @@ TEST(CliDb, DumpWritesEveryFieldOfEveryRecordInTableOrder)
         e.findings = "第一行\r\n\"引号\"\\";
         e.time = { 2024, 3, 5, 9, 7, 0 };
         e.jpeg = picture;
+        e.identity = { "P0815", "A42", "2.25.1234" };
         ASSERT_TRUE(saveExamination(store, e));
     }
     const CliRun run = runCli({ "dump", edb.string() });
@@ -935,13 +976,14 @@ TEST(CliDb, DumpWritesEveryFieldOfEveryRecordInTableOrder)
         R"({"项目编号":1,"项目索引":0,"父项索引":-1,"图片索引":4,"选中图片索引":5,"展开项目":false,)"
         R"("剪切项目":false,"临时操作":false,"复制索引":"","复制父项":"","项目名称":"2024年","姓名":"",)"
         R"("性别":0,"年龄单位":0,"年龄":"","地址标识":0,"地址":"","送检科室":"","描述":"","诊断":"",)"
-        R"("备注":"","送检医师":"","检查医师":"","时间":null,"图象":""})");
+        R"("备注":"","送检医师":"","检查医师":"","时间":null,"图象":"","患者编号":"","检查号":"","研究UID":""})");
     EXPECT_EQ(lines[2],
         R"({"项目编号":3,"项目索引":2,"父项索引":1,"图片索引":0,"选中图片索引":1,"展开项目":false,)"
         R"("剪切项目":false,"临时操作":false,"复制索引":"","复制父项":"","项目名称":"5—张三","姓名":"张三",)"
         R"("性别":1,"年龄单位":0,"年龄":"45","地址标识":3,"地址":"3床","送检科室":"",)"
         R"("描述":"第一行\r\n\"引号\"\\","诊断":"","备注":"","送检医师":"","检查医师":"",)"
-        R"("时间":"2024-03-05 09:07:00","图象":"md5:5289df737df57326fcdd22597afb1fac"})");
+        R"("时间":"2024-03-05 09:07:00","图象":"md5:5289df737df57326fcdd22597afb1fac",)"
+        R"("患者编号":"P0815","检查号":"A42","研究UID":"2.25.1234"})");
 }
 
 // 0 2024年  1 5月  2 1—甲  3 10—乙  4 10—丙  5 12—丁  6 6月  7 1—戊  8 2025年  9 1月  10 3—己

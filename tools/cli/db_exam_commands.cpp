@@ -57,7 +57,7 @@ bool blank(const std::string& line)
 
 // ---- db dump: JSON written by hand to keep the fields in table order
 
-std::string jsonLine(const ExamRecord& r)
+std::string jsonLine(const ExamRecord& r, const ExamIdentity& identity)
 {
     std::string out = "{";
     auto key = [&](Field f) {
@@ -114,6 +114,9 @@ std::string jsonLine(const ExamRecord& r)
             QByteArrayView(r.picture.data(), static_cast<qsizetype>(r.picture.size())), QCryptographicHash::Md5);
         out += jsonString("md5:" + digest.toHex().toStdString());
     }
+    for (const auto& [name, value] : { std::pair { kPatientIdName, &identity.patientId },
+             { kAccessionName, &identity.accession }, { kStudyUidName, &identity.studyUid } })
+        out += "," + jsonString(name) + ":" + jsonString(*value);
     out += "}\n";
     return out;
 }
@@ -175,7 +178,7 @@ int dbDump(const std::string& file)
             std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
             return 1;
         }
-        const std::string line = jsonLine(*record);
+        const std::string line = jsonLine(*record, store.identityAt(position));
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -24,8 +24,9 @@ int daysInMonth(int year, int month)
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-constexpr std::array<std::string_view, 14> kInputNames { "姓名", "性别", "年龄", "年龄单位", "地址标识", "地址",
-    "送检科室", "描述", "诊断", "备注", "送检医师", "检查医师", "时间", "图象" };
+constexpr std::array<std::string_view, 17> kInputNames { "姓名", "性别", "年龄", "年龄单位", "地址标识", "地址",
+    "送检科室", "描述", "诊断", "备注", "送检医师", "检查医师", "时间", "图象", kPatientIdName, kAccessionName,
+    kStudyUidName };
 
 ParsedExamLine refuse(std::string why)
 {
@@ -92,6 +93,9 @@ ParsedExamLine parseExamLine(const std::string& line)
                     + " holds a control character (tab, line break, NUL...), which a one-line field cannot "
                       "keep");
     }
+    e.identity = { text(kPatientIdName), text(kAccessionName), text(kStudyUidName) };
+    if (const std::string fault = identityFault(e.identity); !fault.empty())
+        return refuse(fault);
     const std::string picture = text("图象");
     if (!picture.empty()) {
         const auto decoded = QByteArray::fromBase64Encoding(
