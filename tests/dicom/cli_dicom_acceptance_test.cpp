@@ -1,5 +1,8 @@
 // hcultws-cli dicom against DCMTK's own peers on the loopback.
 
+#include "platform/imaging.h"
+#include "records/exam_store.h"
+#include "records/save_examination.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/dicom_peers.h"
 #include "tests/support/temp_dir.h"
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,6 +159,154 @@ TEST_F(DicomCli, WorklistFailuresExitOne)
     const CliRun badDate
         = runCli({ "worklist", "--peer", peer("WLSCP", worklist.port()), "--date", "2026-13-01" });
     EXPECT_EQ(badDate.exitCode, 2) << badDate;
+}
+
+// ---- dicom send, into storescp
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> testPicture()
+{
+    hc::platform::RgbImage image(320, 240);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            std::fill_n(image.row(y) + 3 * x, 3, static_cast<std::uint8_t>((x + y) & 0xFF));
+    return hc::platform::encodeJpeg(image, 75);
+}
+
+// 项目索引 2: 王小东 with a picture and identity; 3: 李四 without either.
+fs::path storeOfTwo(const TempDir& dir)
+{
+    const fs::path edb = dir / "库.edb";
+    EXPECT_TRUE(hc::records::ExamStore::create(edb));
+    hc::records::ExamStore store;
+    EXPECT_EQ(store.open(edb), hc::records::OpenStatus::Ok);
+    hc::records::Examination e;
+    e.name = "王小东";
+    e.sexText = "男";
+    e.age = "46";
+    e.ageUnitText = "岁";
+    e.addressCaption = "住院号";
+    e.findings = "肝脏大小形态正常，包膜光滑。";
+    e.impression = "肝脏未见明显异常";
+    e.time = { 2025, 6, 30, 9, 30, 0 };
+    e.jpeg = testPicture();
+    e.identity = { "P0815", "ACC42", "1.2.840.99.7" };
+    EXPECT_TRUE(saveExamination(store, e));
+    e.name = "李四";
+    e.jpeg.clear();
+    e.identity = {};
+    e.time = { 2025, 6, 30, 10, 0, 0 };
+    EXPECT_TRUE(saveExamination(store, e));
+    return edb;
+}
+
+std::string dump(const fs::path& file)
+{
+    return runProcess("/usr/bin/dcmdump", { "+U8", file.string() }).out;
+}
+
+bool holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class DicomSend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(received.path().empty());
+        edb = storeOfTwo(dir);
+        ASSERT_TRUE(startStorageServer(pacs, received.path()));
+    }
+    fs::path receivedFile(const std::string& prefix, const std::string& uid)
+    {
+        return received / (prefix + "." + uid);
+    }
+
+    TempDir dir { "hc-send" };
+    TempDir received { "hc-pacs" };
+    fs::path edb;
+    DicomPeerProcess pacs;
+};
+
+TEST_F(DicomSend, PictureAndReportSheetReachThePacsInTheStudy)
+{
+    const CliRun run = runCli({ "send", edb.string(), "--index", "2", "--peer", peer("PACS", pacs.port()),
+        "--title", "第一医院超声影像报告单" });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    const auto sent = lines(run.out);
+    ASSERT_EQ(sent.size(), 2u) << run;
+    ASSERT_TRUE(sent[0].starts_with("1.2.840.10008.5.1.4.1.1.7\t2.25.")) << sent[0];
+    ASSERT_TRUE(sent[1].starts_with("1.2.840.10008.5.1.4.1.1.104.1\t2.25.")) << sent[1];
+    const std::string pictureUid = sent[0].substr(sent[0].find('\t') + 1);
+    const std::string sheetUid = sent[1].substr(sent[1].find('\t') + 1);
+
+    const std::string picture = dump(receivedFile("SC", pictureUid));
+    for (const char* part : { "=JPEGBaseline", "=SecondaryCaptureImageStorage", "[ISO_IR 192]", "[王小东]",
+             "(0010,0020) LO [P0815]", "(0008,0050) SH [ACC42]", "(0020,000d) UI [1.2.840.99.7]",
+             "(0028,0010) US 240", "(0028,0011) US 320", "(0028,0002) US 3", "[YBR_FULL_422]",
+             "(0010,0040) CS [M]" })
+        EXPECT_TRUE(holds(picture, part)) << part << "\n" << picture;
+    // the JPEG as it is, byte for byte
+    const std::vector<std::uint8_t> jpeg = testPicture();
+    EXPECT_TRUE(holds(readFile(receivedFile("SC", pictureUid)), std::string(jpeg.begin(), jpeg.end())));
+
+    const std::string sheet = dump(receivedFile("PDF", sheetUid));
+    for (const char* part : { "=EncapsulatedPDFStorage", "[ISO_IR 192]", "[王小东]", "[P0815]", "[ACC42]",
+             "(0020,000d) UI [1.2.840.99.7]", "[application/pdf]", "[第一医院超声影像报告单]" })
+        EXPECT_TRUE(holds(sheet, part)) << part << "\n" << sheet;
+    // one series each
+    const auto seriesOf = [](const std::string& text) {
+        const auto at = text.find("(0020,000e) UI [");
+        return at == std::string::npos ? std::string() : text.substr(at + 16, text.find(']', at) - at - 16);
+    };
+    EXPECT_FALSE(seriesOf(picture).empty());
+    EXPECT_NE(seriesOf(picture), seriesOf(sheet));
+
+    const fs::path pdf = dir / "sheet.pdf";
+    const CliRun extracted
+        = runProcess("/usr/bin/dcm2pdf", { receivedFile("PDF", sheetUid).string(), pdf.string() });
+    ASSERT_EQ(extracted.exitCode, 0) << extracted;
+    const CliRun text = runProcess("/usr/bin/pdftotext", { pdf.string(), "-" });
+    for (const char* part : { "第一医院超声影像报告单", "王小东", "肝脏大小形态正常", "肝脏未见明显异常" })
+        EXPECT_TRUE(holds(text.out, part)) << part << "\n" << text.out;
+}
+
+TEST_F(DicomSend, WithoutAPictureOnlyTheSheetGoesInTheStoredStudy)
+{
+    const CliRun run = runCli({ "send", edb.string(), "--index", "3", "--peer", peer("PACS", pacs.port()) });
+    ASSERT_EQ(run.exitCode, 0) << run;
+    const auto sent = lines(run.out);
+    ASSERT_EQ(sent.size(), 1u) << run;
+    ASSERT_TRUE(sent[0].starts_with("1.2.840.10008.5.1.4.1.1.104.1\t")) << run;
+    // the study UID made at saving, which db dump shows
+    const CliRun stored = runProcess(HCULTWS_CLI, { "db", "dump", edb.string() });
+    const std::string last = lines(stored.out).back();
+    const std::string key = R"("研究UID":")";
+    const auto at = last.find(key);
+    ASSERT_NE(at, std::string::npos) << last;
+    const std::string study = last.substr(at + key.size(), last.size() - at - key.size() - 2);
+    ASSERT_TRUE(study.starts_with("2.25.")) << last;
+    const std::string sheet = dump(receivedFile("PDF", sent[0].substr(sent[0].find('\t') + 1)));
+    EXPECT_TRUE(holds(sheet, "(0020,000d) UI [" + study + "]")) << sheet;
+    EXPECT_TRUE(holds(sheet, "[李四]")) << sheet;
+}
+
+TEST_F(DicomSend, FailuresExitOneWithTheReason)
+{
+    const std::string down = peer("PACS", freeLoopbackPort());
+    const CliRun unreachable = runCli({ "send", edb.string(), "--index", "2", "--peer", down });
+    EXPECT_EQ(unreachable.exitCode, 1) << unreachable;
+    EXPECT_TRUE(unreachable.out.empty()) << unreachable;
+    EXPECT_TRUE(holds(unreachable.err, "cannot reach the peer")) << unreachable;
+
+    const CliRun folder
+        = runCli({ "send", edb.string(), "--index", "1", "--peer", peer("PACS", pacs.port()) });
+    EXPECT_EQ(folder.exitCode, 1) << folder;
+    EXPECT_TRUE(holds(folder.err, "no examination with 项目索引 1")) << folder;
+    EXPECT_EQ(runCli({ "send", edb.string(), "--peer", peer("PACS", pacs.port()) }).exitCode, 2);
+    EXPECT_TRUE(fs::is_empty(received.path()));
 }
 
 } // namespace

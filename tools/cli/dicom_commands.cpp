@@ -1,10 +1,21 @@
 #include "tools/cli/commands.h"
 
 #include "app/machine.h"
+#include "app/settings.h"
+#include "app/sheet_sources.h"
+#include "app/stored_sheet_pdf.h"
 #include "dicom/dicom_text.h"
 #include "dicom/echo.h"
 #include "dicom/patient_age.h"
+#include "dicom/store.h"
 #include "dicom/worklist.h"
+#include "platform/unique_uid.h"
+#include "records/exam_store.h"
+#include "tools/cli/open_store.h"
+
+#include <QGuiApplication>
+
+#include <charconv>
 
 #include <cstdio>
 #include <map>
@@ -19,7 +30,8 @@ int usage()
 {
     std::fputs("usage: hcultws-cli dicom echo --peer AET@HOST:PORT [--aet OURS]\n"
                "       hcultws-cli dicom worklist --peer AET@HOST:PORT [--aet OURS] [--station AET]"
-               " [--date YYYY-MM-DD]\n",
+               " [--date YYYY-MM-DD]\n"
+               "       hcultws-cli dicom send DB --index N --peer AET@HOST:PORT [--aet OURS] [--title T]\n",
         stderr);
     return 2;
 }
@@ -106,6 +118,94 @@ int worklist(const Args& args)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// What the PACS copy says of the patient and the study, from the stored record.
+dicom::StudyParticulars particulars(const records::ExamRecord& r, const records::ExamIdentity& identity)
+{
+    dicom::StudyParticulars s;
+    s.patientName = r.name;
+    s.patientId = identity.patientId;
+    s.accessionNumber = identity.accession;
+    s.studyInstanceUid = identity.studyUid;
+    s.patientSex = r.sex == records::kSexMale ? "M" : r.sex == records::kSexOther ? "F" : "";
+    s.patientAge = dicom::ageString(r.age, r.ageUnit);
+    s.referringPhysician = r.referringDoctor;
+    if (r.time) {
+        char date[16], time[16];
+        std::snprintf(date, sizeof date, "%04d%02d%02d", r.time->year, r.time->month, r.time->day);
+        std::snprintf(time, sizeof time, "%02d%02d%02d", r.time->hour, r.time->minute, r.time->second);
+        s.studyDate = date;
+        s.studyTime = time;
+    }
+    return s;
+}
+
+int send(const Args& args)
+{
+    if (args.size() < 2 || args[1].starts_with("--"))
+        return usage();
+    const std::string db = args[1];
+    const auto opts = options(args, 2, { "--index", "--peer", "--aet", "--title" });
+    const auto who = opts ? parties(*opts) : std::nullopt;
+    if (!who || !opts->count("--index"))
+        return usage();
+    const std::string& indexText = opts->at("--index");
+    int index = 0;
+    const auto [end, ec] = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
+    if (indexText.empty() || ec != std::errc() || end != indexText.data() + indexText.size()) {
+        std::fprintf(stderr, "hcultws-cli: --index must be a whole number, not '%s'\n", indexText.c_str());
+        return 2;
+    }
+    app::SheetChoices choices;
+    choices.title = opts->count("--title") ? opts->at("--title") : std::string(app::kDefaultReportTitle);
+
+    records::ExamStore store;
+    if (!openForCommand(store, db))
+        return 1;
+    const auto found = store.recordByItem(index, records::WithPicture::Yes);
+    if (!found || !found->record.isExamination()) {
+        std::fprintf(stderr, "hcultws-cli: %s has no examination with 项目索引 %d\n", db.c_str(), index);
+        return 1;
+    }
+    records::ExamIdentity identity = store.identityAt(found->position);
+    // An examination saved before studies had UIDs gets its own now, kept for the next send.
+    if (identity.studyUid.empty()) {
+        identity.studyUid = platform::uuidDerivedUid();
+        if (!store.setIdentity(found->position, identity)) {
+            std::fprintf(
+                stderr, "hcultws-cli: cannot store the new study UID: %s\n", store.errorText().c_str());
+            return 1;
+        }
+    }
+    store.close();
+
+    // The sheet's fonts need the Gui application, which needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "hcultws-cli";
+    char* argv[] = { name, nullptr };
+    QGuiApplication application(argc, argv);
+    dicom::ExaminationObjects objects;
+    objects.study = particulars(found->record, identity);
+    objects.jpeg = found->record.picture;
+    objects.documentTitle = choices.title;
+    objects.pdf = app::storedSheetPdf(
+        found->record, choices, report::PageForm::Paper16k, {}, app::Machine::localClock());
+    if (objects.pdf.empty()) {
+        std::fprintf(stderr, "hcultws-cli: the report sheet could not be made\n");
+        return 1;
+    }
+    const dicom::StoreAnswer answer = dicom::sendExamination(who->first, who->second, objects);
+    for (const dicom::SentInstance& sent : answer.sent)
+        std::printf("%s\t%s\n", sent.sopClassUid.c_str(), sent.sopInstanceUid.c_str());
+    std::fflush(stdout);
+    if (!answer.result.ok()) {
+        std::fprintf(stderr, "hcultws-cli: %s\n", dicom::describe(answer.result).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runDicom(const Args& args)
@@ -116,6 +216,8 @@ int runDicom(const Args& args)
         return echo(args);
     if (args[0] == "worklist")
         return worklist(args);
+    if (args[0] == "send")
+        return send(args);
     return usage();
 }
 

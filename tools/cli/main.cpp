@@ -39,7 +39,10 @@ constexpr std::string_view kUsage
       "      C-ECHO: prints ok or the failure\n"
       "  dicom worklist --peer AET@HOST:PORT [--aet OURS] [--station AET] [--date YYYY-MM-DD]\n"
       "      the scheduled ultrasound steps of the day, one per line (tab-separated): accession number,\n"
-      "      patient ID, name, sex, age, requested procedure, Study Instance UID\n";
+      "      patient ID, name, sex, age, requested procedure, Study Instance UID\n"
+      "  dicom send DB --index N --peer AET@HOST:PORT [--aet OURS] [--title T]\n"
+      "      C-STORE of the examination's picture (Secondary Capture) and report sheet (Encapsulated PDF);\n"
+      "      one line per instance sent: SOP Class UID, tab, SOP Instance UID\n";
 
 } // namespace
 
