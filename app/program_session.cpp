@@ -1,5 +1,7 @@
 #include "app/program_session.h"
 
+#include "app/settings.h"
+
 #include <utility>
 
 namespace hc::app {
@@ -7,10 +9,12 @@ namespace hc::app {
 ProgramSession::ProgramSession(
     Settings& settings, records::ExamStore& store, Machine machine, records::ExamStore* scratchTable)
     : m_settings(settings)
+    , m_dicomSettings(settings.file())
     , m_store(store)
     , m_machine(std::move(machine))
     , m_scratchTable(scratchTable)
 {
+    m_dicomSettings.load();
 }
 
 void ProgramSession::setShownRecord(int treeIndex, int position, records::ExamRecord record)

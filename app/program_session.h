@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dicom_settings.h"
 #include "app/machine.h"
 #include "records/exam_record.h"
 #include "report/report_pictures.h"
@@ -47,6 +48,9 @@ public:
 
     Settings& settings() { return m_settings; }
     const Settings& settings() const { return m_settings; }
+    // The DICOM section of the same settings file, read when the session is made.
+    DicomSettings& dicomSettings() { return m_dicomSettings; }
+    const DicomSettings& dicomSettings() const { return m_dicomSettings; }
 
     // The table "超声库": open from a successful login to shutdown.
     records::ExamStore& store() { return m_store; }
@@ -72,6 +76,7 @@ public:
 
 private:
     Settings& m_settings;
+    DicomSettings m_dicomSettings;
     records::ExamStore& m_store;
     Machine m_machine;
     records::ExamStore* m_scratchTable;

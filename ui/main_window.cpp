@@ -14,6 +14,7 @@
 #include "ui/form_widgets.h"
 #include "ui/glyph_warm_up.h"
 #include "ui/help_tab_page.h"
+#include "ui/dicom_settings_group.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
 #include "ui/logo_setting.h"
@@ -166,6 +167,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     // A paper chosen from the print menu shows on the 设置 page at once.
     connect(m_reportSheet, &ReportSheetController::paperChanged, m_settingsPage, &SettingsPage::showPaper);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
+    new DicomSettingsGroup(f, session.dicomSettings(), m_pages->widget(SettingsTab),
+        [this](const QString& text) { showHint(text); }, this);
     m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, session, prompter, m_hint);
     connect(m_captureDesk, &CaptureDesk::reportEdited, m_entry, &ExaminationEntry::markChanged);
     // The right click of 新建 resets the form and grabs the first picture of the examination.
