@@ -186,6 +186,9 @@ std::string_view describe(OpenStatus status)
                "of the two files was replaced)";
     case OpenStatus::NameTooLong:
         return "the file name or path is too long";
+    case OpenStatus::OutOfStep:
+        return "the .edb and its .edt companion are not of the same time (an older copy of one of them was "
+               "put back): pictures would be lost or shown with the wrong examination";
     }
     return "unknown";
 }
@@ -417,6 +420,10 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
             == SQLITE_OK
         && execute(db, "PRAGMA main.user_version = " + std::to_string(version)) == SQLITE_OK;
     ok = ok && markPair(db, "main", kCompanion);
+    if (version >= kAuditVersion) {
+        for (const std::string& statement : format6Statements())
+            ok = ok && execute(db, statement) == SQLITE_OK;
+    }
     ok = ok && execute(db, "COMMIT") == SQLITE_OK;
     closeDb();
     if (!ok)
@@ -538,8 +545,23 @@ OpenStatus ExamStore::open(const fs::path& edb)
     // Format 3 gains the index of the patient lookup. Should that fail (a full
     // disk), the pair is used without it and the step runs at the next open.
     if (impl->version == kMemoInMainVersion && impl->memoSchema == "main" && impl->column(nameOf(Field::Name))
-        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kStoreVersion) == SQLITE_OK)
-        impl->version = kStoreVersion;
+        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kNameIndexVersion) == SQLITE_OK)
+        impl->version = kNameIndexVersion;
+    // Format 4 gains the audit trail, the bin and the generation mark; a pair
+    // whose files are not of one time is refused rather than marked as one.
+    // Should the step fail otherwise, it runs at the next open.
+    if (impl->version == kNameIndexVersion) {
+        rc = addFormat6(impl->db);
+        if (rc == SQLITE_MISMATCH)
+            return OpenStatus::OutOfStep;
+        if (rc == SQLITE_OK)
+            impl->version = kAuditVersion;
+    }
+    if (impl->version >= kAuditVersion) {
+        if (!generationsAgree(impl->db))
+            return OpenStatus::OutOfStep;
+        impl->format6 = true;
+    }
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.
@@ -569,6 +591,11 @@ void ExamStore::close()
 bool ExamStore::isOpen() const
 {
     return m_impl != nullptr;
+}
+
+sqlite3* ExamStore::connection() const
+{
+    return m_impl ? m_impl->db : nullptr;
 }
 
 const fs::path& ExamStore::path() const

@@ -358,7 +358,7 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
         return OpenResult::DatabaseDamaged;
     if (damaged == records::DamagedFile::Companion)
         return OpenResult::CompanionDamaged;
-    if (status == records::OpenStatus::Mismatched)
+    if (status == records::OpenStatus::Mismatched || status == records::OpenStatus::OutOfStep)
         return OpenResult::Mismatched;
     if (status != records::OpenStatus::Ok)
         return OpenResult::Failed;

@@ -70,13 +70,13 @@ TEST(PriorExaminations, SameNameSexAndInpatientNumberNewestFirst)
         << "without a time, all of them";
 }
 
-// The index on name and sex: made with a new file, and added to a file of the
-// previous format at its first open, once however often that runs.
+// The index on name and sex: made with a new file, and added to a file of
+// format 3 at its first open, once however often that runs.
 TEST(PriorExaminations, NameIndexComesWithTheUpgradeStep)
 {
     TempDir dir;
     const auto db = dir / "库.edb";
-    ASSERT_TRUE(ExamStore::create(db, kExamSchema, kStoreVersion - 1));
+    ASSERT_TRUE(ExamStore::create(db, kExamSchema, 3));
     const auto indexed = [&] {
         sqlite3* raw = nullptr;
         sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -102,7 +102,7 @@ TEST(PriorExaminations, NameIndexComesWithTheUpgradeStep)
     // The second run finds the index there (a step stopped after its work).
     for (int run = 0; run < 2; ++run) {
         if (run == 1)
-            exec(("PRAGMA user_version = " + std::to_string(kStoreVersion - 1)).c_str());
+            exec("PRAGMA user_version = 3");
         ExamStore store;
         ASSERT_EQ(store.open(db), OpenStatus::Ok);
         EXPECT_EQ(store.version(), kStoreVersion);
