@@ -168,7 +168,7 @@ int examinationCount(sqlite3* db)
 // ---------------------------------------------------------------- the backup
 
 struct StoreBackup::State {
-    enum class Phase { CopyMain, CopyCompanion, Check, Compare, Record, Done, Failed };
+    enum class Phase { Copy, Check, Compare, Record, Done, Failed };
     ExamStore& source;
     std::string actor;
     platform::DateTime now;
@@ -176,8 +176,10 @@ struct StoreBackup::State {
     fs::path edb;
     Phase phase = Phase::Failed;
     std::unique_ptr<Pair> target;
-    sqlite3_backup* copy = nullptr;
+    sqlite3_backup* copy = nullptr; // the .edb
+    sqlite3_backup* companionCopy = nullptr; // the .edt
     std::vector<std::int64_t> keys; // the examinations when the copy began
+    int stepPages = kStepPages;
     std::size_t compared = 0;
     std::vector<std::pair<std::int64_t, std::string>> digests;
     std::unique_ptr<detail::DigestReader> sourceReader;
@@ -198,9 +200,11 @@ struct StoreBackup::State {
     }
     void clear()
     {
-        if (copy)
-            sqlite3_backup_finish(copy);
-        copy = nullptr;
+        for (sqlite3_backup* b : { copy, companionCopy }) {
+            if (b)
+                sqlite3_backup_finish(b);
+        }
+        copy = companionCopy = nullptr;
         sourceReader.reset();
         targetReader.reset();
         target.reset();
@@ -208,12 +212,21 @@ struct StoreBackup::State {
         if (!folder.empty())
             fs::remove_all(folder, ec);
     }
-    bool startCopy(const char* schema)
+    bool startCopy()
     {
-        copy = sqlite3_backup_init(target->db, schema, source.connection(), schema);
-        if (!copy) {
+        copy = sqlite3_backup_init(target->db, "main", source.connection(), "main");
+        companionCopy = copy ? sqlite3_backup_init(target->db, "附属", source.connection(), "附属") : nullptr;
+        if (!copy || !companionCopy) {
             fail(writeFailure(sqlite3_errcode(target->db)));
             return false;
+        }
+        // No page yet: this learns the sizes, so that neither copy ends early.
+        for (sqlite3_backup* b : { copy, companionCopy }) {
+            const int rc = sqlite3_backup_step(b, 0);
+            if (rc != SQLITE_OK) {
+                fail(writeFailure(rc));
+                return false;
+            }
         }
         return true;
     }
@@ -223,10 +236,12 @@ struct StoreBackup::State {
     void writeRecord();
 };
 
-StoreBackup::StoreBackup(ExamStore& source, fs::path folder, std::string actor, const platform::DateTime& now)
+StoreBackup::StoreBackup(
+    ExamStore& source, fs::path folder, std::string actor, const platform::DateTime& now, int stepPages)
     : m_state(std::make_unique<State>(source))
 {
     State& s = *m_state;
+    s.stepPages = std::max(1, stepPages);
     s.actor = std::move(actor);
     s.now = now;
     std::error_code ec;
@@ -277,8 +292,8 @@ StoreBackup::StoreBackup(ExamStore& source, fs::path folder, std::string actor, 
         s.fail("读取数据库出错，未能备份");
         return;
     }
-    if (s.startCopy("main"))
-        s.phase = State::Phase::CopyMain;
+    if (s.startCopy())
+        s.phase = State::Phase::Copy;
 }
 
 StoreBackup::~StoreBackup()
@@ -289,18 +304,31 @@ StoreBackup::~StoreBackup()
 
 void StoreBackup::State::stepCopy()
 {
-    const int rc = sqlite3_backup_step(copy, kStepPages);
-    if (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return;
-    const int finish = sqlite3_backup_finish(copy);
-    copy = nullptr;
-    if (rc != SQLITE_DONE || finish != SQLITE_OK) {
-        fail(writeFailure(rc != SQLITE_DONE ? rc : finish));
-        return;
+    // Neither copy may end before the other: a copy that has ended no longer
+    // follows the growth of its file, and saves between the two ends would
+    // leave copies of two different moments. Each goes on while more than a
+    // step is left; the last pages of both are then copied in one step, with
+    // no save in between.
+    for (sqlite3_backup* b : { copy, companionCopy }) {
+        if (sqlite3_backup_remaining(b) > stepPages) {
+            const int rc = sqlite3_backup_step(b, stepPages);
+            if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                fail(writeFailure(rc));
+            return;
+        }
     }
-    if (phase == Phase::CopyMain) {
-        if (startCopy("附属"))
-            phase = Phase::CopyCompanion;
+    for (sqlite3_backup* b : { copy, companionCopy }) {
+        const int rc = sqlite3_backup_step(b, -1);
+        if (rc != SQLITE_DONE) {
+            fail(writeFailure(rc));
+            return;
+        }
+    }
+    const int finishMain = sqlite3_backup_finish(copy);
+    const int finishCompanion = sqlite3_backup_finish(companionCopy);
+    copy = companionCopy = nullptr;
+    if (finishMain != SQLITE_OK || finishCompanion != SQLITE_OK) {
+        fail(writeFailure(finishMain != SQLITE_OK ? finishMain : finishCompanion));
         return;
     }
     target.reset();
@@ -403,8 +431,7 @@ bool StoreBackup::step()
 {
     State& s = *m_state;
     switch (s.phase) {
-    case State::Phase::CopyMain:
-    case State::Phase::CopyCompanion:
+    case State::Phase::Copy:
         s.stepCopy();
         break;
     case State::Phase::Check:
@@ -600,13 +627,19 @@ RestoreOutcome restoreBackup(
     return out;
 }
 
-std::vector<fs::path> backupsIn(const fs::path& folder, const fs::path& database)
+std::vector<fs::path> backupsIn(const fs::path& folder, const ExamStore& store)
 {
     std::vector<fs::path> out;
+    const auto identity = store.isOpen() ? identityOf(store.connection(), "main") : std::nullopt;
+    if (!identity)
+        return out;
+    const fs::path database = store.path();
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_directory() && isBackupFolderOf(entry.path(), database)
-            && fs::exists(entry.path() / kRecordName))
+        if (!entry.is_directory() || !isBackupFolderOf(entry.path(), database))
+            continue;
+        const auto record = readRecord(entry.path() / kRecordName);
+        if (record && record->identity == *identity)
             out.push_back(entry.path() / database.stem().replace_extension(".edb"));
     }
     std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
@@ -615,9 +648,9 @@ std::vector<fs::path> backupsIn(const fs::path& folder, const fs::path& database
     return out;
 }
 
-void pruneBackups(const fs::path& folder, const fs::path& database, int keep)
+void pruneBackups(const fs::path& folder, const ExamStore& store, int keep)
 {
-    const auto backups = backupsIn(folder, database);
+    const auto backups = backupsIn(folder, store);
     std::error_code ec;
     for (std::size_t i = static_cast<std::size_t>(std::max(keep, 1)); i < backups.size(); ++i)
         fs::remove_all(backups[i].parent_path(), ec);

@@ -42,7 +42,8 @@ public:
     // folder under `folder`; a folder that is missing or cannot be written
     // fails at once, and the source is never written but for the audit entry
     // of a verified backup (actor: who made it).
-    StoreBackup(ExamStore& source, std::filesystem::path folder, std::string actor, const platform::DateTime& now);
+    StoreBackup(ExamStore& source, std::filesystem::path folder, std::string actor, const platform::DateTime& now,
+        int stepPages = kStepPages);
     // An unfinished backup's folder is removed.
     ~StoreBackup();
     StoreBackup(const StoreBackup&) = delete;
@@ -87,11 +88,11 @@ struct RestoreOutcome {
 RestoreOutcome restoreBackup(const std::filesystem::path& backup, const std::filesystem::path& database,
     std::string_view actor, const platform::DateTime& now);
 
-// The verified-looking backups (folders with their record) of `database`'s
-// name under `folder`, newest first.
-std::vector<std::filesystem::path> backupsIn(const std::filesystem::path& folder, const std::filesystem::path& database);
+// The finished backups (folders with their record) of the open store under
+// `folder`, newest first: another database's, even of the same name, are not.
+std::vector<std::filesystem::path> backupsIn(const std::filesystem::path& folder, const ExamStore& store);
 
-// Removes all but the `keep` newest backups of `database` under `folder`.
-void pruneBackups(const std::filesystem::path& folder, const std::filesystem::path& database, int keep);
+// Removes all but the `keep` newest of them.
+void pruneBackups(const std::filesystem::path& folder, const ExamStore& store, int keep);
 
 } // namespace hc::records
