@@ -1,5 +1,7 @@
 #include "app/program_session.h"
 
+#include "app/settings.h"
+
 #include <utility>
 
 namespace hc::app {
@@ -10,6 +12,7 @@ ProgramSession::ProgramSession(
     , m_store(store)
     , m_machine(std::move(machine))
     , m_scratchTable(scratchTable)
+    , m_backup(settings.file())
 {
 }
 

@@ -75,6 +75,10 @@ bool copyToBin(ExamStore& store, int first, int last, const std::string& now)
 std::optional<SavedExamination> saveAudited(
     ExamStore& store, const Examination& exam, std::string_view actor, const platform::DateTime& now)
 {
+    // A pair whose audit step could not run yet (a full disk at its open)
+    // still takes saves; the step and the trail come at the next open.
+    if (store.version() < kStoreVersion)
+        return saveExamination(store, exam);
     ExamStore::Transaction t(store);
     if (!t.ok())
         return std::nullopt;
@@ -94,8 +98,11 @@ DeletionOutcome deleteAudited(
 {
     if (!store.isOpen())
         return failed(store, "数据库未打开");
-    if (store.version() < kStoreVersion)
-        return failed(store, "数据库需要升级");
+    if (store.version() < kStoreVersion) {
+        if (kind == DeletionKind::Final)
+            return deleteSubtree(store, itemIndex);
+        return failed(store, "数据库需要升级后才能使用回收站");
+    }
     ExamStore::Transaction t(store);
     if (!t.ok())
         return failed(store, "数据库不能写入");

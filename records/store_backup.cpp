@@ -190,6 +190,7 @@ struct StoreBackup::State {
         : source(s)
     {
     }
+    bool finished() const { return phase == Phase::Done || phase == Phase::Failed; }
 
     void fail(std::string why)
     {
@@ -430,6 +431,10 @@ void StoreBackup::State::writeRecord()
 bool StoreBackup::step()
 {
     State& s = *m_state;
+    // Called while the source is inside a transaction (a save letting
+    // messages run): the step waits for the next call.
+    if (!s.finished() && s.source.isOpen() && !sqlite3_get_autocommit(s.source.connection()))
+        return true;
     switch (s.phase) {
     case State::Phase::Copy:
         s.stepCopy();

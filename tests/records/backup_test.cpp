@@ -52,7 +52,8 @@ std::vector<ExamRecord> examinations(const ExamStore& store)
 std::vector<std::string> actions(const ExamStore& store)
 {
     std::vector<std::string> out;
-    for (const AuditEntry& e : auditEntries(store).value())
+    const auto entries = auditEntries(store);
+    for (const AuditEntry& e : entries.value())
         out.push_back(e.action);
     return out;
 }
@@ -88,8 +89,9 @@ TEST(Backup, MadeWhileSavingVerifiesAndRestoresWithTheTrailCarriedOver)
     StoreBackup backup(d.store, d.backupFolder(), "张医生", kNow, 1);
     int saved = 0;
     while (backup.step()) {
-        if (saved < 3)
+        if (saved < 3) {
             ASSERT_TRUE(saveAudited(d.store, exam("途中" + std::to_string(saved++), at(2024, 4, 1)), "李医生", kNow));
+        }
     }
     ASSERT_TRUE(backup.outcome().ok) << backup.outcome().error;
     EXPECT_EQ(saved, 3);
@@ -191,6 +193,22 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     ASSERT_EQ(backupsIn(folder, d.store).size(), 1u);
     EXPECT_TRUE(fs::exists(otherBackup));
     EXPECT_TRUE(backupsIn(folder, d.store).front().parent_path().filename().string().starts_with("超声-20260310"));
+}
+
+// The copy takes what was saved before its first step.
+TEST(Backup, ASaveBeforeTheFirstStepIsInTheCopy)
+{
+    TempDir dir;
+    const auto edb = dir / "a.edb";
+    ASSERT_TRUE(ExamStore::create(edb));
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    ASSERT_TRUE(saveExamination(store, exam("甲", at(2024, 1, 1))));
+    fs::create_directory(dir / "b");
+    StoreBackup backup(store, dir / "b", "x", { 2026, 1, 1, 0, 0, 0 });
+    ASSERT_TRUE(saveExamination(store, exam("乙", at(2024, 1, 2))));
+    ASSERT_TRUE(backup.run().ok) << backup.outcome().error;
+    EXPECT_EQ(backup.outcome().examinations, 2);
 }
 
 TEST(AuditTrail, EveryChangeIsRecordedAndNoEntryCanBeChanged)
@@ -321,8 +339,9 @@ TEST(StorePairing, AnUnmarkedPairIsUpgradedOnlyWhenItsKeysAgree)
         if (olderCompanion)
             fs::copy_file(early, ExamStore::companionPath(edb), fs::copy_options::overwrite_existing);
         EXPECT_EQ(store.open(edb), olderCompanion ? OpenStatus::OutOfStep : OpenStatus::Ok) << olderCompanion;
-        if (!olderCompanion)
+        if (!olderCompanion) {
             EXPECT_EQ(store.version(), kStoreVersion);
+        }
     }
 }
 
