@@ -13,6 +13,7 @@ ProgramSession::ProgramSession(
     , m_store(store)
     , m_machine(std::move(machine))
     , m_scratchTable(scratchTable)
+    , m_backup(settings.file())
 {
     m_dicomSettings.load();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dicom_settings.h"
+#include "app/backup_settings.h"
 #include "app/machine.h"
 #include "records/exam_record.h"
 #include "report/report_pictures.h"
@@ -74,6 +75,14 @@ public:
     report::ReportPictures& reportPictures() { return m_pictures; }
     const report::ReportPictures& reportPictures() const { return m_pictures; }
 
+    // The backup and recycle bin settings (set.dll, read when the session is made).
+    BackupSettings& backupSettings() { return m_backup; }
+    const BackupSettings& backupSettings() const { return m_backup; }
+    // The examining doctor on the 诊断 form, spaces removed: who the audit
+    // trail names for a deletion or a log-in.
+    const std::string& examiner() const { return m_examiner; }
+    void setExaminer(std::string name) { m_examiner = std::move(name); }
+
 private:
     Settings& m_settings;
     DicomSettings m_dicomSettings;
@@ -84,6 +93,8 @@ private:
     ShownRecord m_shown;
     templates::QuickState m_quickState;
     report::ReportPictures m_pictures;
+    BackupSettings m_backup;
+    std::string m_examiner;
 };
 
 } // namespace hc::app

@@ -33,13 +33,17 @@
 #include <variant>
 #include <vector>
 
+struct sqlite3;
+
 namespace hc::records {
 
 // The format version kept in PRAGMA user_version of the ".edb" file. Each
 // version's step runs at open, in order: 3 keeps the long texts in the
 // ".edb", 4 adds the index on 姓名 and 性别 that finds a patient's earlier
-// examinations, 5 the DICOM identity of the examinations and the send queue.
-inline constexpr int kStoreVersion = 5;
+// examinations, 5 the DICOM identity of the examinations and the send queue,
+// 6 the audit trail, the recycle bin and the generation mark both files carry
+// (records/exam_store_format6.cpp).
+inline constexpr int kStoreVersion = 6;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;
@@ -53,6 +57,7 @@ enum class OpenStatus {
     TooNew, // written by a newer version of this program
     Mismatched, // the ".edt" companion belongs to another database (or one of the two is not marked)
     NameTooLong, // the file name or path is too long for the store's journals
+    OutOfStep, // the two files are of one pair but not of one time (an older copy of one of them)
 };
 
 // A short English description for logs and the command line.
@@ -246,6 +251,12 @@ public:
     // SQLite's integrity check of both files: empty when both are sound,
     // otherwise one line per finding, each naming its file (".edb"/".edt").
     std::vector<std::string> integrityProblems() const;
+
+    // The connection, for the engines of this folder that work on the files
+    // as a whole (audit trail, recycle bin, backup): "main" is the ".edb",
+    // "附属" the ".edt". nullptr when closed. Writes through it belong inside
+    // a Transaction of this store.
+    sqlite3* connection() const;
 
     // Groups writes into one transaction; rolls back unless committed.
     class Transaction {

@@ -186,6 +186,9 @@ std::string_view describe(OpenStatus status)
                "of the two files was replaced)";
     case OpenStatus::NameTooLong:
         return "the file name or path is too long";
+    case OpenStatus::OutOfStep:
+        return "the .edb and its .edt companion are not of the same time (an older copy of one of them was "
+               "put back): pictures would be lost or shown with the wrong examination";
     }
     return "unknown";
 }
@@ -422,6 +425,10 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
             == SQLITE_OK
         && execute(db, "PRAGMA main.user_version = " + std::to_string(version)) == SQLITE_OK;
     ok = ok && markPair(db, "main", kCompanion);
+    if (version >= kAuditVersion) {
+        for (const std::string& statement : format6Statements())
+            ok = ok && execute(db, statement) == SQLITE_OK;
+    }
     ok = ok && execute(db, "COMMIT") == SQLITE_OK;
     closeDb();
     if (!ok)
@@ -549,6 +556,21 @@ OpenStatus ExamStore::open(const fs::path& edb)
     if (impl->version == kNameIndexVersion && impl->memoSchema == "main"
         && addDicomTables(impl->db, kDicomVersion) == SQLITE_OK)
         impl->version = kDicomVersion;
+    // Format 5 gains the audit trail, the bin and the generation mark; a pair
+    // whose files are not of one time is refused rather than marked as one.
+    // Should the step fail otherwise, it runs at the next open.
+    if (impl->version == kDicomVersion) {
+        rc = addFormat6(impl->db);
+        if (rc == SQLITE_MISMATCH)
+            return OpenStatus::OutOfStep;
+        if (rc == SQLITE_OK)
+            impl->version = kAuditVersion;
+    }
+    if (impl->version >= kAuditVersion) {
+        if (!generationsAgree(impl->db))
+            return OpenStatus::OutOfStep;
+        impl->format6 = true;
+    }
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.
@@ -578,6 +600,11 @@ void ExamStore::close()
 bool ExamStore::isOpen() const
 {
     return m_impl != nullptr;
+}
+
+sqlite3* ExamStore::connection() const
+{
+    return m_impl ? m_impl->db : nullptr;
 }
 
 const fs::path& ExamStore::path() const

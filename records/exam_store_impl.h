@@ -114,9 +114,27 @@ std::string nameIndexStatement();
 // Adds it and sets the format version to `version` in one transaction:
 // SQLITE_OK, or why it failed (and then nothing has changed).
 int addNameIndex(sqlite3* db, int version);
+inline constexpr int kNameIndexVersion = 4;
+
+// ---- format 6 (exam_store_format6.cpp): the audit trail, the recycle bin
+// and the generation mark of both files.
+inline constexpr int kAuditVersion = 6;
+inline constexpr std::string_view kAuditTable = "\"操作记录\"";
+inline constexpr std::string_view kBinTable = "\"回收站\"";
+inline constexpr std::string_view kGenerationTable = "\"世代\"";
+// The tables and triggers of format 6, each safe to run again.
+std::vector<std::string> format6Statements();
+// The step from format 4 in one transaction. A pair that carries no
+// generation mark yet gets one only when the picture keys of the ".edt" and
+// the records of the ".edb" agree (SQLITE_MISMATCH otherwise, nothing
+// changed); SQLITE_OK, or why it failed.
+int addFormat6(sqlite3* db);
+// The generations of both files agree (true for a pair without marks).
+bool generationsAgree(sqlite3* db);
+// One step further in both files; inside a write transaction.
+int advanceGeneration(sqlite3* db);
 
 // The format with the DICOM identity table and the send queue.
-inline constexpr int kNameIndexVersion = 4;
 inline constexpr int kDicomVersion = 5;
 inline constexpr std::string_view kIdentityTable = "\"检查标识\"";
 inline constexpr std::string_view kSendQueueTable = "\"待发送\"";
@@ -150,6 +168,9 @@ struct ExamStore::Impl {
     // move failed at open (the next open tries again).
     std::string memoSchema = "main";
     int version = 0;
+    // Format 6: both files carry a generation mark, moved on by every commit
+    // that writes the companion; the bin's entries keep their companion rows.
+    bool format6 = false;
     int depth = 0;
     bool failed = false;
     // A statement met a damaged page: nothing more is written to these files.

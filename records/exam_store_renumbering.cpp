@@ -153,13 +153,17 @@ bool ExamStore::freeDeletedContent(int maxRecords)
     }
     // Only rows no record holds: a range never covers a living record, but a
     // table that breaks the tree order must not lose texts or pictures by it.
+    // Nor rows of examinations in the recycle bin.
+    const std::string inBin = d.format6 ? " AND NOT EXISTS (SELECT 1 FROM main." + str(kBinTable) + " AS b WHERE b."
+            + str(kKey) + " = c." + str(kKey) + ")"
+                                        : std::string();
     int freed = 0;
     for (Group g : { Group::Binary, Group::Memo }) {
         const std::string companion = d.tableOf(g);
         Use s(d.prepared("DELETE FROM " + companion + " WHERE " + str(kKey) + " IN (SELECT c." + str(kKey)
             + " FROM " + companion + " AS c WHERE c." + str(kKey)
             + " BETWEEN ?1 AND ?2 AND NOT EXISTS (SELECT 1 FROM main." + str(kTable) + " AS s WHERE s."
-            + str(kKey) + " = c." + str(kKey) + ") LIMIT ?3)"));
+            + str(kKey) + " = c." + str(kKey) + ")" + inBin + " LIMIT ?3)"));
         if (!s)
             return false;
         s->bind(1, low);

@@ -121,8 +121,13 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             return UpgradeStatus::Failed;
         if (m_impl->exec(nameIndexStatement()) != SQLITE_OK || m_impl->exec(identityTableStatement()) != SQLITE_OK
             || m_impl->exec(sendQueueTableStatement()) != SQLITE_OK
-            || m_impl->exec(identityTriggerStatement()) != SQLITE_OK
-            || m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
+            || m_impl->exec(identityTriggerStatement()) != SQLITE_OK)
+            return UpgradeStatus::Failed;
+        for (const std::string& statement : format6Statements()) {
+            if (m_impl->exec(statement) != SQLITE_OK)
+                return UpgradeStatus::Failed;
+        }
+        if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
             return UpgradeStatus::Failed;
         if (!t.commit()) {
             // The renames were undone: the field list in memory must follow.
@@ -131,6 +136,7 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             return UpgradeStatus::Failed;
         }
         m_impl->version = kStoreVersion;
+        m_impl->format6 = true;
         return UpgradeStatus::Done;
     }
 

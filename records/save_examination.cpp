@@ -43,11 +43,13 @@ std::optional<int> addFolder(ExamStore& store, const std::string& name, int pare
     return r.itemIndex;
 }
 
-std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exam)
+// Appends the examination record r under the latest year and month records
+// when its date matches them, under new ones otherwise.
+std::optional<SavedExamination> placeRecord(ExamStore& store, ExamRecord r, const DateTime& time)
 {
     SavedExamination out;
-    const std::string yearText = yearItemName(exam.time);
-    const std::string monthText = monthItemName(exam.time);
+    const std::string yearText = yearItemName(time);
+    const std::string monthText = monthItemName(time);
 
     // The latest year record and the latest month record under it.
     std::optional<int> year;
@@ -82,7 +84,6 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
         out.monthName = monthText;
     }
 
-    ExamRecord r = examinationRecord(exam);
     r.itemNumber = nextItemNumber(store);
     r.itemIndex = store.count();
     r.parentIndex = *month;
@@ -101,7 +102,23 @@ std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exa
     return out;
 }
 
+std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exam)
+{
+    return placeRecord(store, examinationRecord(exam), exam.time);
+}
+
 } // namespace
+
+std::optional<SavedExamination> saveExaminationRecord(ExamStore& store, const ExamRecord& record)
+{
+    ExamStore::Transaction t(store);
+    if (!t.ok())
+        return std::nullopt;
+    auto saved = placeRecord(store, record, record.time.value_or(DateTime {}));
+    if (!saved || !t.commit())
+        return std::nullopt;
+    return saved;
+}
 
 std::optional<SavedExamination> saveExamination(ExamStore& store, const Examination& exam)
 {

@@ -37,6 +37,11 @@ struct SavedExamination {
 // any write failed: nothing of it is stored then, and store.errorText() says why.
 std::optional<SavedExamination> saveExamination(ExamStore& store, const Examination& exam);
 
+// Saves a stored examination record again (its particulars, texts, date and
+// picture as they are) where a save of its date goes: the way back from the
+// recycle bin. Its 项目编号, 项目索引 and 父项索引 are given anew.
+std::optional<SavedExamination> saveExaminationRecord(ExamStore& store, const ExamRecord& record);
+
 // Saves many in order, in one transaction (all or nothing).
 std::optional<std::vector<SavedExamination>> saveExaminations(
     ExamStore& store, std::span<const Examination> exams);

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "platform/gbk_text.h"
 #include "platform/imaging.h"
+#include "records/audited_changes.h"
 #include "records/exam_store.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
@@ -79,6 +80,13 @@ ExaminationEntry::ExaminationEntry(const ControlFactory& f, DiagnosisPage& page,
     m_department = page.departmentBox();
     m_referringDoctor = page.referringDoctorBox();
     m_examiningDoctor = page.examiningDoctorBox();
+    // Who the audit trail names for a deletion or a log-in: the doctor on the form.
+    const auto noteExaminer = [this](const QString& text) {
+        m_session.setExaminer(platform::removeAllSpaces(text.toStdString()));
+    };
+    noteExaminer(m_examiningDoctor->currentText());
+    connect(m_examiningDoctor, &QComboBox::editTextChanged, this, noteExaminer);
+    connect(m_examiningDoctor, &QComboBox::currentTextChanged, this, noteExaminer);
     m_newButton = qobject_cast<QPushButton*>(find(u"新建按钮"));
     m_saveButton = qobject_cast<QPushButton*>(find(u"记录备案按钮"));
 
@@ -241,7 +249,8 @@ bool ExaminationEntry::save()
 
     const std::optional<records::SavedExamination> stored
         = store.isOpen() && (composition.isNull() || !typed.jpeg.empty())
-        ? records::saveExamination(store, typed)
+        ? records::saveAudited(
+            store, typed, platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
         : std::nullopt;
     if (!stored) {
         reportFailure();

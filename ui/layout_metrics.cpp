@@ -187,6 +187,11 @@ const Placement kPlacements[] = {
     { u"视频框取图单选框", { 250, 594, 180, 24 }, { 330, 728, 180, 24 } },
     // Right of the check boxes, below the last group.
     { u"DICOM分组框", { 594, 530, 400, 112 }, { 690, 668, 450, 118 } },
+    // The backup group at the lower right of 设置, below the rows of groups.
+    { u"备份分组框", { 600, 516, 360, 136 }, { 700, 646, 440, 140 } },
+    // 记录: the audit trail and the recycle bin, between the print and statistics buttons.
+    { u"操作记录按钮", { 323, 620, 90, 32 }, { 365, 755, 110, 30 } },
+    { u"回收站按钮", { 419, 620, 80, 32 }, { 481, 755, 100, 30 } },
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "app/program_session.h"
 #include "app/settings.h"
+#include "records/audit_trail.h"
 #include "records/exam_store.h"
 #include "records/store_path_limits.h"
 #include "ui/app_images.h"
@@ -358,7 +359,7 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
         return OpenResult::DatabaseDamaged;
     if (damaged == records::DamagedFile::Companion)
         return OpenResult::CompanionDamaged;
-    if (status == records::OpenStatus::Mismatched)
+    if (status == records::OpenStatus::Mismatched || status == records::OpenStatus::OutOfStep)
         return OpenResult::Mismatched;
     if (status != records::OpenStatus::Ok)
         return OpenResult::Failed;
@@ -384,6 +385,11 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
         }
     }
     m_session.setLoggedIn(true);
+    // The trail tells who logged in; a pair that cannot take the entry (a
+    // full disk) is still used.
+    records::appendAudit(m_store,
+        { m_session.machine().now().toText(), m_session.examiner(),
+            std::string(records::actionText(records::AuditAction::LogIn)), std::nullopt, {}, {}, {} });
     m_host.fillRecordTree();
     return OpenResult::Opened;
 }

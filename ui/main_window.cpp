@@ -31,6 +31,9 @@
 #include "ui/search_panel.h"
 #include "ui/settings_page.h"
 #include "ui/statistics_button.h"
+#include "records/exam_store.h"
+#include "ui/backup_setting.h"
+#include "ui/record_safety_buttons.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -111,6 +114,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
                 EntryForm::text(form.control(records::Field::Sex)) };
         });
     new StatisticsButton(f, m_recordPage, session.store(), session.machine(), prompter, this);
+    new RecordSafetyButtons(f, *m_recordPage, session, prompter, this);
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
     m_pages->addTab(m_recordPage, QStringLiteral("记录"));
@@ -169,6 +173,13 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
     new DicomSettingsGroup(f, session.dicomSettings(), m_pages->widget(SettingsTab),
         [this](const QString& text) { showHint(text); }, this);
+    auto* backup = new BackupSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
+    connect(backup, &BackupSetting::hint, this, &MainWindow::showHint);
+    connect(backup, &BackupSetting::databaseReplaced, this, [this] {
+        clearRecordTree();
+        if (m_session.store().isOpen())
+            fillRecordTree();
+    });
     m_captureDesk = new CaptureDesk(f, this, m_pages, m_diagnosisPage, session, prompter, m_hint);
     connect(m_captureDesk, &CaptureDesk::reportEdited, m_entry, &ExaminationEntry::markChanged);
     // The right click of 新建 resets the form and grabs the first picture of the examination.

@@ -58,6 +58,11 @@ QString MessageBoxPrompter::saveFileName(
         parent, title, folder, filter, nullptr, QFileDialog::HideNameFilterDetails);
 }
 
+QString MessageBoxPrompter::folderName(QWidget* parent, const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 QString MessageBoxPrompter::openFileName(
     QWidget* parent, const QString& title, const QString& folder, const QString& filter)
 {

@@ -11,6 +11,7 @@ public:
     bool askYesNo(QWidget* parent, const QString& title, const QString& text, bool defaultYes) override;
     QString saveFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
+    QString folderName(QWidget* parent, const QString& title, const QString& folder) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString saveFileNameOfType(QWidget* parent, const QString& title, const QString& folder,

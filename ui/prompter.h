@@ -35,6 +35,14 @@ public:
             *chosenFilter = filters.value(0);
         return saveFileName(parent, title, folder, filters.join(QStringLiteral(";;")));
     }
+    // A folder dialog; empty when cancelled.
+    virtual QString folderName(QWidget* parent, const QString& title, const QString& folder)
+    {
+        (void)parent;
+        (void)title;
+        (void)folder;
+        return {};
+    }
     // Runs a dialog modally and returns its result code.
     virtual int runDialog(QDialog& dialog) = 0;
 };

@@ -1,6 +1,7 @@
 #include "ui/record_tree_actions.h"
 
 #include "app/program_session.h"
+#include "records/audited_changes.h"
 #include "records/exam_store.h"
 #include "records/tree_deletion.h"
 #include "records/tree_statistics.h"
@@ -65,7 +66,9 @@ bool RecordTreeActions::deleteSelected(const QString& question)
     records::DeletionOutcome outcome;
     {
         const WaitCursor wait;
-        outcome = records::deleteSubtree(m_session.store(), item);
+        const records::DeletionKind kind = m_session.backupSettings().deleteToBin() ? records::DeletionKind::ToBin
+                                                                                     : records::DeletionKind::Final;
+        outcome = records::deleteAudited(m_session.store(), item, kind, m_session.examiner(), m_session.machine().now());
         if (outcome.ok) {
             m_page.removeItems(outcome.first, outcome.last);
             m_page.tree()->selectItem(outcome.newSelection);

@@ -201,11 +201,12 @@ TEST(TextLayout, AMoveThatMeetsAFullDiskIsTriedAgainAtTheNextOpen)
         if (status == OpenStatus::Ok) {
             keptPrevious += finished ? 0 : 1;
             EXPECT_EQ(contentOf(store), previous().content) << what;
-            // The move (format 3), the name index (format 4) and the DICOM
-            // tables (format 5) are separate steps: the disk may fill up before any.
+            // The move (format 3), the name index (format 4), the DICOM tables
+            // (format 5) and the audit tables (format 6) are steps of their
+            // own: the disk may fill up before any of them.
             const int version = store.version();
             EXPECT_EQ(version == kStoreVersion, finished) << what;
-            EXPECT_TRUE(version == 2 || version == 3 || version == 4 || version == kStoreVersion)
+            EXPECT_TRUE(version == 2 || version == 3 || version == 4 || version == 5 || version == kStoreVersion)
                 << what << ": " << version;
             store.close();
             EXPECT_EQ(textsIn(edb), std::make_pair(version >= 3, version < 3)) << what;

@@ -70,8 +70,8 @@ TEST(PriorExaminations, SameNameSexAndInpatientNumberNewestFirst)
         << "without a time, all of them";
 }
 
-// The index on name and sex: made with a new file, and added to a file of the
-// previous format at its first open, once however often that runs.
+// The index on name and sex: made with a new file, and added to a file of
+// format 3 at its first open, once however often that runs.
 TEST(PriorExaminations, NameIndexComesWithTheUpgradeStep)
 {
     TempDir dir;

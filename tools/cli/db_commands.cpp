@@ -1,4 +1,5 @@
 #include "tools/cli/commands.h"
+#include "tools/cli/db_backup_commands.h"
 #include "tools/cli/db_exam_commands.h"
 #include "tools/cli/open_store.h"
 
@@ -36,7 +37,12 @@ constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
                                       "       hcultws-cli db add DB --jsonl FILE\n"
                                       "       hcultws-cli db dump DB\n"
                                       "       hcultws-cli db count DB --index N\n"
-                                      "       hcultws-cli db delete DB --index N\n";
+                                      "       hcultws-cli db delete DB --index N [--to-bin]\n"
+                                      "       hcultws-cli db backup DB DIR\n"
+                                      "       hcultws-cli db verify BACKUP\n"
+                                      "       hcultws-cli db restore BACKUP DB\n"
+                                      "       hcultws-cli db audit DB [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
+                                      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n";
 
 int usage()
 {
@@ -268,6 +274,14 @@ int runDb(const Args& args)
         return dbCount(file, rest);
     if (command == "delete")
         return dbDelete(file, rest);
+    if (command == "backup")
+        return dbBackup(file, rest);
+    if (command == "restore")
+        return dbRestore(file, rest);
+    if (command == "audit")
+        return dbAudit(file, rest);
+    if (command == "bin")
+        return dbBin(file, rest);
     if (!rest.empty())
         return usage();
     if (command == "create")
@@ -280,6 +294,8 @@ int runDb(const Args& args)
         return check(file);
     if (command == "dump")
         return dbDump(file);
+    if (command == "verify")
+        return dbVerify(file);
     return usage();
 }
 

@@ -3,6 +3,8 @@
 #include "tools/cli/json_text.h"
 #include "tools/cli/open_store.h"
 
+#include "records/audit_trail.h"
+#include "records/audited_changes.h"
 #include "records/exam_store.h"
 #include "records/examination_input.h"
 #include "records/save_examination.h"
@@ -149,7 +151,9 @@ int dbAdd(const std::string& file, const Args& options)
             continue;
         }
         // Each examination is its own transaction, reported as soon as it is committed.
-        const auto saved = saveExamination(store, *parsed.exam);
+        const auto saved = store.version() >= kStoreVersion
+            ? saveAudited(store, *parsed.exam, kAdministrator, localNow())
+            : saveExamination(store, *parsed.exam);
         if (!saved) {
             const std::string why = store.errorText();
             std::fprintf(stderr, "hcultws-cli: line %d not stored: %s; stopped, the lines after it were not read\n",
@@ -204,10 +208,14 @@ int dbCount(const std::string& file, const Args& options)
 
 int dbDelete(const std::string& file, const Args& options)
 {
-    const auto text = onlyOption(options, "--index");
+    Args indexOption = options;
+    const bool toBin = !options.empty() && options.back() == "--to-bin";
+    if (toBin)
+        indexOption.pop_back();
+    const auto text = onlyOption(indexOption, "--index");
     const auto index = text ? parseIndex(*text) : std::nullopt;
     if (!index)
-        return usage("db delete DB --index N");
+        return usage("db delete DB --index N [--to-bin]");
     ExamStore store;
     if (!openForCommand(store, file))
         return 1;
@@ -215,7 +223,14 @@ int dbDelete(const std::string& file, const Args& options)
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;
     }
-    const DeletionOutcome outcome = deleteSubtree(store, *index);
+    if (toBin && store.needsUpgrade()) {
+        std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
+            file.c_str(), file.c_str());
+        return 1;
+    }
+    const DeletionOutcome outcome = store.version() >= kStoreVersion
+        ? deleteAudited(store, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
+        : deleteSubtree(store, *index);
     if (!outcome.ok) {
         std::fprintf(stderr, "hcultws-cli: nothing deleted: %s\n", outcome.error.c_str());
         return 1;
@@ -228,8 +243,8 @@ int dbDelete(const std::string& file, const Args& options)
             return 1;
         }
     }
-    std::printf("deleted items %d to %d (%d records); %d records remain\n", outcome.first, outcome.last,
-        outcome.last - outcome.first + 1, store.count());
+    std::printf("%s items %d to %d (%d records); %d records remain\n", toBin ? "moved to the recycle bin" : "deleted",
+        outcome.first, outcome.last, outcome.last - outcome.first + 1, store.count());
     return 0;
 }
 
