@@ -37,8 +37,11 @@ namespace hc::records {
 // The format version kept in PRAGMA user_version of the ".edb" file. Each
 // version's step runs at open, in order: 3 keeps the long texts in the
 // ".edb", 4 adds the index on 姓名 and 性别 that finds a patient's earlier
-// examinations.
-inline constexpr int kStoreVersion = 4;
+// examinations, 7 the text index of the search and the index on 时间. The
+// steps up to 4 are quick and run at open; the text index of a large pair
+// takes minutes and is built only when asked (buildTextIndex).
+inline constexpr int kStoreVersion = 7;
+inline constexpr int kNameIndexVersion = 4;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;
@@ -148,6 +151,39 @@ public:
     // upgrade leaves it as it was. The store is open on the file again
     // afterwards (also after a failure, when possible).
     UpgradeStatus upgrade(const std::filesystem::path& scratchFolder);
+
+    // ---- the text index (format 7): a trigram index over the searched texts
+    // of every record, kept in step with every write by triggers in the file.
+    // True when the file has it.
+    bool hasTextIndex() const;
+    // True when the pair is of today's schema but its text index is not built yet.
+    bool needsTextIndex() const;
+    // Builds the text index in one transaction and raises the format version:
+    // a stop at any moment (also a false from `progress`, asked between
+    // slices with the records done and the total) leaves the pair as it was.
+    // Safe to run again: NotNeeded when there is an index already.
+    using Progress = std::function<bool(int done, int total)>;
+    UpgradeStatus buildTextIndex(const Progress& progress = {});
+    // Whether the index can answer for a word: three or more characters of
+    // valid UTF-8 (it holds every run of three characters, case folded).
+    static bool textIndexCanFind(std::string_view word);
+    // A word a record must hold, in one column of the index: 描述, 诊断, or
+    // any searched field.
+    enum class IndexedText { Findings, Impression, Other, Any };
+    struct IndexTerm {
+        std::string word; // textIndexCanFind(word)
+        IndexedText where = IndexedText::Any;
+    };
+    // Every record that may hold all the terms (at least those that do; the
+    // caller tests each), from the newest record to the oldest: `visit` gets
+    // its 项目索引 and the text form of `fields` as scanTexts gives them.
+    // False when the index could not answer (none, or a read failed).
+    using IndexedVisitor = std::function<void(int itemIndex, std::span<const std::string_view> texts)>;
+    bool scanIndexed(
+        std::span<const IndexTerm> terms, std::span<const Field> fields, const IndexedVisitor& visit) const;
+    // The tree columns of the record whose 项目索引 is itemIndex (the first
+    // such by position), read through the index on 项目索引.
+    std::optional<TreeRow> treeRowOfItem(int itemIndex) const;
 
     // ---- records (positions are 0-based record numbers)
     int count() const;

@@ -411,6 +411,14 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
         && indexOn("超声库_父项索引", { Field::ParentIndex, Field::ItemIndex })
         && indexOn("超声库_项目编号", { Field::ItemNumber })
         && indexOn("超声库_姓名性别", { Field::Name, Field::Sex });
+    // The text index, where the file is of that format and has every field it reads.
+    const bool searchedFields = std::all_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldDef& f) {
+        return groupOf(f.type) == Group::Binary || names.count(f.name);
+    });
+    if (version >= kStoreVersion && searchedFields) {
+        for (const std::string& statement : textIndexStatements())
+            ok = ok && execute(db, statement) == SQLITE_OK;
+    }
     ok = ok && execute(db, "PRAGMA main.application_id = " + std::to_string(kApplicationId)) == SQLITE_OK
         && execute(db,
                "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
@@ -447,6 +455,10 @@ OpenStatus ExamStore::open(const fs::path& edb)
     // Exclusive for the whole time it is open: the first write transaction
     // takes the lock of both files, and exclusive mode never gives it back.
     if ((rc = impl->exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK)
+        return statusOf(rc);
+    // A row replaced by INSERT OR REPLACE leaves the text index through the
+    // delete triggers, which fire for it only with this on.
+    if ((rc = impl->exec("PRAGMA recursive_triggers=ON")) != SQLITE_OK)
         return statusOf(rc);
     if ((rc = attach(impl->db, edt, kCompanion)) != SQLITE_OK)
         return statusOf(rc);
@@ -537,9 +549,10 @@ OpenStatus ExamStore::open(const fs::path& edb)
         return OpenStatus::NotAStore;
     // Format 3 gains the index of the patient lookup. Should that fail (a full
     // disk), the pair is used without it and the step runs at the next open.
+    // The text index of format 7 is built only when asked (buildTextIndex).
     if (impl->version == kMemoInMainVersion && impl->memoSchema == "main" && impl->column(nameOf(Field::Name))
-        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kStoreVersion) == SQLITE_OK)
-        impl->version = kStoreVersion;
+        && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kNameIndexVersion) == SQLITE_OK)
+        impl->version = kNameIndexVersion;
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.

@@ -15,6 +15,55 @@ namespace hc::records {
 using namespace detail;
 using sql::Use;
 
+namespace detail {
+
+RowTexts::RowTexts(std::span<const Field> fields)
+    : m_fields(fields)
+    , m_buffers(fields.size())
+    , m_texts(fields.size())
+{
+}
+
+std::span<const std::string_view> RowTexts::read(const sql::Statement& s, int firstColumn)
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const int col = firstColumn + static_cast<int>(i);
+        char* buffer = m_buffers[i].data();
+        switch (definitionOf(m_fields[i]).type) {
+        case FieldType::Int32:
+        case FieldType::Boolean: {
+            const int value
+                = definitionOf(m_fields[i]).type == FieldType::Int32 ? s.columnInt(col) : s.columnInt(col) != 0;
+            m_texts[i] = std::string_view(buffer, std::to_chars(buffer, buffer + 24, value).ptr - buffer);
+            break;
+        }
+        case FieldType::Text:
+        case FieldType::Memo:
+            m_texts[i] = s.columnText(col);
+            break;
+        case FieldType::DateTime: {
+            // A text DateTime reads is already in this form, but for a 'T'
+            // between the date and the time.
+            const std::string_view stored = s.isNull(col) ? std::string_view() : s.columnText(col);
+            if (stored.empty() || stored.size() > 24 || !DateTime::fromText(stored)) {
+                m_texts[i] = {};
+                break;
+            }
+            std::copy(stored.begin(), stored.end(), buffer);
+            buffer[10] = ' ';
+            m_texts[i] = std::string_view(buffer, stored.size());
+            break;
+        }
+        case FieldType::Binary:
+            m_texts[i] = {};
+            break;
+        }
+    }
+    return m_texts;
+}
+
+} // namespace detail
+
 std::optional<std::vector<ExamRecord>> ExamStore::recordsIn(int first, int last, ScanOrder order) const
 {
     if (!m_impl)
@@ -66,47 +115,12 @@ bool ExamStore::scanTexts(
         return false;
     s->bind(1, *from);
     s->bind(2, *to);
-    // Numbers and dates are written into these, one buffer per column.
-    std::vector<std::array<char, 24>> buffers(fields.size());
-    std::vector<std::string_view> texts(fields.size());
+    RowTexts texts(fields);
     int position = order == ScanOrder::Backward ? last : first;
     const int stepBy = order == ScanOrder::Backward ? -1 : 1;
     int rc;
     while ((rc = s->step()) == SQLITE_ROW) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const int col = static_cast<int>(i);
-            char* buffer = buffers[i].data();
-            switch (definitionOf(fields[i]).type) {
-            case FieldType::Int32:
-            case FieldType::Boolean: {
-                const int value = definitionOf(fields[i]).type == FieldType::Int32 ? s->columnInt(col)
-                                                                                    : s->columnInt(col) != 0;
-                texts[i] = std::string_view(buffer, std::to_chars(buffer, buffer + 24, value).ptr - buffer);
-                break;
-            }
-            case FieldType::Text:
-            case FieldType::Memo:
-                texts[i] = s->columnText(col);
-                break;
-            case FieldType::DateTime: {
-                // A text DateTime reads is already in this form, but for a 'T'
-                // between the date and the time.
-                const std::string_view stored = s->isNull(col) ? std::string_view() : s->columnText(col);
-                if (stored.empty() || !DateTime::fromText(stored)) {
-                    texts[i] = {};
-                    break;
-                }
-                std::copy(stored.begin(), stored.end(), buffer);
-                buffer[10] = ' ';
-                texts[i] = std::string_view(buffer, stored.size());
-                break;
-            }
-            case FieldType::Binary:
-                texts[i] = {};
-                break;
-            }
-        }
-        if (!visit(position, texts))
+        if (!visit(position, texts.read(*s, 0)))
             return true;
         position += stepBy;
     }

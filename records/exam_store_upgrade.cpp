@@ -91,7 +91,7 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
         if (fieldExists("住址") && !renameField("住址", nameOf(Field::Address)))
             return UpgradeStatus::Failed;
         if (m_impl->exec(nameIndexStatement()) != SQLITE_OK
-            || m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
+            || m_impl->exec("PRAGMA main.user_version = " + std::to_string(kNameIndexVersion)) != SQLITE_OK)
             return UpgradeStatus::Failed;
         if (!t.commit()) {
             // The renames were undone: the field list in memory must follow.
@@ -99,7 +99,7 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             open(database);
             return UpgradeStatus::Failed;
         }
-        m_impl->version = kStoreVersion;
+        m_impl->version = kNameIndexVersion;
         return UpgradeStatus::Done;
     }
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <filesystem>
@@ -383,9 +384,30 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
             return OpenResult::Failed;
         }
     }
+    if (m_store.needsTextIndex())
+        buildSearchIndex();
     m_session.setLoggedIn(true);
     m_host.fillRecordTree();
     return OpenResult::Opened;
+}
+
+void LoginPage::buildSearchIndex()
+{
+    // Minutes for a large database. Stopped (or failed) it leaves the database
+    // as it was: the search then reads every record, and the next login builds
+    // the index again.
+    QProgressDialog progress(QStringLiteral("正在建立检索索引，请稍候…"), QStringLiteral("以后再建"), 0, 100, window());
+    progress.setObjectName(QStringLiteral("检索索引进度框"));
+    progress.setWindowTitle(QStringLiteral("提示"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    m_store.buildTextIndex([&progress](int done, int total) {
+        progress.setValue(total > 0 ? static_cast<int>(std::int64_t { done } * 100 / total) : 100);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
 }
 
 } // namespace hc::ui

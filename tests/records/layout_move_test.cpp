@@ -119,7 +119,7 @@ void expectMovedAndWhole(const fs::path& edb, const std::string& what)
 {
     ExamStore store;
     ASSERT_EQ(store.open(edb), OpenStatus::Ok) << what;
-    EXPECT_EQ(store.version(), kStoreVersion) << what;
+    EXPECT_EQ(store.version(), kNameIndexVersion) << what;
     EXPECT_EQ(contentOf(store), previous().content) << what;
     EXPECT_TRUE(checkStore(store).empty()) << what;
     store.close();
@@ -204,8 +204,8 @@ TEST(TextLayout, AMoveThatMeetsAFullDiskIsTriedAgainAtTheNextOpen)
             // The move (format 3) and the name index (format 4) are two steps:
             // the disk may fill up before either.
             const int version = store.version();
-            EXPECT_EQ(version == kStoreVersion, finished) << what;
-            EXPECT_TRUE(version == 2 || version == 3 || version == kStoreVersion) << what << ": " << version;
+            EXPECT_EQ(version == kNameIndexVersion, finished) << what;
+            EXPECT_TRUE(version == 2 || version == 3 || version == kNameIndexVersion) << what << ": " << version;
             store.close();
             EXPECT_EQ(textsIn(edb), std::make_pair(version >= 3, version < 3)) << what;
         } else {

@@ -76,7 +76,7 @@ TEST(PriorExaminations, NameIndexComesWithTheUpgradeStep)
 {
     TempDir dir;
     const auto db = dir / "库.edb";
-    ASSERT_TRUE(ExamStore::create(db, kExamSchema, kStoreVersion - 1));
+    ASSERT_TRUE(ExamStore::create(db, kExamSchema, kNameIndexVersion - 1));
     const auto indexed = [&] {
         sqlite3* raw = nullptr;
         sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
@@ -102,10 +102,10 @@ TEST(PriorExaminations, NameIndexComesWithTheUpgradeStep)
     // The second run finds the index there (a step stopped after its work).
     for (int run = 0; run < 2; ++run) {
         if (run == 1)
-            exec(("PRAGMA user_version = " + std::to_string(kStoreVersion - 1)).c_str());
+            exec(("PRAGMA user_version = " + std::to_string(kNameIndexVersion - 1)).c_str());
         ExamStore store;
         ASSERT_EQ(store.open(db), OpenStatus::Ok);
-        EXPECT_EQ(store.version(), kStoreVersion);
+        EXPECT_EQ(store.version(), kNameIndexVersion);
         store.close();
         EXPECT_EQ(indexed(), 1) << run;
     }
