@@ -282,9 +282,12 @@ bool ExamStore::scanIndexed(
         list += ", " + (definitionOf(f).type == FieldType::Binary ? std::string("NULL") : m_impl->expr(f));
         memo = memo || m_impl->needsJoin(f, Group::Memo);
     }
-    Use s(m_impl->prepared("SELECT " + list + " FROM main." + str(kIndexTable) + " AS i JOIN "
-        + m_impl->fromClause(memo, false) + " ON s." + str(kKey) + " = i.rowid WHERE " + str(kIndexTable)
-        + " MATCH ?1 ORDER BY i.rowid DESC"));
+    // The index names the keys; the rows come from the tables, as a scan reads them.
+    std::string from = m_impl->fromClause(memo, false);
+    from.insert(from.find(" AS s") + 5, " ON s." + str(kKey) + " = i." + str(kKey));
+    Use s(m_impl->prepared("SELECT " + list + " FROM (SELECT rowid AS " + str(kKey) + " FROM main."
+        + str(kIndexTable) + " WHERE " + str(kIndexTable) + " MATCH ?1) AS i JOIN " + from + " ORDER BY s."
+        + str(kKey) + " DESC"));
     if (!s)
         return false;
     s->bind(1, std::string_view(query));
