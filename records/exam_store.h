@@ -129,7 +129,11 @@ public:
     // Opens for reading and writing, denying everybody else. Closes first if open.
     // Both files must carry the same pair identity (Mismatched otherwise; the
     // files are left untouched); a pair from before identities existed gets one.
-    OpenStatus open(const std::filesystem::path& edb);
+    // TreeRead::AtOpen reads the order of the records and the tree rows at
+    // once (damage in the main table shows then); WhenAsked leaves that to
+    // the first use that needs it, for work that reads only a few rows.
+    enum class TreeRead { AtOpen, WhenAsked };
+    OpenStatus open(const std::filesystem::path& edb, TreeRead treeRead = TreeRead::AtOpen);
     void close();
     bool isOpen() const;
     const std::filesystem::path& path() const;
@@ -201,6 +205,11 @@ public:
     enum class ScanOrder { Forward, Backward };
     std::optional<std::vector<ExamRecord>> recordsIn(
         int first, int last, ScanOrder order = ScanOrder::Forward) const;
+    // The records whose 时间 falls on the days firstDay..lastDay (day numbers
+    // year × 10000 + month × 100 + day, both included), without pictures, in
+    // physical order: read through the index on 时间, so the cost follows the
+    // rows asked for. nullopt when the file could not be read.
+    std::optional<std::vector<ExamRecord>> recordsOnDays(int firstDay, int lastDay) const;
     // The same pass without building records, for scans that only compare
     // text: `visit` gets each record's position and the text form of `fields`
     // in their order (texts as read, numbers as decimal digits, a date-time

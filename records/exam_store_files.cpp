@@ -432,7 +432,7 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
     return ok;
 }
 
-OpenStatus ExamStore::open(const fs::path& edb)
+OpenStatus ExamStore::open(const fs::path& edb, TreeRead treeRead)
 {
     close();
     if (storePathTooLong(edb))
@@ -556,10 +556,14 @@ OpenStatus ExamStore::open(const fs::path& edb)
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.
-    std::vector<TreeRow> rows;
-    if (!impl->scanTree(rows) || !impl->loadKeyFloor())
+    if (treeRead == TreeRead::AtOpen) {
+        std::vector<TreeRow> rows;
+        if (!impl->scanTree(rows))
+            return OpenStatus::NotAStore;
+        impl->openingRows = std::move(rows);
+    }
+    if (!impl->loadKeyFloor())
         return OpenStatus::NotAStore;
-    impl->openingRows = std::move(rows);
 
     impl->path = edb;
     const auto mainId = Impl::fileId(edb);

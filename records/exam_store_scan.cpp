@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,38 @@ std::optional<std::vector<ExamRecord>> ExamStore::recordsIn(int first, int last,
     s->bind(1, *from);
     s->bind(2, *to);
     out.reserve(static_cast<std::size_t>(last - first + 1));
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW)
+        out.push_back(Impl::readRecord(*s));
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<ExamRecord>> ExamStore::recordsOnDays(int firstDay, int lastDay) const
+{
+    if (!m_impl)
+        return std::nullopt;
+    // A stored 时间 reads "YYYY-MM-DD HH:MM:SS" (or 'T' for the space); a day
+    // number written with the same fixed widths sorts as the number does, so
+    // the day's text and the next character after the time's separators bound
+    // every time of those days.
+    const auto dayText = [](int day) {
+        day = std::clamp(day, 0, 99'999'999);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", day / 10000, day / 100 % 100, day % 100);
+        return std::string(text);
+    };
+    std::vector<ExamRecord> out;
+    if (firstDay > lastDay)
+        return out;
+    const std::string time = m_impl->expr(Field::Time);
+    Use s(m_impl->prepared(m_impl->recordSelect(false) + " WHERE " + time + " >= ?1 AND " + time + " < ?2"
+        + " ORDER BY s." + std::string(kKey)));
+    if (!s)
+        return std::nullopt;
+    s->bind(1, std::string_view(dayText(firstDay)));
+    s->bind(2, std::string_view(dayText(lastDay) + "~"));
     int rc;
     while ((rc = s->step()) == SQLITE_ROW)
         out.push_back(Impl::readRecord(*s));
