@@ -233,6 +233,10 @@ public:
     // Over the records satisfying the condition; nullopt when none does.
     std::optional<Extreme> greatest(Field field, std::span<const Clause> condition = {}) const;
     std::optional<Extreme> smallest(Field field, std::span<const Clause> condition = {}) const;
+    // The value alone, without finding its record's position (which needs
+    // the order of every record).
+    std::optional<Value> greatestValue(Field field, std::span<const Clause> condition = {}) const;
+    std::optional<Value> smallestValue(Field field, std::span<const Clause> condition = {}) const;
 
     // Field access by schema field or by the file's own field name.
     Value readField(int position, Field field) const;

@@ -221,6 +221,7 @@ struct ExamStore::Impl {
     Where where(std::span<const Clause> condition) const;
     static int bindWhere(Statement& s, const Where& w, int first);
     std::optional<Extreme> extreme(Field field, std::span<const Clause> condition, bool greatest);
+    std::optional<Value> extremeValue(Field field, std::span<const Clause> condition, bool greatest);
 
     // ---- record I/O (exam_store_records.cpp)
     // SELECT list of the 25 schema fields (the picture only when asked for).
