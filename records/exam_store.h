@@ -178,13 +178,25 @@ public:
         std::string word; // textIndexCanFind(word)
         IndexedText where = IndexedText::Any;
     };
-    // Every record that may hold all the terms (at least those that do; the
-    // caller tests each), from the newest record to the oldest: `visit` gets
-    // its 项目索引 and the text form of `fields` as scanTexts gives them.
-    // False when the index could not answer (none, or a read failed).
+    // What narrows a pass to fewer records: words in the text index, and
+    // short fields of 超声库 that contain given bytes (letter case counts).
+    struct Narrowing {
+        std::vector<IndexTerm> indexed;
+        std::vector<std::pair<Field, std::string>> containing;
+    };
+    // Every record that may satisfy all of the narrowing (at least those
+    // that do; the caller tests each), from the newest record to the oldest:
+    // `visit` gets its 项目索引 and the text form of `fields` as scanTexts
+    // gives them. False when the store could not answer (no text index for
+    // indexed words, or a read failed).
     using IndexedVisitor = std::function<void(int itemIndex, std::span<const std::string_view> texts)>;
-    bool scanIndexed(
-        std::span<const IndexTerm> terms, std::span<const Field> fields, const IndexedVisitor& visit) const;
+    bool scanNarrowed(const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const;
+    // How many records the index names for all the terms, counting up to
+    // `limit` at most (a cheap question however many there are); nullopt
+    // when it cannot answer.
+    std::optional<int> countIndexed(std::span<const IndexTerm> terms, int limit) const;
+    // The greatest key in use plus one: about the number of records, at no cost.
+    int recordsAbout() const;
     // The tree columns of the record whose 项目索引 is itemIndex (the first
     // such by position), read through the index on 项目索引.
     std::optional<TreeRow> treeRowOfItem(int itemIndex) const;

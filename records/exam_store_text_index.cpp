@@ -251,46 +251,99 @@ UpgradeStatus ExamStore::buildTextIndex(const Progress& progress)
     return UpgradeStatus::Done;
 }
 
-bool ExamStore::scanIndexed(
-    std::span<const IndexTerm> terms, std::span<const Field> fields, const IndexedVisitor& visit) const
+namespace {
+
+// The FTS5 query for all the terms; empty when one of them cannot be asked.
+std::string matchQuery(std::span<const ExamStore::IndexTerm> terms)
 {
-    if (!hasTextIndex() || terms.empty())
-        return false;
     std::string query;
-    for (const IndexTerm& term : terms) {
-        if (!textIndexCanFind(term.word))
-            return false;
+    for (const ExamStore::IndexTerm& term : terms) {
+        if (!ExamStore::textIndexCanFind(term.word))
+            return {};
         query += query.empty() ? "" : " AND ";
         switch (term.where) {
-        case IndexedText::Findings:
+        case ExamStore::IndexedText::Findings:
             query += "{" + str(nameOf(Field::Findings)) + "} : ";
             break;
-        case IndexedText::Impression:
+        case ExamStore::IndexedText::Impression:
             query += "{" + str(nameOf(Field::Impression)) + "} : ";
             break;
-        case IndexedText::Other:
+        case ExamStore::IndexedText::Other:
             query += "{其他} : ";
             break;
-        case IndexedText::Any:
+        case ExamStore::IndexedText::Any:
             break;
         }
         query += phrase(term.word);
     }
+    return query;
+}
+
+} // namespace
+
+std::optional<int> ExamStore::countIndexed(std::span<const IndexTerm> terms, int limit) const
+{
+    const std::string query = matchQuery(terms);
+    if (query.empty() || !hasTextIndex())
+        return std::nullopt;
+    Use s(m_impl->prepared("SELECT count(*) FROM (SELECT rowid FROM main." + str(kIndexTable) + " WHERE "
+        + str(kIndexTable) + " MATCH ?1 LIMIT ?2)"));
+    if (!s)
+        return std::nullopt;
+    s->bind(1, std::string_view(query));
+    s->bind(2, limit);
+    if (s->step() != SQLITE_ROW)
+        return std::nullopt;
+    return s->columnInt(0);
+}
+
+int ExamStore::recordsAbout() const
+{
+    if (!m_impl)
+        return 0;
+    const auto last = m_impl->scalar("SELECT max(" + str(kKey) + ") FROM main." + str(kTable));
+    return last ? static_cast<int>(*last + 1) : 0;
+}
+
+bool ExamStore::scanNarrowed(const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const
+{
+    if (!m_impl || (narrowing.indexed.empty() && narrowing.containing.empty()))
+        return false;
+    const std::string query = matchQuery(narrowing.indexed);
+    if (!narrowing.indexed.empty() && (query.empty() || !hasTextIndex()))
+        return false;
     std::string list = "s." + col(Field::ItemIndex);
     bool memo = false;
     for (const Field f : fields) {
         list += ", " + (definitionOf(f).type == FieldType::Binary ? std::string("NULL") : m_impl->expr(f));
         memo = memo || m_impl->needsJoin(f, Group::Memo);
     }
-    // The index names the keys; the rows come from the tables, as a scan reads them.
+    // The index names the keys; the rows come from the tables, as a scan
+    // reads them. Bytes are compared as bytes, whatever the text holds.
     std::string from = m_impl->fromClause(memo, false);
-    from.insert(from.find(" AS s") + 5, " ON s." + str(kKey) + " = i." + str(kKey));
-    Use s(m_impl->prepared("SELECT " + list + " FROM (SELECT rowid AS " + str(kKey) + " FROM main."
-        + str(kIndexTable) + " WHERE " + str(kIndexTable) + " MATCH ?1) AS i JOIN " + from + " ORDER BY s."
-        + str(kKey) + " DESC"));
+    std::string where;
+    int parameter = 1;
+    if (!query.empty()) {
+        from.insert(from.find(" AS s") + 5, " ON s." + str(kKey) + " = i." + str(kKey));
+        from = "(SELECT rowid AS " + str(kKey) + " FROM main." + str(kIndexTable) + " WHERE " + str(kIndexTable)
+            + " MATCH ?1) AS i JOIN " + from;
+        ++parameter;
+    }
+    for (const auto& [field, bytes] : narrowing.containing) {
+        const Column* c = m_impl->column(field);
+        if (!c || c->group != Group::Main || bytes.empty())
+            return false;
+        where += (where.empty() ? " WHERE " : " AND ") + std::string("instr(CAST(") + Impl::expr(*c)
+            + " AS BLOB), ?" + std::to_string(parameter++) + ") > 0";
+    }
+    Use s(m_impl->prepared("SELECT " + list + " FROM " + from + where + " ORDER BY s." + str(kKey) + " DESC"));
     if (!s)
         return false;
-    s->bind(1, std::string_view(query));
+    parameter = 1;
+    if (!query.empty())
+        s->bind(parameter++, std::string_view(query));
+    for (const auto& [field, bytes] : narrowing.containing)
+        sqlite3_bind_blob(s->get(), parameter++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     RowTexts texts(fields);
     int rc;
     while ((rc = s->step()) == SQLITE_ROW)

@@ -34,26 +34,26 @@ ResultRow resultRowOf(
 
 namespace {
 
-// The words of three or more characters that every match must hold, with the
-// column of the index that holds them: the name and the doctors always, the
-// keyword in its scope (in all items it is required too: the sex rule that
-// lets a record match without it is for "男" and "女" alone).
-std::vector<ExamStore::IndexTerm> indexTerms(const Criteria& c)
+// What every match must hold: the name and the doctors in their fields
+// (compared as bytes, as the walk does), and the keyword where it is
+// required (in all items too: the sex rule that lets a record match without
+// it is for "男" and "女" alone) and the index can look for it.
+ExamStore::Narrowing narrowingOf(const Criteria& c)
 {
     using Where = ExamStore::IndexedText;
-    std::vector<ExamStore::IndexTerm> terms;
-    const auto add = [&terms](const std::string& word, Where where) {
-        if (ExamStore::textIndexCanFind(word))
-            terms.push_back({ word, where });
-    };
-    add(c.name, Where::Other);
-    add(c.referrer, Where::Other);
-    add(c.examiner, Where::Other);
-    add(c.keyword,
-        c.scope == Scope::Impression     ? Where::Impression
-            : c.scope == Scope::Findings ? Where::Findings
-                                         : Where::Any);
-    return terms;
+    ExamStore::Narrowing n;
+    for (const auto& [word, field] : { std::pair { &c.name, records::Field::Name },
+             std::pair { &c.referrer, records::Field::ReferringDoctor },
+             std::pair { &c.examiner, records::Field::ExaminingDoctor } }) {
+        if (!word->empty())
+            n.containing.emplace_back(field, *word);
+    }
+    if (ExamStore::textIndexCanFind(c.keyword))
+        n.indexed.push_back({ c.keyword,
+            c.scope == Scope::Impression     ? Where::Impression
+                : c.scope == Scope::Findings ? Where::Findings
+                                             : Where::Any });
+    return n;
 }
 
 } // namespace
@@ -70,11 +70,22 @@ SearchWalk::SearchWalk(const ExamStore& store, Criteria criteria)
     }
     for (std::size_t slot : m_slots)
         m_fields.push_back(kAllItemsFields[slot]);
-    m_terms = indexTerms(m_matcher.criteria());
-    if (!m_terms.empty() && store.hasTextIndex()) {
-        m_indexed = true;
-        m_next = 0;
-        return;
+    // Through the text index where the pair has it and the criteria narrow
+    // the walk; a word in much of the database is walked instead, which
+    // reads the texts in their order rather than record by record.
+    if (store.hasTextIndex()) {
+        m_narrowing = narrowingOf(m_matcher.criteria());
+        if (!m_narrowing.indexed.empty()) {
+            const int limit = std::max(256, store.recordsAbout() / 16);
+            const auto hits = store.countIndexed(m_narrowing.indexed, limit);
+            if (!hits || *hits >= limit)
+                m_narrowing.indexed.clear();
+        }
+        if (!m_narrowing.indexed.empty() || !m_narrowing.containing.empty()) {
+            m_indexed = true;
+            m_next = 0;
+            return;
+        }
     }
     startFullWalk();
 }
@@ -140,8 +151,8 @@ bool SearchWalk::stepIndexed(std::vector<ResultRow>& found)
     std::vector<ResultRow> rows;
     int number = 0;
     bool sound = true;
-    const bool read = m_store.scanIndexed(
-        m_terms, fields, [&](int itemIndex, std::span<const std::string_view> columns) {
+    const bool read = m_store.scanNarrowed(
+        m_narrowing, fields, [&](int itemIndex, std::span<const std::string_view> columns) {
             if (!sound)
                 return;
             AllItemsViews texts {};

@@ -5,11 +5,12 @@
 // can show the rows found so far, stay usable and stop the walk between two
 // slices. The rows are the same whatever the slice size.
 //
-// Where the criteria hold a word of three or more characters that every
-// match must contain (name, doctors, or the keyword where it is required)
-// and the store has its text index, the walk visits only the records the
-// index names, newest first, and tests them as it would test every record:
-// the rows are the same as those of the walk through every record.
+// Where the store has its text index and the criteria name what every match
+// must contain (a name or doctor, or a keyword of three or more characters
+// where it is required and not in much of the database), the walk visits
+// only the records those narrow it to, newest first, and tests them as it
+// would test every record: the rows are the same as those of the walk
+// through every record.
 //
 // The walk reads the store it is given and must be stepped on the thread that
 // owns it; the store must not change between the steps of one walk.
@@ -76,7 +77,7 @@ private:
     std::vector<int> m_parents; // tree parent of each item, -1 at the root
     std::vector<std::string> m_names; // 项目名称 of each item
     mutable std::unordered_map<int, std::string> m_folderPaths; // path of each parent met so far
-    std::vector<records::ExamStore::IndexTerm> m_terms; // words every match holds
+    records::ExamStore::Narrowing m_narrowing; // what every match holds
     bool m_indexed = false;
     int m_next = -1; // the next position to test, counting down
     int m_found = 0;
