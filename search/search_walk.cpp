@@ -148,7 +148,10 @@ bool SearchWalk::stepIndexed(std::vector<ResultRow>& found)
     // The record's 父项索引 comes along for its path.
     std::vector<records::Field> fields = m_fields;
     fields.push_back(records::Field::ParentIndex);
-    std::vector<ResultRow> rows;
+    // Rows go straight into `found`; should the pass fail, they go again
+    // before the full walk starts over.
+    const std::size_t start = found.size();
+    std::vector<ResultRow>& rows = found;
     int number = 0;
     bool sound = true;
     const bool read = m_store.scanNarrowed(
@@ -181,10 +184,11 @@ bool SearchWalk::stepIndexed(std::vector<ResultRow>& found)
             rows.push_back(
                 resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, itemIndex, std::move(path), ++number));
         });
-    if (!read || !sound)
+    if (!read || !sound) {
+        found.resize(start);
         return false;
+    }
     m_found = number;
-    found.insert(found.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_next = -1;
     return true;
 }
