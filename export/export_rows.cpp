@@ -83,18 +83,16 @@ Selection selectRows(const records::ExamStore& store, const ExportFilter& filter
 {
     Selection out;
     const RowFilter rowFilter(filter);
-    constexpr int kSlice = 4096;
-    const int count = store.count();
-    for (int first = 0; first < count; first += kSlice) {
-        const auto slice = store.recordsIn(first, first + kSlice - 1);
-        if (!slice || static_cast<int>(slice->size()) != std::min(kSlice, count - first)) {
-            out.failed = true;
-            break;
-        }
-        for (const ExamRecord& r : *slice) {
-            if (rowFilter.takes(r))
-                out.rows.push_back(rowOf(r));
-        }
+    // Only the records of the range are read; the filter then decides as for any record.
+    const auto records
+        = store.recordsOnDays(std::min(filter.firstDay, filter.lastDay), std::max(filter.firstDay, filter.lastDay));
+    if (!records) {
+        out.failed = true;
+        return out;
+    }
+    for (const ExamRecord& r : *records) {
+        if (rowFilter.takes(r))
+            out.rows.push_back(rowOf(r));
     }
     return out;
 }

@@ -42,8 +42,11 @@ namespace hc::records {
 // ".edb", 4 adds the index on 姓名 and 性别 that finds a patient's earlier
 // examinations, 5 the DICOM identity of the examinations and the send queue,
 // 6 the audit trail, the recycle bin and the generation mark both files carry
-// (records/exam_store_format6.cpp).
-inline constexpr int kStoreVersion = 6;
+// (records/exam_store_format6.cpp), 7 the text index of the search and the
+// index on 时间. The steps up to 6 are quick and run at open; the text index
+// of a large pair takes minutes and is built only when asked (buildTextIndex).
+inline constexpr int kStoreVersion = 7;
+inline constexpr int kNameIndexVersion = 4;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;
@@ -132,7 +135,11 @@ public:
     // Opens for reading and writing, denying everybody else. Closes first if open.
     // Both files must carry the same pair identity (Mismatched otherwise; the
     // files are left untouched); a pair from before identities existed gets one.
-    OpenStatus open(const std::filesystem::path& edb);
+    // TreeRead::AtOpen reads the order of the records and the tree rows at
+    // once (damage in the main table shows then); WhenAsked leaves that to
+    // the first use that needs it, for work that reads only a few rows.
+    enum class TreeRead { AtOpen, WhenAsked };
+    OpenStatus open(const std::filesystem::path& edb, TreeRead treeRead = TreeRead::AtOpen);
     void close();
     bool isOpen() const;
     const std::filesystem::path& path() const;
@@ -155,6 +162,51 @@ public:
     // afterwards (also after a failure, when possible).
     UpgradeStatus upgrade(const std::filesystem::path& scratchFolder);
 
+    // ---- the text index (format 7): a trigram index over the searched texts
+    // of every record, kept in step with every write by triggers in the file.
+    // True when the file has it.
+    bool hasTextIndex() const;
+    // True when the pair is of today's schema but its text index is not built yet.
+    bool needsTextIndex() const;
+    // Builds the text index in one transaction and raises the format version:
+    // a stop at any moment (also a false from `progress`, asked between
+    // slices with the records done and the total) leaves the pair as it was.
+    // Safe to run again: NotNeeded when there is an index already.
+    using Progress = std::function<bool(int done, int total)>;
+    UpgradeStatus buildTextIndex(const Progress& progress = {});
+    // Whether the index can answer for a word: three or more characters of
+    // valid UTF-8 (it holds every run of three characters, case folded).
+    static bool textIndexCanFind(std::string_view word);
+    // A word a record must hold, in one column of the index: 描述, 诊断, or
+    // any searched field.
+    enum class IndexedText { Findings, Impression, Other, Any };
+    struct IndexTerm {
+        std::string word; // textIndexCanFind(word)
+        IndexedText where = IndexedText::Any;
+    };
+    // What narrows a pass to fewer records: words in the text index, and
+    // short fields of 超声库 that contain given bytes (letter case counts).
+    struct Narrowing {
+        std::vector<IndexTerm> indexed;
+        std::vector<std::pair<Field, std::string>> containing;
+    };
+    // Every record that may satisfy all of the narrowing (at least those
+    // that do; the caller tests each), from the newest record to the oldest:
+    // `visit` gets its 项目索引 and the text form of `fields` as scanTexts
+    // gives them. False when the store could not answer (no text index for
+    // indexed words, or a read failed).
+    using IndexedVisitor = std::function<void(int itemIndex, std::span<const std::string_view> texts)>;
+    bool scanNarrowed(const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const;
+    // How many records the index names for all the terms, counting up to
+    // `limit` at most (a cheap question however many there are); nullopt
+    // when it cannot answer.
+    std::optional<int> countIndexed(std::span<const IndexTerm> terms, int limit) const;
+    // The greatest key in use plus one: about the number of records, at no cost.
+    int recordsAbout() const;
+    // The tree columns of the record whose 项目索引 is itemIndex (the first
+    // such by position), read through the index on 项目索引.
+    std::optional<TreeRow> treeRowOfItem(int itemIndex) const;
+
     // ---- records (positions are 0-based record numbers)
     int count() const;
     // The record at a position; the picture is read only when asked for.
@@ -171,6 +223,11 @@ public:
     enum class ScanOrder { Forward, Backward };
     std::optional<std::vector<ExamRecord>> recordsIn(
         int first, int last, ScanOrder order = ScanOrder::Forward) const;
+    // The records whose 时间 falls on the days firstDay..lastDay (day numbers
+    // year × 10000 + month × 100 + day, both included), without pictures, in
+    // physical order: read through the index on 时间, so the cost follows the
+    // rows asked for. nullopt when the file could not be read.
+    std::optional<std::vector<ExamRecord>> recordsOnDays(int firstDay, int lastDay) const;
     // The same pass without building records, for scans that only compare
     // text: `visit` gets each record's position and the text form of `fields`
     // in their order (texts as read, numbers as decimal digits, a date-time
@@ -194,6 +251,10 @@ public:
     // Over the records satisfying the condition; nullopt when none does.
     std::optional<Extreme> greatest(Field field, std::span<const Clause> condition = {}) const;
     std::optional<Extreme> smallest(Field field, std::span<const Clause> condition = {}) const;
+    // The value alone, without finding its record's position (which needs
+    // the order of every record).
+    std::optional<Value> greatestValue(Field field, std::span<const Clause> condition = {}) const;
+    std::optional<Value> smallestValue(Field field, std::span<const Clause> condition = {}) const;
 
     // Field access by schema field or by the file's own field name.
     Value readField(int position, Field field) const;

@@ -61,6 +61,20 @@ int ExamStore::Impl::bindWhere(Statement& s, const Where& w, int first)
     return first;
 }
 
+std::optional<Value> ExamStore::Impl::extremeValue(Field field, std::span<const Clause> condition, bool greatest)
+{
+    Where w = where(condition);
+    Use s(prepared("SELECT " + std::string(greatest ? "max(" : "min(") + expr(field) + ") FROM "
+        + fromClause(w.memo || needsJoin(field, Group::Memo), w.picture || needsJoin(field, Group::Binary))
+        + (w.text.empty() ? std::string() : " WHERE " + w.text)));
+    if (!s)
+        return std::nullopt;
+    bindWhere(*s, w, 1);
+    if (s->step() != SQLITE_ROW || s->isNull(0))
+        return std::nullopt;
+    return columnValue(*s, 0, definitionOf(field).type);
+}
+
 std::optional<Extreme> ExamStore::Impl::extreme(Field field, std::span<const Clause> condition, bool greatest)
 {
     Where w = where(condition);
@@ -133,6 +147,16 @@ int ExamStore::countWhere(std::span<const Clause> condition) const
 std::optional<Extreme> ExamStore::greatest(Field field, std::span<const Clause> condition) const
 {
     return m_impl ? m_impl->extreme(field, condition, true) : std::nullopt;
+}
+
+std::optional<Value> ExamStore::greatestValue(Field field, std::span<const Clause> condition) const
+{
+    return m_impl ? m_impl->extremeValue(field, condition, true) : std::nullopt;
+}
+
+std::optional<Value> ExamStore::smallestValue(Field field, std::span<const Clause> condition) const
+{
+    return m_impl ? m_impl->extremeValue(field, condition, false) : std::nullopt;
 }
 
 std::optional<Extreme> ExamStore::smallest(Field field, std::span<const Clause> condition) const

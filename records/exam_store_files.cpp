@@ -419,6 +419,14 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
             { identityTableStatement(), sendQueueTableStatement(), identityTriggerStatement() })
             ok = ok && execute(db, statement) == SQLITE_OK;
     }
+    // The text index, where the file is of that format and has every field it reads.
+    const bool searchedFields = std::all_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldDef& f) {
+        return groupOf(f.type) == Group::Binary || names.count(f.name);
+    });
+    if (version >= kStoreVersion && searchedFields) {
+        for (const std::string& statement : textIndexStatements())
+            ok = ok && execute(db, statement) == SQLITE_OK;
+    }
     ok = ok && execute(db, "PRAGMA main.application_id = " + std::to_string(kApplicationId)) == SQLITE_OK
         && execute(db,
                "PRAGMA " + std::string(kCompanion) + ".application_id = " + std::to_string(kApplicationId))
@@ -436,7 +444,7 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
     return ok;
 }
 
-OpenStatus ExamStore::open(const fs::path& edb)
+OpenStatus ExamStore::open(const fs::path& edb, TreeRead treeRead)
 {
     close();
     if (storePathTooLong(edb))
@@ -459,6 +467,10 @@ OpenStatus ExamStore::open(const fs::path& edb)
     // Exclusive for the whole time it is open: the first write transaction
     // takes the lock of both files, and exclusive mode never gives it back.
     if ((rc = impl->exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK)
+        return statusOf(rc);
+    // A row replaced by INSERT OR REPLACE leaves the text index through the
+    // delete triggers, which fire for it only with this on.
+    if ((rc = impl->exec("PRAGMA recursive_triggers=ON")) != SQLITE_OK)
         return statusOf(rc);
     if ((rc = attach(impl->db, edt, kCompanion)) != SQLITE_OK)
         return statusOf(rc);
@@ -549,6 +561,7 @@ OpenStatus ExamStore::open(const fs::path& edb)
         return OpenStatus::NotAStore;
     // Format 3 gains the index of the patient lookup. Should that fail (a full
     // disk), the pair is used without it and the step runs at the next open.
+    // The text index of format 7 is built only when asked (buildTextIndex).
     if (impl->version == kMemoInMainVersion && impl->memoSchema == "main" && impl->column(nameOf(Field::Name))
         && impl->column(nameOf(Field::Sex)) && addNameIndex(impl->db, kNameIndexVersion) == SQLITE_OK)
         impl->version = kNameIndexVersion;
@@ -574,10 +587,14 @@ OpenStatus ExamStore::open(const fs::path& edb)
 
     // The order of the records and the tree rows in one pass; reading every
     // key also reads every page of the table, so damage shows now rather than later.
-    std::vector<TreeRow> rows;
-    if (!impl->scanTree(rows) || !impl->loadKeyFloor())
+    if (treeRead == TreeRead::AtOpen) {
+        std::vector<TreeRow> rows;
+        if (!impl->scanTree(rows))
+            return OpenStatus::NotAStore;
+        impl->openingRows = std::move(rows);
+    }
+    if (!impl->loadKeyFloor())
         return OpenStatus::NotAStore;
-    impl->openingRows = std::move(rows);
 
     impl->path = edb;
     const auto mainId = Impl::fileId(edb);

@@ -32,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -114,7 +115,6 @@ std::string nameIndexStatement();
 // Adds it and sets the format version to `version` in one transaction:
 // SQLITE_OK, or why it failed (and then nothing has changed).
 int addNameIndex(sqlite3* db, int version);
-inline constexpr int kNameIndexVersion = 4;
 
 // ---- format 6 (exam_store_format6.cpp): the audit trail, the recycle bin
 // and the generation mark of both files.
@@ -146,6 +146,26 @@ std::string identityTriggerStatement();
 // Runs them and sets the format version to `version` in one transaction:
 // SQLITE_OK, or why it failed (and then nothing has changed).
 int addDicomTables(sqlite3* db, int version);
+
+// ---- scans (exam_store_scan.cpp)
+// The text form of some fields of a row, as ExamStore::scanTexts gives them;
+// the views last until the next read.
+class RowTexts {
+public:
+    explicit RowTexts(std::span<const Field> fields);
+    std::span<const std::string_view> read(const sql::Statement& s, int firstColumn);
+
+private:
+    std::span<const Field> m_fields;
+    std::vector<std::array<char, 24>> m_buffers; // numbers and dates are written here
+    std::vector<std::string_view> m_texts;
+};
+
+// ---- the text index (exam_store_text_index.cpp)
+// The statements that make the text index, its triggers and the index on
+// 时间 (all IF NOT EXISTS), and whether the file has the text index.
+std::vector<std::string> textIndexStatements();
+bool hasTextIndexTable(sqlite3* db);
 
 // ---- failures (exam_store_transactions.cpp)
 using sql::noteFailure;
@@ -239,6 +259,7 @@ struct ExamStore::Impl {
     Where where(std::span<const Clause> condition) const;
     static int bindWhere(Statement& s, const Where& w, int first);
     std::optional<Extreme> extreme(Field field, std::span<const Clause> condition, bool greatest);
+    std::optional<Value> extremeValue(Field field, std::span<const Clause> condition, bool greatest);
 
     // ---- record I/O (exam_store_records.cpp)
     // SELECT list of the 25 schema fields (the picture only when asked for).

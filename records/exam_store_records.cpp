@@ -266,7 +266,9 @@ std::optional<int> ExamStore::append(const ExamRecord& record)
         values[g] += ", ?" + std::to_string(fields[g].size() + 1);
     }
     const bool anyPicture = !fields[2].empty() && !record.picture.empty();
-    for (int g = 0; g <= 2; ++g) {
+    // The long texts go in before the short fields: the text index takes the
+    // record in once, when its row of 超声库 arrives.
+    for (const int g : { 1, 0, 2 }) {
         if (g > 0 && (fields[g].empty() || (g == 2 && !anyPicture)))
             continue;
         const std::string table = d.tableOf(static_cast<Group>(g));

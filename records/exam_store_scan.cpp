@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,55 @@ namespace hc::records {
 
 using namespace detail;
 using sql::Use;
+
+namespace detail {
+
+RowTexts::RowTexts(std::span<const Field> fields)
+    : m_fields(fields)
+    , m_buffers(fields.size())
+    , m_texts(fields.size())
+{
+}
+
+std::span<const std::string_view> RowTexts::read(const sql::Statement& s, int firstColumn)
+{
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const int col = firstColumn + static_cast<int>(i);
+        char* buffer = m_buffers[i].data();
+        switch (definitionOf(m_fields[i]).type) {
+        case FieldType::Int32:
+        case FieldType::Boolean: {
+            const int value
+                = definitionOf(m_fields[i]).type == FieldType::Int32 ? s.columnInt(col) : s.columnInt(col) != 0;
+            m_texts[i] = std::string_view(buffer, std::to_chars(buffer, buffer + 24, value).ptr - buffer);
+            break;
+        }
+        case FieldType::Text:
+        case FieldType::Memo:
+            m_texts[i] = s.columnText(col);
+            break;
+        case FieldType::DateTime: {
+            // A text DateTime reads is already in this form, but for a 'T'
+            // between the date and the time.
+            const std::string_view stored = s.isNull(col) ? std::string_view() : s.columnText(col);
+            if (stored.empty() || stored.size() > 24 || !DateTime::fromText(stored)) {
+                m_texts[i] = {};
+                break;
+            }
+            std::copy(stored.begin(), stored.end(), buffer);
+            buffer[10] = ' ';
+            m_texts[i] = std::string_view(buffer, stored.size());
+            break;
+        }
+        case FieldType::Binary:
+            m_texts[i] = {};
+            break;
+        }
+    }
+    return m_texts;
+}
+
+} // namespace detail
 
 std::optional<std::vector<ExamRecord>> ExamStore::recordsIn(int first, int last, ScanOrder order) const
 {
@@ -33,6 +83,38 @@ std::optional<std::vector<ExamRecord>> ExamStore::recordsIn(int first, int last,
     s->bind(1, *from);
     s->bind(2, *to);
     out.reserve(static_cast<std::size_t>(last - first + 1));
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW)
+        out.push_back(Impl::readRecord(*s));
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<ExamRecord>> ExamStore::recordsOnDays(int firstDay, int lastDay) const
+{
+    if (!m_impl)
+        return std::nullopt;
+    // A stored 时间 reads "YYYY-MM-DD HH:MM:SS" (or 'T' for the space); a day
+    // number written with the same fixed widths sorts as the number does, so
+    // the day's text and the next character after the time's separators bound
+    // every time of those days.
+    const auto dayText = [](int day) {
+        day = std::clamp(day, 0, 99'999'999);
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", day / 10000, day / 100 % 100, day % 100);
+        return std::string(text);
+    };
+    std::vector<ExamRecord> out;
+    if (firstDay > lastDay)
+        return out;
+    const std::string time = m_impl->expr(Field::Time);
+    Use s(m_impl->prepared(m_impl->recordSelect(false) + " WHERE " + time + " >= ?1 AND " + time + " < ?2"
+        + " ORDER BY s." + std::string(kKey)));
+    if (!s)
+        return std::nullopt;
+    s->bind(1, std::string_view(dayText(firstDay)));
+    s->bind(2, std::string_view(dayText(lastDay) + "~"));
     int rc;
     while ((rc = s->step()) == SQLITE_ROW)
         out.push_back(Impl::readRecord(*s));
@@ -66,47 +148,12 @@ bool ExamStore::scanTexts(
         return false;
     s->bind(1, *from);
     s->bind(2, *to);
-    // Numbers and dates are written into these, one buffer per column.
-    std::vector<std::array<char, 24>> buffers(fields.size());
-    std::vector<std::string_view> texts(fields.size());
+    RowTexts texts(fields);
     int position = order == ScanOrder::Backward ? last : first;
     const int stepBy = order == ScanOrder::Backward ? -1 : 1;
     int rc;
     while ((rc = s->step()) == SQLITE_ROW) {
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            const int col = static_cast<int>(i);
-            char* buffer = buffers[i].data();
-            switch (definitionOf(fields[i]).type) {
-            case FieldType::Int32:
-            case FieldType::Boolean: {
-                const int value = definitionOf(fields[i]).type == FieldType::Int32 ? s->columnInt(col)
-                                                                                    : s->columnInt(col) != 0;
-                texts[i] = std::string_view(buffer, std::to_chars(buffer, buffer + 24, value).ptr - buffer);
-                break;
-            }
-            case FieldType::Text:
-            case FieldType::Memo:
-                texts[i] = s->columnText(col);
-                break;
-            case FieldType::DateTime: {
-                // A text DateTime reads is already in this form, but for a 'T'
-                // between the date and the time.
-                const std::string_view stored = s->isNull(col) ? std::string_view() : s->columnText(col);
-                if (stored.empty() || !DateTime::fromText(stored)) {
-                    texts[i] = {};
-                    break;
-                }
-                std::copy(stored.begin(), stored.end(), buffer);
-                buffer[10] = ' ';
-                texts[i] = std::string_view(buffer, stored.size());
-                break;
-            }
-            case FieldType::Binary:
-                texts[i] = {};
-                break;
-            }
-        }
-        if (!visit(position, texts))
+        if (!visit(position, texts.read(*s, 0)))
             return true;
         position += stepBy;
     }

@@ -127,7 +127,7 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             if (m_impl->exec(statement) != SQLITE_OK)
                 return UpgradeStatus::Failed;
         }
-        if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK)
+        if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kAuditVersion)) != SQLITE_OK)
             return UpgradeStatus::Failed;
         if (!t.commit()) {
             // The renames were undone: the field list in memory must follow.
@@ -135,7 +135,7 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             open(database);
             return UpgradeStatus::Failed;
         }
-        m_impl->version = kStoreVersion;
+        m_impl->version = kAuditVersion;
         m_impl->format6 = true;
         return UpgradeStatus::Done;
     }

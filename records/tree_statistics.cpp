@@ -16,33 +16,35 @@ constexpr std::string_view kDash = "—";
 
 } // namespace
 
+// These read through the indexes on 项目索引 and 父项索引 only: a count costs
+// the rows it counts, not the order of every record.
 int subtreeEnd(const ExamStore& store, int itemIndex)
 {
-    const auto position = store.findItem(itemIndex);
-    if (!position)
+    const auto root = store.treeRowOfItem(itemIndex);
+    if (!root)
         return -1;
-    const std::int32_t p = asInt(store.readField(*position, Field::ParentIndex));
-    const auto m = store.greatest(Field::ItemIndex);
+    const std::int32_t p = root->parentIndex;
+    const auto m = store.greatestValue(Field::ItemIndex);
     if (!m)
         return -1;
     const Clause after[] = {
         { Field::ItemIndex, Compare::Greater, std::int32_t { itemIndex } },
-        { Field::ItemIndex, Compare::LessEqual, m->value },
+        { Field::ItemIndex, Compare::LessEqual, *m },
         { Field::ParentIndex, Compare::LessEqual, std::int32_t { p } },
     };
-    if (const auto s = store.smallest(Field::ItemIndex, after))
-        return asInt(s->value) - 1;
-    return asInt(m->value);
+    if (const auto s = store.smallestValue(Field::ItemIndex, after))
+        return asInt(*s) - 1;
+    return asInt(*m);
 }
 
 int countDay(const ExamStore& store, int itemIndex)
 {
-    const auto located = store.recordByItem(itemIndex);
-    if (!located)
+    const auto row = store.treeRowOfItem(itemIndex);
+    if (!row)
         return 0;
-    const std::string& text = located->record.itemName;
+    const std::string& text = row->itemName;
     const std::string day = text.substr(0, text.find(kDash));
-    const std::int32_t month = located->record.parentIndex;
+    const std::int32_t month = row->parentIndex;
     // "12—…" must not count for the 1st: the day is compared up to the dash.
     const Clause withDash[] = {
         { Field::ParentIndex, Compare::Equal, month },
@@ -72,13 +74,12 @@ int countYear(const ExamStore& store, int itemIndex)
 
 std::optional<std::string> countMessage(const ExamStore& store, int itemIndex)
 {
-    const auto located = store.recordByItem(itemIndex);
-    if (!located)
+    const auto row = store.treeRowOfItem(itemIndex);
+    if (!row)
         return std::nullopt;
-    const ExamRecord& r = located->record;
-    if (r.isExamination())
+    if (row->imageIndex < kImageFolderClosed)
         return "此日人数为：" + std::to_string(countDay(store, itemIndex));
-    if (r.parentIndex == -1)
+    if (row->parentIndex == -1)
         return "此年人数为：" + std::to_string(countYear(store, itemIndex));
     return "此月人数为：" + std::to_string(countMonth(store, itemIndex));
 }

@@ -32,33 +32,84 @@ ResultRow resultRowOf(
     return row;
 }
 
+namespace {
+
+// What every match must hold: the name and the doctors in their fields
+// (compared as bytes, as the walk does), and the keyword where it is
+// required (in all items too: the sex rule that lets a record match without
+// it is for "男" and "女" alone) and the index can look for it.
+ExamStore::Narrowing narrowingOf(const Criteria& c)
+{
+    using Where = ExamStore::IndexedText;
+    ExamStore::Narrowing n;
+    for (const auto& [word, field] : { std::pair { &c.name, records::Field::Name },
+             std::pair { &c.referrer, records::Field::ReferringDoctor },
+             std::pair { &c.examiner, records::Field::ExaminingDoctor } }) {
+        if (!word->empty())
+            n.containing.emplace_back(field, *word);
+    }
+    if (ExamStore::textIndexCanFind(c.keyword))
+        n.indexed.push_back({ c.keyword,
+            c.scope == Scope::Impression     ? Where::Impression
+                : c.scope == Scope::Findings ? Where::Findings
+                                             : Where::Any });
+    return n;
+}
+
+} // namespace
+
 SearchWalk::SearchWalk(const ExamStore& store, Criteria criteria)
     : m_store(store)
     , m_matcher(std::move(criteria))
 {
-    // The tree shape is read once in a fast pass over the tree columns; the
-    // paths of the rows found come from it.
-    auto rows = store.treeRows();
-    const auto links = records::linkTree(rows);
-    m_parents.reserve(links.size());
-    m_names.reserve(rows.size());
-    for (const auto& link : links)
-        m_parents.push_back(link.parent);
-    for (auto& row : rows)
-        m_names.push_back(std::move(row.itemName));
     // The result row needs 项目名称, 姓名 and 性别 besides what the criteria read.
     m_slots = m_matcher.slotsRead();
     for (std::size_t slot : { kItemNameSlot, kNameSlot, kSexSlot }) {
         if (std::find(m_slots.begin(), m_slots.end(), slot) == m_slots.end())
             m_slots.push_back(slot);
     }
-    bool texts = false;
-    for (std::size_t slot : m_slots) {
+    for (std::size_t slot : m_slots)
         m_fields.push_back(kAllItemsFields[slot]);
-        texts = texts || records::definitionOf(kAllItemsFields[slot]).type == records::FieldType::Memo;
+    // Through the text index where the pair has it and the criteria narrow
+    // the walk; a word in much of the database is walked instead, which
+    // reads the texts in their order rather than record by record.
+    if (store.hasTextIndex()) {
+        m_narrowing = narrowingOf(m_matcher.criteria());
+        if (!m_narrowing.indexed.empty()) {
+            const int limit = std::max(256, store.recordsAbout() / 16);
+            const auto hits = store.countIndexed(m_narrowing.indexed, limit);
+            if (!hits || *hits >= limit)
+                m_narrowing.indexed.clear();
+        }
+        if (!m_narrowing.indexed.empty() || !m_narrowing.containing.empty()) {
+            m_indexed = true;
+            m_next = 0;
+            return;
+        }
     }
+    startFullWalk();
+}
+
+void SearchWalk::startFullWalk()
+{
+    m_indexed = false;
+    m_found = 0;
+    // The tree shape is read once in a fast pass over the tree columns; the
+    // paths of the rows found come from it.
+    auto rows = m_store.treeRows();
+    const auto links = records::linkTree(rows);
+    m_parents.clear();
+    m_names.clear();
+    m_parents.reserve(links.size());
+    m_names.reserve(rows.size());
+    for (const auto& link : links)
+        m_parents.push_back(link.parent);
+    for (auto& row : rows)
+        m_names.push_back(std::move(row.itemName));
+    const bool texts = std::any_of(m_fields.begin(), m_fields.end(),
+        [](records::Field f) { return records::definitionOf(f).type == records::FieldType::Memo; });
     m_next = static_cast<int>(rows.size()) - 1;
-    if (store.count() != static_cast<int>(rows.size())) {
+    if (m_store.count() != static_cast<int>(rows.size())) {
         m_failed = true;
         m_next = -1;
     }
@@ -66,7 +117,80 @@ SearchWalk::SearchWalk(const ExamStore& store, Criteria criteria)
     // faster as large reads started now. A walk over names and doctors only
     // reads the small table and needs none.
     if (texts && !m_failed)
-        store.readAhead();
+        m_store.readAhead();
+}
+
+std::optional<std::string> SearchWalk::folderPathOfItem(int itemIndex)
+{
+    auto cached = m_folderPaths.find(itemIndex);
+    if (cached != m_folderPaths.end())
+        return cached->second;
+    // Years and months: at most two levels up to the root in a sound table.
+    std::vector<std::string> names;
+    for (int at = itemIndex; at >= 0;) {
+        const auto row = m_store.treeRowOfItem(at);
+        if (!row || row->itemIndex != at || row->parentIndex >= at || names.size() > 8)
+            return std::nullopt;
+        names.push_back(row->itemName);
+        at = row->parentIndex;
+    }
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty())
+            path += '\\';
+        path += *it;
+    }
+    return m_folderPaths.emplace(itemIndex, std::move(path)).first->second;
+}
+
+bool SearchWalk::stepIndexed(std::vector<ResultRow>& found)
+{
+    // The record's 父项索引 comes along for its path.
+    std::vector<records::Field> fields = m_fields;
+    fields.push_back(records::Field::ParentIndex);
+    // Rows go straight into `found`; should the pass fail, they go again
+    // before the full walk starts over.
+    const std::size_t start = found.size();
+    std::vector<ResultRow>& rows = found;
+    int number = 0;
+    bool sound = true;
+    const bool read = m_store.scanNarrowed(
+        m_narrowing, fields, [&](int itemIndex, std::span<const std::string_view> columns) {
+            if (!sound)
+                return;
+            AllItemsViews texts {};
+            for (std::size_t i = 0; i < m_slots.size(); ++i)
+                texts[m_slots[i]] = columns[i];
+            int sex = 0;
+            const std::string_view sexText = texts[kSexSlot];
+            std::from_chars(sexText.data(), sexText.data() + sexText.size(), sex);
+            if (!m_matcher.matches(texts, sex))
+                return;
+            int parent = -1;
+            const std::string_view parentText = columns[m_slots.size()];
+            std::from_chars(parentText.data(), parentText.data() + parentText.size(), parent);
+            std::string path;
+            if (parent >= 0) {
+                const auto folder = parent < itemIndex ? folderPathOfItem(parent) : std::nullopt;
+                if (!folder) {
+                    sound = false;
+                    return;
+                }
+                path.reserve(folder->size() + 1 + texts[kItemNameSlot].size());
+                path += *folder;
+                path += '\\';
+            }
+            path += texts[kItemNameSlot];
+            rows.push_back(
+                resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, itemIndex, std::move(path), ++number));
+        });
+    if (!read || !sound) {
+        found.resize(start);
+        return false;
+    }
+    m_found = number;
+    m_next = -1;
+    return true;
 }
 
 std::string SearchWalk::pathOf(int treeIndex) const
@@ -106,6 +230,14 @@ std::string SearchWalk::pathOf(int treeIndex) const
 
 bool SearchWalk::step(int records, std::vector<ResultRow>& found)
 {
+    if (m_indexed && m_next >= 0) {
+        if (stepIndexed(found))
+            return false;
+        // The index could not answer (or the table breaks the tree's rules):
+        // every record is walked instead.
+        m_folderPaths.clear();
+        startFullWalk();
+    }
     if (m_next < 0)
         return false;
     const int first = std::max(0, m_next - std::max(records, 1) + 1);

@@ -5,19 +5,25 @@
 // can show the rows found so far, stay usable and stop the walk between two
 // slices. The rows are the same whatever the slice size.
 //
+// Where the store has its text index and the criteria name what every match
+// must contain (a name or doctor, or a keyword of three or more characters
+// where it is required and not in much of the database), the walk visits
+// only the records those narrow it to, newest first, and tests them as it
+// would test every record: the rows are the same as those of the walk
+// through every record.
+//
 // The walk reads the store it is given and must be stepped on the thread that
 // owns it; the store must not change between the steps of one walk.
 
 #include "records/exam_record.h"
+#include "records/exam_store.h"
 #include "search/record_match.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-namespace hc::records {
-class ExamStore;
-}
 
 namespace hc::search {
 
@@ -52,7 +58,15 @@ public:
     bool failed() const { return m_failed; }
     int found() const { return m_found; }
 
+    // Whether this walk reads through the text index.
+    bool indexed() const { return m_indexed; }
+
 private:
+    void startFullWalk();
+    // The whole indexed walk; false when the index could not answer it (the
+    // full walk takes over).
+    bool stepIndexed(std::vector<ResultRow>& found);
+    std::optional<std::string> folderPathOfItem(int itemIndex);
     std::string pathOf(int treeIndex) const;
 
     const records::ExamStore& m_store;
@@ -63,6 +77,8 @@ private:
     std::vector<int> m_parents; // tree parent of each item, -1 at the root
     std::vector<std::string> m_names; // 项目名称 of each item
     mutable std::unordered_map<int, std::string> m_folderPaths; // path of each parent met so far
+    records::ExamStore::Narrowing m_narrowing; // what every match holds
+    bool m_indexed = false;
     int m_next = -1; // the next position to test, counting down
     int m_found = 0;
     bool m_failed = false;

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 
 #include <filesystem>
@@ -384,6 +385,8 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
             return OpenResult::Failed;
         }
     }
+    if (m_store.needsTextIndex())
+        buildSearchIndex();
     m_session.setLoggedIn(true);
     // The trail tells who logged in; a pair that cannot take the entry (a
     // full disk) is still used.
@@ -392,6 +395,25 @@ LoginPage::OpenResult LoginPage::openForUse(const QString& path)
             std::string(records::actionText(records::AuditAction::LogIn)), std::nullopt, {}, {}, {} });
     m_host.fillRecordTree();
     return OpenResult::Opened;
+}
+
+void LoginPage::buildSearchIndex()
+{
+    // Minutes for a large database. Stopped (or failed) it leaves the database
+    // as it was: the search then reads every record, and the next login builds
+    // the index again.
+    QProgressDialog progress(QStringLiteral("正在建立检索索引，请稍候…"), QStringLiteral("以后再建"), 0, 100, window());
+    progress.setObjectName(QStringLiteral("检索索引进度框"));
+    progress.setWindowTitle(QStringLiteral("提示"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    m_store.buildTextIndex([&progress](int done, int total) {
+        progress.setValue(total > 0 ? static_cast<int>(std::int64_t { done } * 100 / total) : 100);
+        QApplication::processEvents();
+        return !progress.wasCanceled();
+    });
 }
 
 } // namespace hc::ui

@@ -58,6 +58,8 @@ protected:
 private:
     enum class OpenResult { Opened, Failed, Mismatched, DatabaseDamaged, CompanionDamaged, Declined };
 
+    // Builds the text index of the search with a progress bar that can stop it.
+    void buildSearchIndex();
     OpenResult openForUse(const QString& path);
     void explainCreateRefusal(const QString& path);
     bool passwordAccepted(const QString& entered) const;

@@ -723,9 +723,10 @@ TEST(CliDb, TextsOfAFormat2PairMoveIntoTheEdbAndAreChecked)
     EXPECT_TRUE(holdsTable(edb, "长字段"));
     EXPECT_FALSE(holdsTable(companionOf(edb), "长字段"));
     run = runCli({ "info", edb.string() });
-    EXPECT_NE(run.out.find("format version: " + std::to_string(kStoreVersion) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("format version: " + std::to_string(kNameIndexVersion) + "\n"), std::string::npos)
         << run;
-    EXPECT_EQ(parseInfo(run.out).upgradeNeeded, "no");
+    // The search index is left to `db upgrade`.
+    EXPECT_EQ(parseInfo(run.out).upgradeNeeded, "yes");
     {
         ExamStore store;
         ASSERT_EQ(store.open(edb), OpenStatus::Ok);

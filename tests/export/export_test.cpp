@@ -155,6 +155,29 @@ TEST_F(ExportTable, RangeDepartmentAndPatient)
     EXPECT_TRUE(take(20230101, 20231231).empty()) << "empty range";
 }
 
+// The records of the days are read through the index on 时间: the same rows as
+// the filter takes from every record, at the edges of days and of the range.
+TEST_F(ExportTable, ReadsOnlyItsDaysAndTakesWhatTheFilterTakesFromEveryRecord)
+{
+    const auto all = m_store.recordsIn(0, m_store.count() - 1);
+    ASSERT_TRUE(all);
+    const int ranges[][2] = { { 20240305, 20240305 }, { 20240304, 20240304 }, { 20240306, 20240306 },
+        { 20240305, 20240401 }, { 20240401, 20240305 }, { 0, 99999999 }, { -5, 20240304 }, { 20240401, 120240401 },
+        { 20240300, 20240399 }, { 20230101, 20231231 } };
+    for (const auto& range : ranges) {
+        const ExportFilter filter { range[0], range[1], "所有科", std::nullopt };
+        const RowFilter rowFilter(filter);
+        std::vector<Row> expected;
+        for (const auto& r : *all) {
+            if (rowFilter.takes(r))
+                expected.push_back(rowOf(r));
+        }
+        const Selection s = selectRows(m_store, filter);
+        EXPECT_FALSE(s.failed);
+        EXPECT_EQ(s.rows, expected) << range[0] << ".." << range[1];
+    }
+}
+
 // ---- readers we did not write
 
 // Runs a Python script with these arguments; its output, or nullopt when the

@@ -119,7 +119,7 @@ void expectMovedAndWhole(const fs::path& edb, const std::string& what)
 {
     ExamStore store;
     ASSERT_EQ(store.open(edb), OpenStatus::Ok) << what;
-    EXPECT_EQ(store.version(), kStoreVersion) << what;
+    EXPECT_EQ(store.version(), kNameIndexVersion) << what;
     EXPECT_EQ(contentOf(store), previous().content) << what;
     EXPECT_TRUE(checkStore(store).empty()) << what;
     store.close();
@@ -205,8 +205,10 @@ TEST(TextLayout, AMoveThatMeetsAFullDiskIsTriedAgainAtTheNextOpen)
             // (format 5) and the audit tables (format 6) are steps of their
             // own: the disk may fill up before any of them.
             const int version = store.version();
-            EXPECT_EQ(version == kStoreVersion, finished) << what;
-            EXPECT_TRUE(version == 2 || version == 3 || version == 4 || version == 5 || version == kStoreVersion)
+            // The text index (format 7) is built only when asked.
+            constexpr int kOpened = kStoreVersion - 1;
+            EXPECT_EQ(version == kOpened, finished) << what;
+            EXPECT_TRUE(version == 2 || version == 3 || version == 4 || version == 5 || version == kOpened)
                 << what << ": " << version;
             store.close();
             EXPECT_EQ(textsIn(edb), std::make_pair(version >= 3, version < 3)) << what;

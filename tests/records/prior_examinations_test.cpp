@@ -106,7 +106,8 @@ TEST(PriorExaminations, NameIndexComesWithTheUpgradeStep)
             exec("PRAGMA user_version = 3");
         ExamStore store;
         ASSERT_EQ(store.open(db), OpenStatus::Ok);
-        EXPECT_EQ(store.version(), kStoreVersion);
+        // The steps after it run at open too; only the text index waits.
+        EXPECT_EQ(store.version(), kStoreVersion - 1);
         store.close();
         EXPECT_EQ(indexed(), 1) << run;
     }

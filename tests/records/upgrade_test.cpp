@@ -84,7 +84,10 @@ TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
         EXPECT_EQ(store.path(), path);
         EXPECT_EQ(std::filesystem::exists(sortTablePath(scratch)), c.throughSortTable);
         EXPECT_FALSE(store.needsUpgrade());
-        EXPECT_EQ(store.version(), kStoreVersion);
+        // The copy is made in today's format, text index and all; the renames
+        // leave the index to its own step.
+        EXPECT_EQ(store.version(), c.throughSortTable ? kStoreVersion : kNameIndexVersion);
+        EXPECT_EQ(store.needsTextIndex(), !c.throughSortTable);
 
         const auto fields = store.fields();
         ASSERT_EQ(fields.size(), kExamSchema.size());

@@ -131,7 +131,7 @@ int info(const std::string& file)
     std::printf(
         "records: %d\nyear records: %d\nmonth records: %d\nexamination records: %d\nupgrade needed: %s\n",
         store.count(), store.countWhere(years), store.countWhere(months), store.countWhere(exams),
-        store.needsUpgrade() ? "yes" : "no");
+        store.needsUpgrade() || store.needsTextIndex() ? "yes" : "no");
     return 0;
 }
 
@@ -158,25 +158,50 @@ int upgrade(const std::string& file)
     ExamStore store;
     if (!openForCommand(store, file))
         return 1;
-    if (!store.needsUpgrade()) {
+    if (!store.needsUpgrade() && !store.needsTextIndex()) {
         std::printf("%s needs no upgrade\n", file.c_str());
         return 0;
     }
-    // The sort table goes into a folder of our own, removed afterwards; those
-    // of runs that were killed go now.
-    removeStaleUpgradeFolders();
-    const fs::path scratch
-        = fs::temp_directory_path() / (std::string(kUpgradeFolderPrefix) + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::create_directories(scratch, ec);
-    const UpgradeStatus status = store.upgrade(scratch);
-    store.close();
-    deleteScratchTables(scratch);
-    fs::remove_all(scratch, ec);
-    if (status != UpgradeStatus::Done) {
+    if (store.needsUpgrade()) {
+        // The sort table goes into a folder of our own, removed afterwards; those
+        // of runs that were killed go now.
+        removeStaleUpgradeFolders();
+        const fs::path scratch
+            = fs::temp_directory_path() / (std::string(kUpgradeFolderPrefix) + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::create_directories(scratch, ec);
+        const UpgradeStatus status = store.upgrade(scratch);
+        const bool open = store.isOpen();
+        if (!open)
+            store.close();
+        deleteScratchTables(scratch);
+        fs::remove_all(scratch, ec);
+        if (status != UpgradeStatus::Done || !open) {
+            std::fprintf(stderr,
+                "hcultws-cli: the upgrade of %s failed; the file is as it was before the failing step\n",
+                file.c_str());
+            return 1;
+        }
+    }
+    // The search index of a large database takes minutes: its progress goes
+    // to a terminal. An interrupted build leaves the file as it was.
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    int shown = -1;
+    const UpgradeStatus built = store.buildTextIndex([&](int done, int total) {
+        const int percent = total > 0 ? static_cast<int>(std::int64_t { done } * 100 / total) : 100;
+        if (terminal && percent != shown) {
+            shown = percent;
+            std::fprintf(stderr, "\rbuilding the search index: %d%%", percent);
+            if (done == total)
+                std::fputc('\n', stderr);
+        }
+        return true;
+    });
+    if (built == UpgradeStatus::Failed) {
         std::fprintf(stderr,
-            "hcultws-cli: the upgrade of %s failed; the file is as it was before the failing step\n",
-            file.c_str());
+            "hcultws-cli: building the search index of %s failed (%s); the file is as it was before that "
+            "step, and searches still find everything\n",
+            file.c_str(), store.errorText().empty() ? "see above" : store.errorText().c_str());
         return 1;
     }
     std::printf("upgraded %s\n", file.c_str());

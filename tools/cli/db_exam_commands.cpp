@@ -195,7 +195,7 @@ int dbCount(const std::string& file, const Args& options)
     if (!index)
         return usage("db count DB --index N");
     ExamStore store;
-    if (!openForCommand(store, file))
+    if (!openForCommand(store, file, ExamStore::TreeRead::WhenAsked))
         return 1;
     const auto message = countMessage(store, *index);
     if (!message) {

@@ -90,7 +90,7 @@ int runExport(const Args& args)
     }
 
     records::ExamStore store;
-    if (!openForCommand(store, file))
+    if (!openForCommand(store, file, records::ExamStore::TreeRead::WhenAsked))
         return 1;
     ExportFilter filter { *from, *to, department, std::nullopt };
     if (patient)

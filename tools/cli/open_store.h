@@ -10,9 +10,12 @@ namespace hc::cli {
 
 // Opens an examination database for a command, or says on standard error why
 // it cannot (the caller exits 1).
-inline bool openForCommand(records::ExamStore& store, const std::string& file)
+// Commands that read a few rows (a search through the index, an export of a
+// date range, a count) leave the order of all records unread until needed.
+inline bool openForCommand(records::ExamStore& store, const std::string& file,
+    records::ExamStore::TreeRead treeRead = records::ExamStore::TreeRead::AtOpen)
 {
-    const records::OpenStatus status = store.open(file);
+    const records::OpenStatus status = store.open(file, treeRead);
     if (status == records::OpenStatus::Ok)
         return true;
     std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", file.c_str(),

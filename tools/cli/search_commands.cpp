@@ -73,7 +73,7 @@ int runSearch(const Args& args)
         return 1;
     }
     records::ExamStore store;
-    if (!openForCommand(store, file))
+    if (!openForCommand(store, file, records::ExamStore::TreeRead::WhenAsked))
         return 1;
     const SearchOutcome outcome = searchAll(store, criteria);
     for (const ResultRow& row : outcome.rows)
