@@ -1,0 +1,108 @@
+// The SQLite pair behind the store interface: each operation is the one the
+// window has always used on ExamStore, so the pair keeps its speed.
+
+#include "records/store_backend.h"
+#include "records/tree_statistics.h"
+
+#include <algorithm>
+
+namespace hc::records {
+
+bool isServerUri(std::string_view text)
+{
+    return text.starts_with("postgresql://") || text.starts_with("postgres://");
+}
+
+namespace {
+
+class LocalBackend final : public StoreBackend {
+public:
+    explicit LocalBackend(std::unique_ptr<ExamStore> store)
+        : m_store(std::move(store))
+    {
+    }
+
+    std::string location() const override { return m_store->path().string(); }
+    bool isServer() const override { return false; }
+    int count() const override { return m_store->count(); }
+
+    std::optional<std::vector<TreeRow>> treeRows() const override
+    {
+        auto rows = m_store->treeRows();
+        if (static_cast<int>(rows.size()) != m_store->count())
+            return std::nullopt;
+        return rows;
+    }
+
+    std::optional<ExamRecord> recordByItem(int itemIndex, WithPicture picture) const override
+    {
+        auto located = m_store->recordByItem(itemIndex, picture);
+        if (!located)
+            return std::nullopt;
+        return std::move(located->record);
+    }
+
+    bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override
+    {
+        constexpr int kSlice = 4096;
+        const int total = m_store->count();
+        for (int first = 0; first < total; first += kSlice) {
+            const int last = std::min(total, first + kSlice) - 1;
+            auto slice = m_store->recordsIn(first, last);
+            if (!slice || static_cast<int>(slice->size()) != last - first + 1)
+                return false;
+            for (std::size_t i = 0; i < slice->size(); ++i) {
+                ExamRecord& record = (*slice)[i];
+                if (picture == WithPicture::Yes)
+                    record.picture = m_store->pictureAt(first + static_cast<int>(i));
+                if (!visit(record))
+                    return true;
+            }
+        }
+        return true;
+    }
+
+    bool scanTextsBackward(
+        std::span<const Field> fields, const TextHint&, const ExamStore::TextVisitor& visit) const override
+    {
+        const int total = m_store->count();
+        return total == 0 || m_store->scanTexts(0, total - 1, ExamStore::ScanOrder::Backward, fields, visit);
+    }
+
+    std::optional<SavedExamination> save(const Examination& exam) override
+    {
+        return saveExamination(*m_store, exam);
+    }
+    std::optional<std::vector<SavedExamination>> saveAll(std::span<const Examination> exams) override
+    {
+        return saveExaminations(*m_store, exams);
+    }
+    std::optional<std::string> countMessage(int itemIndex) const override
+    {
+        return records::countMessage(*m_store, itemIndex);
+    }
+    DeletionOutcome deleteSubtree(int itemIndex) override { return records::deleteSubtree(*m_store, itemIndex); }
+    bool finishDeletions() override
+    {
+        while (m_store->hasDeletedContent()) {
+            if (!m_store->freeDeletedContent())
+                return false;
+        }
+        return true;
+    }
+    std::vector<Problem> check() const override { return checkStore(*m_store); }
+    std::string errorText() const override { return m_store->errorText(); }
+    ExamStore* localStore() override { return m_store.get(); }
+
+private:
+    std::unique_ptr<ExamStore> m_store;
+};
+
+} // namespace
+
+std::unique_ptr<StoreBackend> localBackend(std::unique_ptr<ExamStore> store)
+{
+    return std::make_unique<LocalBackend>(std::move(store));
+}
+
+} // namespace hc::records
