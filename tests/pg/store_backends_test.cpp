@@ -155,6 +155,7 @@ TEST(StoreBackends, SearchFindsTheRowsOfTheLocalSearch)
         const char* keyword;
         const char* exclusion;
         Scope scope;
+        bool findsNothing = false;
     };
     const Case cases[] = {
         { "", "", "", "肝囊肿", "", Scope::AllItems }, // three characters: the trigram index
@@ -165,7 +166,8 @@ TEST(StoreBackends, SearchFindsTheRowsOfTheLocalSearch)
         { "", "", "", "100%_", "", Scope::Findings }, // LIKE's wildcards are plain characters
         { "", "", "", "2023-01-12", "", Scope::AllItems }, // 时间 as text
         { "张", "", "", "", "", Scope::AllItems },
-        { "", "王医", "li ming", "", "", Scope::AllItems }, // a doctor's letter case counts
+        { "", "王医", "li ming", "", "", Scope::AllItems, true }, // a doctor's letter case counts
+        { "", "王医", "Li Ming", "", "", Scope::AllItems },
         { "", "", "Li Ming", "", "结石", Scope::AllItems },
         { "", "", "", "1", "", Scope::AllItems }, // numbers as digits
     };
@@ -175,7 +177,7 @@ TEST(StoreBackends, SearchFindsTheRowsOfTheLocalSearch)
         const auto expected = search::searchStore(*both.local, criteria);
         const auto got = search::searchStore(*both.server, criteria);
         EXPECT_FALSE(got.failed);
-        EXPECT_FALSE(expected.rows.empty()) << c.keyword;
+        EXPECT_EQ(expected.rows.empty(), c.findsNothing) << c.keyword;
         EXPECT_EQ(got.rows, expected.rows) << c.name << c.referrer << c.examiner << c.keyword << "/" << c.exclusion;
     }
 }
