@@ -4,6 +4,8 @@
 #include "records/store_backend.h"
 #include "records/tree_statistics.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace hc::records {
@@ -99,6 +101,21 @@ private:
 };
 
 } // namespace
+
+std::optional<int> pairFormatVersion(const std::filesystem::path& edb)
+{
+    sqlite3* db = nullptr;
+    std::optional<int> version;
+    if (sqlite3_open_v2(edb.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &s, nullptr) == SQLITE_OK
+            && sqlite3_step(s) == SQLITE_ROW)
+            version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return version;
+}
 
 std::unique_ptr<StoreBackend> localBackend(std::unique_ptr<ExamStore> store)
 {

@@ -85,4 +85,8 @@ public:
 // The SQLite pair as a backend; owns the open store.
 std::unique_ptr<StoreBackend> localBackend(std::unique_ptr<ExamStore> store);
 
+// The format version of a pair read without opening it for use (which may
+// bring an older pair up to date); nullopt when it cannot be read.
+std::optional<int> pairFormatVersion(const std::filesystem::path& edb);
+
 } // namespace hc::records

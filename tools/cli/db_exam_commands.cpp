@@ -130,8 +130,8 @@ int dbAdd(const std::string& file, const Args& options)
         std::fprintf(stderr, "hcultws-cli: cannot read %s\n", jsonl->c_str());
         return 1;
     }
-    ExamStore store;
-    if (!openForWriting(store, file))
+    const auto store = openBackend(file, Access::Write);
+    if (!store)
         return 1;
     int refused = 0;
     std::string line;
@@ -146,9 +146,9 @@ int dbAdd(const std::string& file, const Args& options)
             continue;
         }
         // Each examination is its own transaction, reported as soon as it is committed.
-        const auto saved = saveExamination(store, *parsed.exam);
+        const auto saved = store->save(*parsed.exam);
         if (!saved) {
-            const std::string why = store.errorText();
+            const std::string why = store->errorText();
             std::fprintf(stderr, "hcultws-cli: line %d not stored: %s; stopped, the lines after it were not read\n",
                 number, why.empty() ? "the database refused the write" : why.c_str());
             return 1;
@@ -165,18 +165,19 @@ int dbAdd(const std::string& file, const Args& options)
 
 int dbDump(const std::string& file)
 {
-    ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    const int count = store.count();
-    for (int position = 0; position < count; ++position) {
-        const auto record = store.recordAt(position, WithPicture::Yes);
-        if (!record) {
-            std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
-            return 1;
-        }
-        const std::string line = jsonLine(*record);
+    int position = 0;
+    const bool read = store->forEachRecord(WithPicture::Yes, [&](const ExamRecord& record) {
+        const std::string line = jsonLine(record);
         std::fwrite(line.data(), 1, line.size(), stdout);
+        ++position;
+        return true;
+    });
+    if (!read) {
+        std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
+        return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -187,10 +188,10 @@ int dbCount(const std::string& file, const Args& options)
     const auto index = text ? parseIndex(*text) : std::nullopt;
     if (!index)
         return usage("db count DB --index N");
-    ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    const auto message = countMessage(store, *index);
+    const auto message = store->countMessage(*index);
     if (!message) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;
@@ -205,28 +206,26 @@ int dbDelete(const std::string& file, const Args& options)
     const auto index = text ? parseIndex(*text) : std::nullopt;
     if (!index)
         return usage("db delete DB --index N");
-    ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    if (!store.findItem(*index)) {
+    if (!store->recordByItem(*index, WithPicture::No)) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;
     }
-    const DeletionOutcome outcome = deleteSubtree(store, *index);
+    const DeletionOutcome outcome = store->deleteSubtree(*index);
     if (!outcome.ok) {
         std::fprintf(stderr, "hcultws-cli: nothing deleted: %s\n", outcome.error.c_str());
         return 1;
     }
     // The deleted examinations' texts and pictures are freed before the tool ends.
-    while (store.hasDeletedContent()) {
-        if (!store.freeDeletedContent()) {
-            std::fprintf(stderr, "hcultws-cli: deleted, but freeing their pictures failed: %s\n",
-                store.errorText().c_str());
-            return 1;
-        }
+    if (!store->finishDeletions()) {
+        std::fprintf(stderr, "hcultws-cli: deleted, but freeing their pictures failed: %s\n",
+            store->errorText().c_str());
+        return 1;
     }
     std::printf("deleted items %d to %d (%d records); %d records remain\n", outcome.first, outcome.last,
-        outcome.last - outcome.first + 1, store.count());
+        outcome.last - outcome.first + 1, store->count());
     return 0;
 }
 
