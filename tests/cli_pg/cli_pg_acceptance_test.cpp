@@ -90,6 +90,9 @@ TEST(CliOnServer, DbCommandsPrintWhatTheyPrintOnAFile)
         args.insert(args.begin(), "search");
         EXPECT_FALSE(same(args, 1).out.empty());
     }
+    for (const char* by : { "impression", "day", "doctor" })
+        EXPECT_FALSE(same({ "stats", "--from", "2023-01-01", "--to", "2024-12-31", "--by", by }, 1).out.empty());
+    EXPECT_FALSE(same({ "render", "--index", "2", "--form", "a4", "--ops" }, 1).out.empty());
     // The workbook written from the server is the one written from the file.
     const CliRun exported = same({ "export", "--from", "2023-11-01", "--to", "2024-01-31", "--out",
                                      (dir / "x.xls").string() },
