@@ -20,7 +20,12 @@ namespace {
 class LocalBackend final : public StoreBackend {
 public:
     explicit LocalBackend(std::unique_ptr<ExamStore> store)
-        : m_store(std::move(store))
+        : m_owned(std::move(store))
+        , m_store(m_owned.get())
+    {
+    }
+    explicit LocalBackend(ExamStore& store)
+        : m_store(&store)
     {
     }
 
@@ -36,12 +41,21 @@ public:
         return rows;
     }
 
-    std::optional<ExamRecord> recordByItem(int itemIndex, WithPicture picture) const override
+    std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const override
     {
-        auto located = m_store->recordByItem(itemIndex, picture);
-        if (!located)
-            return std::nullopt;
-        return std::move(located->record);
+        return m_store->recordByItem(itemIndex, picture);
+    }
+    std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override
+    {
+        return m_store->recordAt(position, picture);
+    }
+    std::optional<int> findSame(const ExamRecord& record) const override
+    {
+        std::vector<Clause> same { { Field::ItemNumber, Compare::Equal, record.itemNumber },
+            { Field::ItemName, Compare::Equal, record.itemName } };
+        if (record.time)
+            same.push_back({ Field::Time, Compare::Equal, *record.time });
+        return m_store->findFirst(same);
     }
 
     bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override
@@ -94,10 +108,11 @@ public:
     }
     std::vector<Problem> check() const override { return checkStore(*m_store); }
     std::string errorText() const override { return m_store->errorText(); }
-    ExamStore* localStore() override { return m_store.get(); }
+    ExamStore* localStore() override { return m_store; }
 
 private:
-    std::unique_ptr<ExamStore> m_store;
+    std::unique_ptr<ExamStore> m_owned;
+    ExamStore* m_store;
 };
 
 } // namespace
@@ -120,6 +135,11 @@ std::optional<int> pairFormatVersion(const std::filesystem::path& edb)
 std::unique_ptr<StoreBackend> localBackend(std::unique_ptr<ExamStore> store)
 {
     return std::make_unique<LocalBackend>(std::move(store));
+}
+
+std::unique_ptr<StoreBackend> localBackend(ExamStore& store)
+{
+    return std::make_unique<LocalBackend>(store);
 }
 
 } // namespace hc::records

@@ -654,12 +654,41 @@ bool ServerStore::create(const std::string& uri, std::string& reason)
     return true;
 }
 
+namespace {
+
+const std::regex& userPassword()
+{
+    static const std::regex pattern(R"((://[^:/@?]*):[^@/?]*@)");
+    return pattern;
+}
+
+const std::regex& passwordParameter()
+{
+    static const std::regex pattern(R"([?&]password=[^&]*)");
+    return pattern;
+}
+
+} // namespace
+
+std::string withoutPassword(const std::string& uri)
+{
+    std::string out = std::regex_replace(std::regex_replace(uri, userPassword(), "$1@"), passwordParameter(), "");
+    // "?password=x&port=5" loses its "?" with the parameter.
+    if (out.find('?') == std::string::npos) {
+        if (const auto amp = out.find('&'); amp != std::string::npos)
+            out[amp] = '?';
+    }
+    return out;
+}
+
+bool holdsPassword(const std::string& uri)
+{
+    return withoutPassword(uri) != uri;
+}
+
 std::string ServerStore::location() const
 {
-    // A password written into the URI is not shown.
-    static const std::regex password(R"((://[^:/@?]*):[^@/?]*@)");
-    static const std::regex parameter(R"(([?&]password=)[^&]*)");
-    return std::regex_replace(std::regex_replace(m_impl->uri, password, "$1@"), parameter, "$1***");
+    return withoutPassword(m_impl->uri);
 }
 
 int ServerStore::version() const
@@ -691,17 +720,47 @@ std::optional<std::vector<TreeRow>> ServerStore::treeRows() const
     return rows;
 }
 
-std::optional<ExamRecord> ServerStore::recordByItem(int itemIndex, WithPicture picture) const
+namespace {
+
+std::string recordQuery(bool withPicture, const std::string& where)
+{
+    return "SELECT e.pos, " + columnList("e.")
+        + (withPicture ? ", p.bytes FROM hc_exams e LEFT JOIN hc_pictures p ON p.exam_id = e.id" : " FROM hc_exams e")
+        + " WHERE " + where + " ORDER BY e.pos LIMIT 1";
+}
+
+} // namespace
+
+std::optional<LocatedRecord> ServerStore::recordByItem(int itemIndex, WithPicture picture) const
 {
     const bool withPicture = picture == WithPicture::Yes;
-    auto res = m_impl->exec("SELECT " + columnList("e.")
-            + (withPicture ? ", p.bytes FROM hc_exams e LEFT JOIN hc_pictures p ON p.exam_id = e.id"
-                           : " FROM hc_exams e")
-            + " WHERE e.item_index = $1 ORDER BY e.pos LIMIT 1",
-        Params().number(itemIndex));
+    auto res = m_impl->exec(recordQuery(withPicture, "e.item_index = $1"), Params().number(itemIndex));
     if (!res || PQntuples(res.get()) == 0)
         return std::nullopt;
-    return recordFrom(res.get(), 0, 0, withPicture);
+    return LocatedRecord { toInt(PQgetvalue(res.get(), 0, 0)), recordFrom(res.get(), 0, 1, withPicture) };
+}
+
+std::optional<ExamRecord> ServerStore::recordAt(int position, WithPicture picture) const
+{
+    const bool withPicture = picture == WithPicture::Yes;
+    auto res = m_impl->exec(recordQuery(withPicture, "e.pos = $1"), Params().number(position));
+    if (!res || PQntuples(res.get()) == 0)
+        return std::nullopt;
+    return recordFrom(res.get(), 0, 1, withPicture);
+}
+
+std::optional<int> ServerStore::findSame(const ExamRecord& record) const
+{
+    Params p;
+    p.number(record.itemNumber).text(record.itemName);
+    if (record.time)
+        p.text(record.time->toText());
+    else
+        p.null();
+    const auto position = m_impl->scalar("SELECT pos FROM hc_exams WHERE item_number = $1 AND item_name = $2"
+                                         " AND exam_time IS NOT DISTINCT FROM $3 ORDER BY pos LIMIT 1",
+        p);
+    return position ? std::optional<int>(static_cast<int>(*position)) : std::nullopt;
 }
 
 bool ServerStore::forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const

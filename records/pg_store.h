@@ -53,6 +53,10 @@ struct ServerOpen {
     std::string reason; // libpq's message or ours, one line, English
 };
 
+// The URI without a password written into it (user:password@, password=…).
+std::string withoutPassword(const std::string& uri);
+bool holdsPassword(const std::string& uri);
+
 // A 32-byte digest of every field of a record, picture included.
 using RecordDigest = std::array<std::uint8_t, 32>;
 RecordDigest digestOf(const ExamRecord& record);
@@ -73,7 +77,9 @@ public:
     bool isServer() const override { return true; }
     int count() const override;
     std::optional<std::vector<TreeRow>> treeRows() const override;
-    std::optional<ExamRecord> recordByItem(int itemIndex, WithPicture picture) const override;
+    std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const override;
+    std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override;
+    std::optional<int> findSame(const ExamRecord& record) const override;
     bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
     bool scanTextsBackward(
         std::span<const Field> fields, const TextHint& hint, const ExamStore::TextVisitor& visit) const override;

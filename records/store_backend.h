@@ -51,8 +51,13 @@ public:
     virtual int count() const = 0; // records; -1 when it cannot be read
     // The tree columns of every record in physical order; nullopt when unreadable.
     virtual std::optional<std::vector<TreeRow>> treeRows() const = 0;
-    // The record whose 项目索引 is itemIndex.
-    virtual std::optional<ExamRecord> recordByItem(int itemIndex, WithPicture picture) const = 0;
+    // The record whose 项目索引 is itemIndex (the first by position), with its position.
+    virtual std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const = 0;
+    virtual std::optional<ExamRecord> recordAt(int position, WithPicture picture) const = 0;
+    // Where the record shown earlier is now, after other rooms changed the
+    // tree: the first with its 项目编号, 项目名称 and 时间. nullopt when it is
+    // gone (deleted) or cannot be read.
+    virtual std::optional<int> findSame(const ExamRecord& record) const = 0;
     // Every record in physical order; `visit` returns false to stop. False
     // when the records could not be read to the end.
     virtual bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const = 0;
@@ -84,6 +89,8 @@ public:
 
 // The SQLite pair as a backend; owns the open store.
 std::unique_ptr<StoreBackend> localBackend(std::unique_ptr<ExamStore> store);
+// The same over a store owned elsewhere, which must outlive it.
+std::unique_ptr<StoreBackend> localBackend(ExamStore& store);
 
 // The format version of a pair read without opening it for use (which may
 // bring an older pair up to date); nullopt when it cannot be read.

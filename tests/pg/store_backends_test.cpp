@@ -109,10 +109,15 @@ TEST(StoreBackends, SavesGiveTheSameRecordsAndTree)
     EXPECT_EQ(both.server->treeRows(), both.local->treeRows());
     EXPECT_EQ(everything(*both.server), everything(*both.local));
     for (int item : { 2, 9, 12 }) {
-        EXPECT_EQ(both.server->recordByItem(item, WithPicture::Yes), both.local->recordByItem(item, WithPicture::Yes));
+        const auto server = both.server->recordByItem(item, WithPicture::Yes);
+        const auto local = both.local->recordByItem(item, WithPicture::Yes);
+        ASSERT_TRUE(server && local);
+        EXPECT_EQ(server->record, local->record);
+        EXPECT_EQ(server->position, local->position);
+        EXPECT_EQ(both.server->recordAt(item, WithPicture::Yes), local->record);
         EXPECT_EQ(both.server->countMessage(item), both.local->countMessage(item)) << item;
     }
-    EXPECT_TRUE(both.server->recordByItem(9, WithPicture::No)->picture.empty());
+    EXPECT_TRUE(both.server->recordByItem(9, WithPicture::No)->record.picture.empty());
     EXPECT_FALSE(both.server->recordByItem(99, WithPicture::No));
     EXPECT_TRUE(both.server->check().empty());
 }
@@ -126,6 +131,7 @@ TEST(StoreBackends, CountsAndDeletionsRenumberAsThePairDoes)
         ASSERT_TRUE(both.server);
         ASSERT_EQ(both.local->count(), 14);
         EXPECT_EQ(both.server->countMessage(item), both.local->countMessage(item));
+        const ExamRecord last = *both.local->recordAt(13, WithPicture::No);
         const DeletionOutcome a = both.local->deleteSubtree(item);
         const DeletionOutcome b = both.server->deleteSubtree(item);
         ASSERT_EQ(a.ok, b.ok) << b.error;
@@ -135,6 +141,8 @@ TEST(StoreBackends, CountsAndDeletionsRenumberAsThePairDoes)
         EXPECT_EQ(both.server->treeRows(), both.local->treeRows());
         EXPECT_EQ(everything(*both.server), everything(*both.local));
         EXPECT_TRUE(both.server->check().empty());
+        // The last examination is found again under its new number, or is gone with the subtree.
+        EXPECT_EQ(both.server->findSame(last), both.local->findSame(last));
         // A save after the deletion numbers on from the same place.
         const Examination later = exam("吴十", { 2024, 3, 6, 7, 0, 0 });
         EXPECT_EQ(both.server->save(later)->examIndex, both.local->save(later)->examIndex);
@@ -228,6 +236,15 @@ TEST(ServerStore, UnreachableServerIsToldWithLibpqsReason)
     auto opened = ServerStore::open("postgresql://hc@/x?host=/nonexistent-hc&port=1");
     EXPECT_EQ(opened.status, ServerOpenStatus::Unreachable);
     EXPECT_NE(opened.reason.find("/nonexistent-hc"), std::string::npos) << opened.reason;
+}
+
+TEST(ServerStore, PasswordsAreTakenOutOfAUri)
+{
+    EXPECT_EQ(withoutPassword("postgresql://hc:secret@db.example/hc?port=5433"), "postgresql://hc@db.example/hc?port=5433");
+    EXPECT_EQ(withoutPassword("postgresql://hc@db/hc?password=x&port=1"), "postgresql://hc@db/hc?port=1");
+    EXPECT_EQ(withoutPassword("postgresql://hc@db/hc?port=1&password=x"), "postgresql://hc@db/hc?port=1");
+    EXPECT_FALSE(holdsPassword("postgresql://hc@db/hc?host=/run/postgresql"));
+    EXPECT_TRUE(holdsPassword("postgres://u:p@h/d"));
 }
 
 TEST(ServerStore, LocationHidesThePassword)

@@ -286,7 +286,7 @@ int runRender(const Args& args)
         std::fprintf(stderr, "hcultws-cli: %s has no record with 项目索引 %d\n", db.c_str(), *index);
         return 1;
     }
-    if (!found->isExamination()) {
+    if (!found->record.isExamination()) {
         std::fprintf(stderr, "hcultws-cli: the record with 项目索引 %d is a year or month record, not an examination\n",
             *index);
         return 1;
@@ -294,7 +294,7 @@ int runRender(const Args& args)
     store.reset();
 
     const PageSources sources
-        = app::sheetSources(shownOnFreshPage(*found), PageOrigin::Record, { title, logo, place });
+        = app::sheetSources(shownOnFreshPage(found->record), PageOrigin::Record, { title, logo, place });
 
     // Fitting the texts measures the page face: fonts need the Gui
     // application, which needs no display.
@@ -308,7 +308,7 @@ int runRender(const Args& args)
     const bool pdf = out && lowerExtension(*out) == ".pdf";
     FittedSheet sheet = fitSheet(sources, *form, pdf ? FontMeasure::forPdf(*form) : FontMeasure(*form));
     // An examination without a picture has no picture box to speak of.
-    if (found->picture.empty())
+    if (found->record.picture.empty())
         for (DrawOps& page : sheet.pages)
             std::erase_if(page, [](const DrawOp& op) { return std::holds_alternative<PictureOp>(op); });
     const QString notice = sheetNotice(sheet.pages, sheet.cutShort);
@@ -322,7 +322,7 @@ int runRender(const Args& args)
     }
 
     PageImages images;
-    images.picture = decodeJpegToQImage(found->picture);
+    images.picture = decodeJpegToQImage(found->record.picture);
     const fs::path logoFile
         = app::attachedFolderOf(executableFolder(), app::xdgDataFolder()) / app::kLogoPictureFileName;
     images.logo = loadLogo(logo, logoFile);
