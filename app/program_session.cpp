@@ -1,5 +1,7 @@
 #include "app/program_session.h"
 
+#include "records/pg_store.h"
+
 #include <utility>
 
 namespace hc::app {
@@ -8,9 +10,32 @@ ProgramSession::ProgramSession(
     Settings& settings, records::ExamStore& store, Machine machine, records::ExamStore* scratchTable)
     : m_settings(settings)
     , m_store(store)
+    , m_local(records::localBackend(store))
     , m_machine(std::move(machine))
     , m_scratchTable(scratchTable)
 {
+}
+
+ProgramSession::~ProgramSession() = default;
+
+records::StoreBackend& ProgramSession::backend()
+{
+    return m_server ? static_cast<records::StoreBackend&>(*m_server) : *m_local;
+}
+
+const records::StoreBackend& ProgramSession::backend() const
+{
+    return m_server ? static_cast<const records::StoreBackend&>(*m_server) : *m_local;
+}
+
+void ProgramSession::useServer(std::unique_ptr<records::ServerStore> server)
+{
+    m_server = std::move(server);
+}
+
+bool ProgramSession::storeOpen() const
+{
+    return m_server != nullptr || m_store.isOpen();
 }
 
 void ProgramSession::setShownRecord(int treeIndex, int position, records::ExamRecord record)

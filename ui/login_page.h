@@ -28,6 +28,8 @@ public:
     virtual void fillRecordTree() = 0;
     // Enables pages 1 to 4 and shows page 1 "诊断".
     virtual void unlockPages() = 0;
+    // A server's store was opened: the tree follows the other rooms.
+    virtual void followServer() = 0;
 };
 
 // Page 0 "登录": choosing or creating the examination database, the optional login
@@ -59,6 +61,10 @@ private:
     enum class OpenResult { Opened, Failed, Mismatched, DatabaseDamaged, CompanionDamaged, Declined };
 
     OpenResult openForUse(const QString& path);
+    // Logs in to the server named in 服务器数据库编辑框; false when the user
+    // is to go on with the local database instead (or stop: *stop).
+    bool openServer(const QString& uri, bool* stop);
+    void tidyAfterLogin();
     void explainCreateRefusal(const QString& path);
     bool passwordAccepted(const QString& entered) const;
     void unlockAgain(const QString& entered);
@@ -85,6 +91,8 @@ private:
     QLabel* m_firstUse;
     QLabel* m_upgradePicture;
     QLabel* m_upgradeLabel;
+    QLabel* m_serverLabel;
+    QLineEdit* m_server;
 };
 
 } // namespace hc::ui

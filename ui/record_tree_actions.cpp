@@ -2,6 +2,7 @@
 
 #include "app/program_session.h"
 #include "records/exam_store.h"
+#include "records/store_backend.h"
 #include "records/tree_deletion.h"
 #include "records/tree_statistics.h"
 #include "ui/prompter.h"
@@ -48,16 +49,16 @@ RecordTreeActions::RecordTreeActions(
 void RecordTreeActions::countSelected()
 {
     const int item = m_page.tree()->currentItem();
-    if (item < 0 || !m_session.store().isOpen())
+    if (item < 0 || !m_session.storeOpen())
         return;
-    if (const std::optional<std::string> message = records::countMessage(m_session.store(), item))
+    if (const std::optional<std::string> message = m_session.backend().countMessage(item))
         m_prompter.inform(m_page.window(), kTitle, QString::fromStdString(*message), Prompter::Icon::Information);
 }
 
 bool RecordTreeActions::deleteSelected(const QString& question)
 {
     const int item = m_page.tree()->currentItem();
-    if (item < 0 || !m_session.store().isOpen())
+    if (item < 0 || !m_session.storeOpen())
         return false;
     if (!question.isEmpty() && !m_prompter.askYesNo(m_page.window(), QStringLiteral("询问"), question, true))
         return false;
@@ -65,7 +66,7 @@ bool RecordTreeActions::deleteSelected(const QString& question)
     records::DeletionOutcome outcome;
     {
         const WaitCursor wait;
-        outcome = records::deleteSubtree(m_session.store(), item);
+        outcome = m_session.backend().deleteSubtree(item);
         if (outcome.ok) {
             m_page.removeItems(outcome.first, outcome.last);
             m_page.tree()->selectItem(outcome.newSelection);
