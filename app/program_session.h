@@ -7,11 +7,14 @@
 #include "report/report_pictures.h"
 #include "templates/quick_state.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace hc::records {
 class ExamStore;
+class ServerStore;
+class StoreBackend;
 }
 
 namespace hc::app {
@@ -44,6 +47,7 @@ public:
     ProgramSession(Settings& settings, records::ExamStore& store, Machine machine,
         records::ExamStore* scratchTable = nullptr);
 
+    ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
@@ -56,6 +60,16 @@ public:
     // The table "超声库": open from a successful login to shutdown.
     records::ExamStore& store() { return m_store; }
     const records::ExamStore& store() const { return m_store; }
+
+    // The store the pages read and write: the server's when the login chose
+    // one ("服务器数据库"), otherwise the pair above.
+    records::StoreBackend& backend();
+    const records::StoreBackend& backend() const;
+    // The server's store, or null while the pair is in use.
+    records::ServerStore* server() { return m_server.get(); }
+    void useServer(std::unique_ptr<records::ServerStore> server);
+    // A store is open: the pair, or a server.
+    bool storeOpen() const;
 
     const Machine& machine() const { return m_machine; }
     const WorkingPaths& paths() const { return m_machine.paths(); }
@@ -87,6 +101,8 @@ private:
     Settings& m_settings;
     DicomSettings m_dicomSettings;
     records::ExamStore& m_store;
+    std::unique_ptr<records::StoreBackend> m_local;
+    std::unique_ptr<records::ServerStore> m_server;
     Machine m_machine;
     records::ExamStore* m_scratchTable;
     bool m_loggedIn = false;

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/mark_list.h"
+#include "records/pg_store.h"
 
 #include <algorithm>
 #include <array>
@@ -81,6 +82,7 @@ void Settings::load()
 
     m_captureThroughCard = m_ini.read(kSet, "cjfs").empty();
     m_videoFile = m_ini.read(kSet, "spwj");
+    m_serverUri = records::withoutPassword(m_ini.read(kSet, "fwqsjk"));
     m_logoMode = m_ini.read(kLogo, "bztp", kLogoBuiltIn);
     m_logoPlacement.horizontalShift = m_ini.readNumber(kLogo, "tbhy", "0");
     m_logoPlacement.verticalShift = m_ini.readNumber(kLogo, "tbzy", "0");
@@ -295,6 +297,12 @@ void Settings::setCaptureThroughCard(bool throughCard)
 {
     m_captureThroughCard = throughCard;
     write(kSet, "cjfs", throughCard ? "" : "1");
+}
+
+void Settings::setServerUri(const std::string& uri)
+{
+    m_serverUri = records::withoutPassword(uri);
+    write(kSet, "fwqsjk", m_serverUri);
 }
 
 void Settings::setVideoFile(const std::string& path)

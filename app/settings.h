@@ -150,6 +150,11 @@ public:
     bool captureThroughCard() const { return m_captureThroughCard; }
     void setCaptureThroughCard(bool throughCard);
 
+    // ---- server database (set/fwqsjk): a PostgreSQL connection URI, never with
+    // a password (one written into it is left out); empty: the local database
+    const std::string& serverUri() const { return m_serverUri; }
+    void setServerUri(const std::string& uri);
+
     // ---- video source (set/spwj): empty for the first video device, else the path of a
     // video clip played in its place
     const std::string& videoFile() const { return m_videoFile; }
@@ -190,6 +195,7 @@ private:
     capture::CaptureRegion m_captureRegion;
     bool m_captureThroughCard = true;
     std::string m_videoFile;
+    std::string m_serverUri;
     bool m_smallLayoutForced = false;
     std::string m_logoMode { kLogoBuiltIn };
     LogoPlacement m_logoPlacement;

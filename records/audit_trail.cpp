@@ -58,7 +58,7 @@ platform::DateTime localNow()
 
 bool appendAudit(ExamStore& store, const AuditEntry& entry)
 {
-    if (store.version() < kStoreVersion)
+    if (store.version() < kAuditVersion)
         return false;
     ExamStore::Transaction t(store);
     if (!t.ok())
@@ -90,7 +90,7 @@ bool appendAudit(ExamStore& store, const AuditEntry& entry)
 std::optional<std::vector<AuditEntry>> auditEntries(
     const ExamStore& store, std::optional<platform::DateTime> from, std::optional<platform::DateTime> to)
 {
-    if (store.version() < kStoreVersion)
+    if (store.version() < kAuditVersion)
         return std::nullopt;
     sql::Statement s(store.connection(),
         "SELECT \"时间\", \"操作者\", \"操作\", \"项目索引\", \"姓名\", \"检查时间\", \"摘要\" FROM main.\"操作记录\" "

@@ -77,7 +77,7 @@ std::optional<SavedExamination> saveAudited(
 {
     // A pair whose audit step could not run yet (a full disk at its open)
     // still takes saves; the step and the trail come at the next open.
-    if (store.version() < kStoreVersion)
+    if (store.version() < kAuditVersion)
         return saveExamination(store, exam);
     ExamStore::Transaction t(store);
     if (!t.ok())
@@ -98,7 +98,7 @@ DeletionOutcome deleteAudited(
 {
     if (!store.isOpen())
         return failed(store, "数据库未打开");
-    if (store.version() < kStoreVersion) {
+    if (store.version() < kAuditVersion) {
         if (kind == DeletionKind::Final)
             return deleteSubtree(store, itemIndex);
         return failed(store, "数据库需要升级后才能使用回收站");

@@ -32,6 +32,24 @@ std::vector<Problem> checkStore(const ExamStore& store)
         problems.push_back({ -1, "the table cannot be read to its end" });
         return problems;
     }
+    return checkTreeRows(
+        rows,
+        [&store](int position) -> std::optional<std::int32_t> {
+            const Value sex = store.readField(position, Field::Sex);
+            const auto* code = std::get_if<std::int32_t>(&sex);
+            return code ? std::optional<std::int32_t>(*code) : std::nullopt;
+        },
+        [&store](int position) {
+            const auto picture = store.pictureAt(position);
+            return !picture.empty() && !looksLikeJpeg(picture);
+        });
+}
+
+std::vector<Problem> checkTreeRows(const std::vector<TreeRow>& rows,
+    const std::function<std::optional<std::int32_t>(int position)>& sexAt,
+    const std::function<bool(int position)>& pictureIsNotJpeg)
+{
+    std::vector<Problem> problems;
     const std::vector<TreeLink> links = linkTree(rows);
     auto report = [&](std::size_t i, std::string text) {
         problems.push_back({ static_cast<int>(i),
@@ -74,15 +92,13 @@ std::vector<Problem> checkStore(const ExamStore& store)
             continue;
         const int position = static_cast<int>(i);
         // The patient image follows 性别: 0 for 1 ("男"), 2 for 2.
-        const Value sex = store.readField(position, Field::Sex);
-        const auto* code = std::get_if<std::int32_t>(&sex);
+        const auto code = sexAt(position);
         if (code && (rows[i].imageIndex == kImageMale || rows[i].imageIndex == kImageOther)
             && *code != (rows[i].imageIndex == kImageMale ? kSexMale : kSexOther))
             report(i,
                 "性别 " + std::to_string(*code) + " does not match 图片索引 "
                     + std::to_string(rows[i].imageIndex));
-        const auto picture = store.pictureAt(position);
-        if (!picture.empty() && !looksLikeJpeg(picture))
+        if (pictureIsNotJpeg(position))
             report(i, "the stored picture (图象) is not JPEG data");
     }
     return problems;

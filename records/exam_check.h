@@ -7,6 +7,11 @@
 // image matching 性别; the stored picture of an examination, when there is
 // one, is JPEG data. Before all that, SQLite's integrity check of both files.
 
+#include "records/exam_record.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +25,12 @@ struct Problem {
 };
 
 std::vector<Problem> checkStore(const ExamStore& store);
+
+// The same rules over the tree rows of any store, with the 性别 of the
+// examination at a position (nullopt when it is not a number) and whether its
+// stored picture is something other than JPEG data.
+std::vector<Problem> checkTreeRows(const std::vector<TreeRow>& rows,
+    const std::function<std::optional<std::int32_t>(int position)>& sexAt,
+    const std::function<bool(int position)>& pictureIsNotJpeg);
 
 } // namespace hc::records

@@ -1,9 +1,11 @@
 #include "records/exam_statistics.h"
 
 #include "records/exam_store.h"
+#include "records/store_backend.h"
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <unordered_map>
 
 namespace hc::records {
@@ -133,8 +135,27 @@ Field fieldOf(Grouping g)
 }
 
 // One pass counting every grouping asked for; tallies in the order of `groupings`.
+// A pass over the text form of some fields of every record, in any order.
+using TextScan = std::function<bool(std::span<const Field>, const ExamStore::TextVisitor&)>;
+
+TextScan scanOf(const ExamStore& store)
+{
+    return [&store](std::span<const Field> fields, const ExamStore::TextVisitor& visit) {
+        return store.scanTexts(0, store.count() - 1, ExamStore::ScanOrder::Forward, fields, visit);
+    };
+}
+
+TextScan scanOf(const StoreBackend& store)
+{
+    if (const ExamStore* local = store.localStore())
+        return scanOf(*local);
+    return [&store](std::span<const Field> fields, const ExamStore::TextVisitor& visit) {
+        return store.scanTextsBackward(fields, {}, visit);
+    };
+}
+
 std::optional<std::vector<Tally>> tally(
-    const ExamStore& store, const DayRange& range, std::span<const Grouping> groupings)
+    const TextScan& scan, const DayRange& range, std::span<const Grouping> groupings)
 {
     const std::string_view first = std::min(range.first, range.last);
     const std::string_view last = std::max(range.first, range.last);
@@ -149,8 +170,7 @@ std::optional<std::vector<Tally>> tally(
     }
     std::vector<Tally> tallies(groupings.size());
     std::vector<std::string_view> seen;
-    const bool read = store.scanTexts(0, store.count() - 1, ExamStore::ScanOrder::Forward, fields,
-        [&](int, std::span<const std::string_view> texts) {
+    const bool read = scan(fields, [&](int, std::span<const std::string_view> texts) {
             int image = 0;
             std::from_chars(texts[0].data(), texts[0].data() + texts[0].size(), image);
             const std::string_view time = texts[1];
@@ -210,26 +230,52 @@ std::vector<std::string> impressionsOf(std::string_view impression)
     return out;
 }
 
-std::optional<std::vector<KeyCount>> countExaminations(
-    const ExamStore& store, const DayRange& range, Grouping grouping)
+namespace {
+
+std::optional<std::vector<KeyCount>> countBy(const TextScan& scan, const DayRange& range, Grouping grouping)
 {
     const Grouping one[] = { grouping };
-    const auto tallies = tally(store, range, one);
+    const auto tallies = tally(scan, range, one);
     if (!tallies)
         return std::nullopt;
     return ordered(tallies->front(), grouping);
 }
 
-std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
-    const ExamStore& store, const DayRange& range)
+std::optional<std::array<std::vector<KeyCount>, 7>> countAll(const TextScan& scan, const DayRange& range)
 {
-    const auto tallies = tally(store, range, kGroupings);
+    const auto tallies = tally(scan, range, kGroupings);
     if (!tallies)
         return std::nullopt;
     std::array<std::vector<KeyCount>, 7> out;
     for (std::size_t i = 0; i < kGroupings.size(); ++i)
         out[i] = ordered((*tallies)[i], kGroupings[i]);
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<KeyCount>> countExaminations(
+    const ExamStore& store, const DayRange& range, Grouping grouping)
+{
+    return countBy(scanOf(store), range, grouping);
+}
+
+std::optional<std::vector<KeyCount>> countExaminations(
+    const StoreBackend& store, const DayRange& range, Grouping grouping)
+{
+    return countBy(scanOf(store), range, grouping);
+}
+
+std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
+    const ExamStore& store, const DayRange& range)
+{
+    return countAll(scanOf(store), range);
+}
+
+std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
+    const StoreBackend& store, const DayRange& range)
+{
+    return countAll(scanOf(store), range);
 }
 
 } // namespace hc::records

@@ -14,6 +14,7 @@
 namespace hc::records {
 
 class ExamStore;
+class StoreBackend;
 
 enum class Grouping { Doctor, Department, Referrer, Sex, Day, Month, Impression };
 
@@ -54,8 +55,13 @@ std::vector<std::string> impressionsOf(std::string_view impression);
 std::optional<std::vector<KeyCount>> countExaminations(
     const ExamStore& store, const DayRange& range, Grouping grouping);
 
+std::optional<std::vector<KeyCount>> countExaminations(
+    const StoreBackend& store, const DayRange& range, Grouping grouping);
+
 // All seven groupings in one pass, in the order of kGroupings.
 std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
     const ExamStore& store, const DayRange& range);
+std::optional<std::array<std::vector<KeyCount>, 7>> countAllGroupings(
+    const StoreBackend& store, const DayRange& range);
 
 } // namespace hc::records

@@ -47,6 +47,8 @@ namespace hc::records {
 // of a large pair takes minutes and is built only when asked (buildTextIndex).
 inline constexpr int kStoreVersion = 7;
 inline constexpr int kNameIndexVersion = 4;
+// The first format with the audit trail and the recycle bin.
+inline constexpr int kAuditVersion = 6;
 
 // The companion's size above which the login warns that the store is near its limit.
 inline constexpr std::uintmax_t kCompanionSizeLimit = 2'144'000'000;

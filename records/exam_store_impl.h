@@ -118,7 +118,6 @@ int addNameIndex(sqlite3* db, int version);
 
 // ---- format 6 (exam_store_format6.cpp): the audit trail, the recycle bin
 // and the generation mark of both files.
-inline constexpr int kAuditVersion = 6;
 inline constexpr std::string_view kAuditTable = "\"操作记录\"";
 inline constexpr std::string_view kBinTable = "\"回收站\"";
 inline constexpr std::string_view kGenerationTable = "\"世代\"";

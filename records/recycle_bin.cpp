@@ -61,7 +61,7 @@ std::string daysBefore(const platform::DateTime& now, int days)
 
 std::optional<std::vector<BinEntry>> binEntries(const ExamStore& store)
 {
-    if (store.version() < kStoreVersion)
+    if (store.version() < kAuditVersion)
         return std::nullopt;
     sql::Statement s(store.connection(),
         "SELECT \"键\", \"删除时间\", \"姓名\", coalesce(\"时间\", ''), \"项目名称\" FROM main.\"回收站\" "
@@ -81,7 +81,7 @@ std::optional<std::vector<BinEntry>> binEntries(const ExamStore& store)
 
 BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now)
 {
-    if (store.version() < kStoreVersion)
+    if (store.version() < kAuditVersion)
         return refused(store, "数据库需要升级");
     ExamStore::Transaction t(store);
     if (!t.ok())
@@ -146,7 +146,7 @@ BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view ac
 std::optional<int> emptyBin(
     ExamStore& store, std::optional<int> olderThanDays, std::string_view actor, const platform::DateTime& now)
 {
-    if (store.version() < kStoreVersion)
+    if (store.version() < kAuditVersion)
         return std::nullopt;
     ExamStore::Transaction t(store);
     if (!t.ok())

@@ -246,7 +246,7 @@ StoreBackup::StoreBackup(
     s.actor = std::move(actor);
     s.now = now;
     std::error_code ec;
-    if (!source.isOpen() || source.version() < kStoreVersion) {
+    if (!source.isOpen() || source.version() < kAuditVersion) {
         s.outcome.error = "数据库未打开";
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/imaging.h"
 #include "records/audited_changes.h"
 #include "records/exam_store.h"
+#include "records/store_backend.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
@@ -235,7 +236,6 @@ void ExaminationEntry::newExamination()
 bool ExaminationEntry::save()
 {
     letMessagesRun();
-    records::ExamStore& store = m_session.store();
     records::Examination typed = m_form.read();
     if (const auto fault = records::particularFault(typed)) {
         refuseParticular(*fault, typed);
@@ -248,9 +248,11 @@ bool ExaminationEntry::save()
         typed.jpeg = platform::encodeJpeg(composition, kReportPictureQuality);
 
     const std::optional<records::SavedExamination> stored
-        = store.isOpen() && (composition.isNull() || !typed.jpeg.empty())
-        ? records::saveAudited(
-            store, typed, platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
+        = m_session.storeOpen() && (composition.isNull() || !typed.jpeg.empty())
+        ? (m_session.backend().localStore()
+                  ? records::saveAudited(*m_session.backend().localStore(), typed,
+                      platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
+                  : m_session.backend().save(typed))
         : std::nullopt;
     if (!stored) {
         reportFailure();
@@ -321,10 +323,9 @@ void ExaminationEntry::refuseParticular(
 void ExaminationEntry::reportFailure()
 {
     m_saveButton->setText(failedCaption());
-    const records::ExamStore& store = m_session.store();
-    QString why = QString::fromStdString(store.errorText());
+    QString why = QString::fromStdString(m_session.backend().errorText());
     if (why.isEmpty())
-        why = store.isOpen() ? QStringLiteral("数据库写入失败") : QStringLiteral("没有打开的数据库");
+        why = m_session.storeOpen() ? QStringLiteral("数据库写入失败") : QStringLiteral("没有打开的数据库");
     m_prompter.inform(m_page.window(), QStringLiteral("提示"),
         QStringLiteral("记录失败！本次检查没有存入数据库，页面上填写的内容都还在。\r\n原因：") + why
             + QStringLiteral("。\r\n排除原因后可再次点击<记录备案>。"),

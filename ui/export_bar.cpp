@@ -3,7 +3,9 @@
 #include "app/machine.h"
 #include "export/export_rows.h"
 #include "export/workbook_writer.h"
+#include "app/program_session.h"
 #include "records/exam_store.h"
+#include "records/pg_store.h"
 #include "ui/control_factory.h"
 #include "ui/prompter.h"
 #include "ui/qt_text.h"
@@ -81,10 +83,11 @@ void ExportSwitchLabel::mousePressEvent(QMouseEvent* event)
     QLabel::mousePressEvent(event);
 }
 
-ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, records::ExamStore& store,
+ExportBar::ExportBar(const ControlFactory& f, QWidget* parent, app::ProgramSession& session,
     const app::Machine& machine, Prompter& prompter, ShownPatientSource shownPatient)
     : QFrame(parent)
-    , m_store(store)
+    , m_session(session)
+    , m_store(session.store())
     , m_machine(machine)
     , m_prompter(prompter)
     , m_shownPatient(std::move(shownPatient))
@@ -178,11 +181,11 @@ void ExportBar::runExport()
     const std::u8string desktop = m_machine.desktop().u8string();
     const QString path = askForFile(
         QString::fromUtf8(reinterpret_cast<const char*>(desktop.data()), qsizetype(desktop.size())), false);
-    if (path.isEmpty() || !m_store.isOpen())
+    if (path.isEmpty() || !m_session.storeOpen())
         return;
 
     m_run
-        = std::make_unique<Run>(path, *exporting::formatOfPath(path.toStdString()), filter, m_store.count());
+        = std::make_unique<Run>(path, *exporting::formatOfPath(path.toStdString()), filter, m_session.backend().count());
 
     m_progressBox = new QDialog(window());
     m_progressBox->setObjectName(m_progressName);
@@ -221,7 +224,16 @@ void ExportBar::readRows()
         emit exportFinished();
         return;
     }
-    bool failed = !m_store.isOpen();
+    bool failed = !m_session.storeOpen();
+    // A server sends the rows as one stream.
+    if (const records::ServerStore* server = m_session.server(); server && !failed && run.next < run.count) {
+        failed = !server->forEachRecord(records::WithPicture::No, [&run](const records::ExamRecord& r) {
+            if (run.filter.takes(r))
+                run.rows.push_back(exporting::rowOf(r));
+            return true;
+        });
+        run.next = run.count;
+    }
     QElapsedTimer burst;
     burst.start();
     while (!failed && run.next < run.count) {

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace hc::app {
 class Machine;
+class ProgramSession;
 }
 namespace hc::records {
 class ExamStore;
@@ -63,7 +64,7 @@ public:
     using ShownPatientSource = std::function<ShownPatient()>;
 
     // The file dialog of an export starts on the machine's desktop.
-    ExportBar(const ControlFactory& factory, QWidget* parent, records::ExamStore& store,
+    ExportBar(const ControlFactory& factory, QWidget* parent, app::ProgramSession& session,
         const app::Machine& machine, Prompter& prompter, ShownPatientSource shownPatient);
     // Stops an export under way and waits for its worker.
     ~ExportBar() override;
@@ -97,6 +98,7 @@ private:
     void finishWriting(const exporting::WriteResult& result);
     void endRun();
 
+    app::ProgramSession& m_session;
     records::ExamStore& m_store;
     const app::Machine& m_machine;
     Prompter& m_prompter;

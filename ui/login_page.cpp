@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "records/audit_trail.h"
 #include "records/exam_store.h"
+#include "records/pg_store.h"
 #include "records/store_path_limits.h"
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
@@ -12,6 +13,8 @@
 #include "ui/qt_text.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -94,6 +98,9 @@ LoginPage::LoginPage(const ControlFactory& f, app::ProgramSession& session, Prom
         = f.make<QLabel>(this, QStringLiteral("升级数据库标签"), QStringLiteral(" 正在升级数据库，请勿关闭软件！"));
     m_upgradePicture->hide();
     m_upgradeLabel->hide();
+    m_serverLabel = f.make<QLabel>(this, QStringLiteral("服务器数据库标签"), QStringLiteral("服务器数据库"));
+    m_server = f.make<QLineEdit>(this, QStringLiteral("服务器数据库编辑框"));
+    m_server->setPlaceholderText(QStringLiteral("postgresql://用户@服务器/数据库（空着则用本机数据库）"));
 
     m_password->installEventFilter(this);
     // Whatever is typed is masked, also when the box was reached without a click
@@ -121,6 +128,8 @@ void LoginPage::setUpFromSettings()
         m_password->setText(noPasswordText());
     }
 
+    m_server->setText(QString::fromStdString(m_settings.serverUri()));
+    m_server->setCursorPosition(0);
     const QString path = QString::fromStdString(m_settings.databasePath());
     if (!path.isEmpty()) {
         m_firstUse->hide();
@@ -277,6 +286,18 @@ void LoginPage::logIn()
         m_prompter.inform(window(), kTitle, QStringLiteral("密码有误，请重新填写。"), Prompter::Icon::Information);
         return;
     }
+    // A server named: its store is used unless it cannot be reached and the
+    // user takes the local database instead.
+    const QString server = m_server->text().trimmed();
+    if (!server.isEmpty()) {
+        bool stop = false;
+        if (openServer(server, &stop)) {
+            tidyAfterLogin();
+            return;
+        }
+        if (stop)
+            return;
+    }
     if (path.isEmpty() || path == kNoDatabase) {
         m_prompter.inform(window(), kTitle,
                           QStringLiteral("请点击新建按钮新建一数据库，或点击浏览按钮指定本软件以前创建的数据库。"),
@@ -328,14 +349,77 @@ void LoginPage::logIn()
     case OpenResult::Opened:
         break;
     }
+    tidyAfterLogin();
+}
 
+void LoginPage::tidyAfterLogin()
+{
     clearPasswordBox();
     m_firstUse->hide();
     m_databaseLabel->hide();
     m_database->hide();
     m_new->hide();
     m_browse->hide();
+    m_serverLabel->hide();
+    m_server->hide();
     m_host.unlockPages();
+}
+
+bool LoginPage::openServer(const QString& uri, bool* stop)
+{
+    const std::string text = uri.toStdString();
+    if (!records::isServerUri(text)) {
+        m_prompter.inform(window(), kTitle,
+            QStringLiteral("服务器数据库应写作 postgresql://用户@服务器:端口/数据库 。"), Prompter::Icon::Information);
+        *stop = true;
+        return false;
+    }
+    // The address is kept for the next start, never a password written into it.
+    m_settings.setServerUri(text);
+    m_store.close();
+    m_session.useServer(nullptr);
+    m_session.setLoggedIn(false);
+    m_host.clearRecordTree();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    records::ServerOpen opened = records::ServerStore::open(text);
+    QApplication::restoreOverrideCursor();
+    if (opened.status == records::ServerOpenStatus::PasswordNeeded) {
+        // Neither the password file nor the environment had one: asked for
+        // now, used for this connection only.
+        QDialog dialog(window());
+        dialog.setObjectName(QStringLiteral("服务器密码窗口"));
+        dialog.setWindowTitle(QStringLiteral("服务器数据库密码"));
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(new QLabel(QStringLiteral("请输入服务器数据库的密码："), &dialog));
+        auto* box = new QLineEdit(&dialog);
+        box->setObjectName(QStringLiteral("服务器密码编辑框"));
+        box->setEchoMode(QLineEdit::Password);
+        layout->addWidget(box);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        if (m_prompter.runDialog(dialog) != QDialog::Accepted) {
+            *stop = true;
+            return false;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        opened = records::ServerStore::open(text, box->text().toStdString());
+        QApplication::restoreOverrideCursor();
+    }
+    if (opened.status == records::ServerOpenStatus::Ok) {
+        m_session.useServer(std::move(opened.store));
+        m_session.setLoggedIn(true);
+        m_host.fillRecordTree();
+        m_host.followServer();
+        return true;
+    }
+    const QString why = opened.status == records::ServerOpenStatus::NoStore
+        ? QStringLiteral("服务器数据库中还没有超声检查库（请管理员用 hcultws-cli db create 建立）。")
+        : QStringLiteral("无法连接服务器数据库：\r\n") + QString::fromStdString(opened.reason);
+    *stop = !m_prompter.askYesNo(
+        window(), kTitle, why + QStringLiteral("\r\n\r\n是否改用本机数据库登录？"), true);
+    return false;
 }
 
 LoginPage::OpenResult LoginPage::openForUse(const QString& path)

@@ -28,6 +28,8 @@ public:
     virtual void fillRecordTree() = 0;
     // Enables pages 1 to 4 and shows page 1 "诊断".
     virtual void unlockPages() = 0;
+    // A server's store was opened: the tree follows the other rooms.
+    virtual void followServer() = 0;
 };
 
 // Page 0 "登录": choosing or creating the examination database, the optional login
@@ -61,6 +63,10 @@ private:
     // Builds the text index of the search with a progress bar that can stop it.
     void buildSearchIndex();
     OpenResult openForUse(const QString& path);
+    // Logs in to the server named in 服务器数据库编辑框; false when the user
+    // is to go on with the local database instead (or stop: *stop).
+    bool openServer(const QString& uri, bool* stop);
+    void tidyAfterLogin();
     void explainCreateRefusal(const QString& path);
     bool passwordAccepted(const QString& entered) const;
     void unlockAgain(const QString& entered);
@@ -87,6 +93,8 @@ private:
     QLabel* m_firstUse;
     QLabel* m_upgradePicture;
     QLabel* m_upgradeLabel;
+    QLabel* m_serverLabel;
+    QLineEdit* m_server;
 };
 
 } // namespace hc::ui

@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include "app/program_session.h"
+#include "records/pg_store.h"
+#include "ui/prompter.h"
 #include "app/settings.h"
 #include "help/help_file.h"
 #include "texttools/report_vocabulary.h"
@@ -104,16 +106,16 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     m_recordPage = new RecordPage(f, session);
     m_recordPage->setObjectName(f.name(QStringLiteral("记录页")));
     // The search and the export bar live in the record page's search group.
-    m_searchPanel = new SearchPanel(f, m_recordPage->searchGroup(), session.store(), prompter, this);
+    m_searchPanel = new SearchPanel(f, m_recordPage->searchGroup(), session, prompter, this);
     connect(m_searchPanel, &SearchPanel::resultOpened, m_recordPage, &RecordPage::openSearchResult);
     RecordArea* recordArea = m_recordPage->recordArea();
     m_exportBar = new ExportBar(
-        f, m_recordPage->searchGroup(), session.store(), session.machine(), prompter, [recordArea] {
+        f, m_recordPage->searchGroup(), session, session.machine(), prompter, [recordArea] {
             const EntryForm& form = recordArea->form();
             return ExportBar::ShownPatient { EntryForm::text(form.control(records::Field::Name)),
                 EntryForm::text(form.control(records::Field::Sex)) };
         });
-    new StatisticsButton(f, m_recordPage, session.store(), session.machine(), prompter, this);
+    new StatisticsButton(f, m_recordPage, session, session.machine(), prompter, this);
     new RecordSafetyButtons(f, *m_recordPage, session, prompter, this);
     m_pages->addTab(m_loginPage, QStringLiteral("登录"));
     m_pages->addTab(m_diagnosisPage, QStringLiteral("诊断"));
@@ -137,6 +139,16 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         [this](const QString& text) { m_diagnosisPage->notesBox()->setPlainText(text); });
 
     m_treeActions = new RecordTreeActions(*m_recordPage, session, prompter, this);
+    // On a server other rooms change the tree too.
+    connect(m_recordPage, &RecordPage::shownRecordDeleted, this,
+        [this] { showHint(QStringLiteral("正在查看的检查记录已在其他工作站被删除")); });
+    connect(m_recordPage, &RecordPage::serverConnectionLost, this, [this, &prompter](const QString& reason) {
+        showHint(QStringLiteral("与服务器数据库的连接已断开"));
+        prompter.inform(this, QStringLiteral("提示"),
+            QStringLiteral("与服务器数据库的连接已断开，记录树不再随其他工作站更新，记录备案也无法存入。\r\n")
+                + reason,
+            Prompter::Icon::Warning);
+    });
     m_entry = new ExaminationEntry(f, *m_diagnosisPage, session, prompter,
         [this](const QString& text) { showHint(text); }, this);
     // A new examination starts from an empty quick template.
@@ -144,7 +156,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     // A stored examination appears in the tree, selected, and in the record area.
     connect(m_entry, &ExaminationEntry::saved, this, [this](const records::SavedExamination& saved) {
         m_recordPage->addSavedItems(saved);
-        m_recordPage->showLastRecord();
+        m_recordPage->showExaminationAt(saved.examIndex);
     });
     // A department learned from a save joins the export bar's list too.
     connect(m_entry, &ExaminationEntry::departmentLearned, m_exportBar, &ExportBar::addDepartment);
@@ -362,6 +374,12 @@ void MainWindow::clearRecordTree()
 void MainWindow::fillRecordTree()
 {
     m_recordPage->fillTree();
+}
+
+void MainWindow::followServer()
+{
+    if (records::ServerStore* server = m_session.server())
+        m_recordPage->watchServer(*server);
 }
 
 void MainWindow::unlockPages()

@@ -101,6 +101,7 @@ private:
     void setRecordTreeVisible(bool visible) override;
     void clearRecordTree() override;
     void fillRecordTree() override;
+    void followServer() override;
     void unlockPages() override;
 
     LayoutKind m_layout;

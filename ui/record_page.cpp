@@ -2,6 +2,7 @@
 
 #include "app/program_session.h"
 #include "records/exam_store.h"
+#include "records/pg_store.h"
 #include "records/save_examination.h"
 #include "records/tree_state.h"
 #include "ui/control_factory.h"
@@ -13,7 +14,10 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QMenu>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <map>
 
 namespace hc::ui {
 
@@ -37,6 +41,7 @@ void letMessagesRun()
 
 RecordPage::RecordPage(const ControlFactory& f, app::ProgramSession& session, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
     , m_store(session.store())
 {
     m_model = new RecordTreeModel(this);
@@ -74,7 +79,8 @@ void RecordPage::fillTree()
 {
     m_filling = true;
     m_tree->setUpdatesEnabled(false);
-    m_model->fill(m_store.isOpen() ? m_store.treeRows() : std::vector<records::TreeRow> {});
+    m_model->fill(m_session.storeOpen() ? m_session.backend().treeRows().value_or(std::vector<records::TreeRow> {})
+                                        : std::vector<records::TreeRow> {});
     m_tree->setUpdatesEnabled(true);
     m_filling = false;
     freeDeletedContentWhenIdle();
@@ -103,10 +109,10 @@ void RecordPage::clearTree()
 void RecordPage::showExaminationAt(int treeIndex)
 {
     letMessagesRun();
-    if (!m_store.isOpen())
+    if (!m_session.storeOpen())
         return;
-    const std::optional<int> position = m_store.findItem(treeIndex);
-    showLocated(position.value_or(-1), position.has_value());
+    const auto located = m_session.backend().recordByItem(treeIndex, records::WithPicture::No);
+    showLocated(located ? located->position : -1, located.has_value());
 }
 
 void RecordPage::openSearchResult(int treeIndex)
@@ -126,9 +132,9 @@ void RecordPage::openSearchResult(int treeIndex)
 
 void RecordPage::showLastRecord()
 {
-    if (!m_store.isOpen())
+    if (!m_session.storeOpen())
         return;
-    const int last = m_store.count() - 1;
+    const int last = m_session.backend().count() - 1;
     showLocated(last, last >= 0);
 }
 
@@ -136,10 +142,12 @@ void RecordPage::showLocated(int position, bool found)
 {
     if (!found)
         return;
-    const std::optional<records::ExamRecord> record = m_store.recordAt(position, records::WithPicture::Yes);
+    const std::optional<records::ExamRecord> record
+        = m_session.backend().recordAt(position, records::WithPicture::Yes);
     if (!record)
         return;
-    if (record->imageIndex == records::kImageMale || record->imageIndex == records::kImageOther)
+    m_viewing = record->imageIndex == records::kImageMale || record->imageIndex == records::kImageOther;
+    if (m_viewing)
         m_area->showExamination(position, *record);
     else
         m_area->showNothing();
@@ -154,6 +162,14 @@ void RecordPage::addSavedItems(const records::SavedExamination& saved)
         m_model->appendItem(-1, folder(saved.yearIndex, -1, saved.yearName));
     if (saved.monthIndex >= 0)
         m_model->appendItem(saved.monthParent, folder(saved.monthIndex, saved.monthParent, saved.monthName));
+    // Another room saved since the tree was filled: the items of this save do
+    // not follow the last one shown, so the tree is read again.
+    const int firstAdded = saved.yearIndex >= 0 ? saved.yearIndex : saved.monthIndex >= 0 ? saved.monthIndex : saved.examIndex;
+    if (firstAdded != m_model->itemCount()) {
+        followChanges();
+        m_tree->selectItem(saved.examIndex);
+        return;
+    }
     const int item = m_model->appendItem(
         saved.examParent,
         records::TreeRow { saved.examIndex, saved.examParent, saved.imageIndex, saved.imageIndex + 1, saved.examName });
@@ -172,7 +188,23 @@ void RecordPage::writeTreeState(int treeIndex, bool expanded)
 
 void RecordPage::writeTreeStates(std::span<const records::TreeStateChange> changes)
 {
-    if (!m_store.isOpen() || changes.empty())
+    if (changes.empty())
+        return;
+    // On a server the open folders are this window's own: the shared table keeps
+    // its stored images, and the items change here only.
+    if (m_server) {
+        for (const records::TreeStateChange& change : changes) {
+            if (!m_model->isItem(change.itemIndex))
+                continue;
+            const int image = m_model->row(change.itemIndex).imageIndex;
+            if (change.expanded && image == records::kImageFolderClosed)
+                m_model->setImages(change.itemIndex, records::kImageFolderOpen, records::kImageFolderOpen + 1);
+            else if (!change.expanded && image == records::kImageFolderOpen)
+                m_model->setImages(change.itemIndex, records::kImageFolderClosed, records::kImageFolderClosed + 1);
+        }
+        return;
+    }
+    if (!m_store.isOpen())
         return;
     const records::TreeStateOutcome outcome = records::writeTreeStates(m_store, changes);
     for (const records::TreeImages& images : outcome.changedImages)
@@ -268,6 +300,106 @@ void RecordPage::removeItems(int first, int last)
     for (int item : open)
         m_tree->expand(m_model->indexOfItem(item));
     m_filling = false;
+}
+
+std::string RecordPage::pathOf(int item) const
+{
+    std::string path;
+    for (int i = item, steps = 0; i >= 0 && steps <= m_model->itemCount(); i = m_model->treeParent(i), ++steps)
+        path = m_model->row(i).itemName + "\\" + path;
+    return path;
+}
+
+void RecordPage::followChanges()
+{
+    // Items are known by their path (year, month, day and name) and, among
+    // items of the same path, by their order.
+    const auto keys = [this] {
+        std::vector<std::pair<std::string, int>> out(static_cast<std::size_t>(m_model->itemCount()));
+        std::map<std::string, int> seen;
+        for (int item = 0; item < m_model->itemCount(); ++item) {
+            std::string path = pathOf(item);
+            const int nth = seen[path]++;
+            out[static_cast<std::size_t>(item)] = { std::move(path), nth };
+        }
+        return out;
+    };
+    const auto before = keys();
+    std::vector<std::pair<std::string, int>> open;
+    for (int item = 0; item < m_model->itemCount(); ++item) {
+        if (m_model->row(item).imageIndex >= records::kImageFolderClosed
+            && m_tree->isExpanded(m_model->indexOfItem(item)))
+            open.push_back(before[static_cast<std::size_t>(item)]);
+    }
+    const int selected = m_tree->currentItem();
+    const auto selectedKey = m_model->isItem(selected) ? std::optional(before[static_cast<std::size_t>(selected)])
+                                                       : std::nullopt;
+    fillTree();
+    const auto after = keys();
+    std::map<std::pair<std::string, int>, int> itemOf;
+    for (int item = 0; item < static_cast<int>(after.size()); ++item)
+        itemOf.emplace(after[static_cast<std::size_t>(item)], item);
+    m_filling = true;
+    for (const auto& key : open) {
+        if (const auto it = itemOf.find(key); it != itemOf.end()) {
+            m_tree->expand(m_model->indexOfItem(it->second));
+            if (m_server && m_model->row(it->second).imageIndex == records::kImageFolderClosed)
+                m_model->setImages(it->second, records::kImageFolderOpen, records::kImageFolderOpen + 1);
+        }
+    }
+    m_filling = false;
+    if (selectedKey) {
+        if (const auto it = itemOf.find(*selectedKey); it != itemOf.end())
+            m_tree->selectItem(it->second);
+    }
+    // The examination in view: where it is now, or gone.
+    const app::ShownRecord& shown = m_session.shownRecord();
+    if (!m_viewing || !shown.isSet())
+        return;
+    const auto now = m_session.backend().findSame(*shown.record);
+    if (!now) {
+        m_viewing = false;
+        m_area->showNothing();
+        emit shownRecordDeleted();
+    } else if (*now != shown.recordNumber - 1) {
+        m_session.setShownRecord(*now, *now, *shown.record);
+    }
+}
+
+void RecordPage::watchServer(records::ServerStore& server)
+{
+    m_server = &server;
+    m_lostTold = false;
+    delete m_serverNotifier;
+    m_serverNotifier = nullptr;
+    if (!server.listen() || server.socket() < 0)
+        return;
+    m_serverNotifier = new QSocketNotifier(server.socket(), QSocketNotifier::Read, this);
+    connect(m_serverNotifier, &QSocketNotifier::activated, this, &RecordPage::onServerReadable);
+    // Several changes in a burst are followed once.
+    if (!m_follow) {
+        m_follow = new QTimer(this);
+        m_follow->setSingleShot(true);
+        m_follow->setInterval(100);
+        connect(m_follow, &QTimer::timeout, this, &RecordPage::followChanges);
+    }
+}
+
+void RecordPage::onServerReadable()
+{
+    if (!m_server)
+        return;
+    const bool changed = m_server->takeNotifications();
+    if (m_server->connectionLost()) {
+        m_serverNotifier->setEnabled(false);
+        if (!m_lostTold) {
+            m_lostTold = true;
+            emit serverConnectionLost(QString::fromStdString(m_server->errorText()));
+        }
+        return;
+    }
+    if (changed)
+        m_follow->start();
 }
 
 } // namespace hc::ui

@@ -5,9 +5,11 @@
 #include <QWidget>
 
 #include <span>
+#include <string>
 #include <vector>
 
 class QGroupBox;
+class QSocketNotifier;
 class QTimer;
 class QMenu;
 class QAction;
@@ -17,6 +19,7 @@ class ProgramSession;
 }
 namespace hc::records {
 class ExamStore;
+class ServerStore;
 struct SavedExamination;
 } // namespace hc::records
 
@@ -75,7 +78,21 @@ public:
     // renumbered): the tree follows, and the folders left open stay open.
     void removeItems(int first, int last);
 
+    // On a server: follows the changes other rooms make. Each change announced
+    // refills the tree within a moment, keeping the open folders and the
+    // selection; an examination in view that was deleted elsewhere is taken
+    // off the page (shownRecordDeleted). A lost connection is told once.
+    void watchServer(records::ServerStore& server);
+    // Refills the tree from the store keeping the open folders and the selection.
+    void followChanges();
+
+signals:
+    void shownRecordDeleted();
+    void serverConnectionLost(const QString& reason);
+
 private:
+    void onServerReadable();
+    std::string pathOf(int item) const;
     void showLocated(int position, bool found);
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
@@ -88,6 +105,7 @@ private:
     void beginTreeBatch();
     void endTreeBatch();
 
+    app::ProgramSession& m_session;
     records::ExamStore& m_store;
     RecordTreeModel* m_model;
     RecordTreeView* m_tree;
@@ -99,6 +117,11 @@ private:
     bool m_batching = false;
     QTimer* m_freeing;
     std::vector<records::TreeStateChange> m_pendingStates;
+    records::ServerStore* m_server = nullptr;
+    QSocketNotifier* m_serverNotifier = nullptr;
+    QTimer* m_follow = nullptr;
+    bool m_viewing = false; // an examination is in the record area
+    bool m_lostTold = false;
 };
 
 } // namespace hc::ui

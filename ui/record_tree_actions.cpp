@@ -3,6 +3,7 @@
 #include "app/program_session.h"
 #include "records/audited_changes.h"
 #include "records/exam_store.h"
+#include "records/store_backend.h"
 #include "records/tree_deletion.h"
 #include "records/tree_statistics.h"
 #include "ui/prompter.h"
@@ -49,16 +50,16 @@ RecordTreeActions::RecordTreeActions(
 void RecordTreeActions::countSelected()
 {
     const int item = m_page.tree()->currentItem();
-    if (item < 0 || !m_session.store().isOpen())
+    if (item < 0 || !m_session.storeOpen())
         return;
-    if (const std::optional<std::string> message = records::countMessage(m_session.store(), item))
+    if (const std::optional<std::string> message = m_session.backend().countMessage(item))
         m_prompter.inform(m_page.window(), kTitle, QString::fromStdString(*message), Prompter::Icon::Information);
 }
 
 bool RecordTreeActions::deleteSelected(const QString& question)
 {
     const int item = m_page.tree()->currentItem();
-    if (item < 0 || !m_session.store().isOpen())
+    if (item < 0 || !m_session.storeOpen())
         return false;
     if (!question.isEmpty() && !m_prompter.askYesNo(m_page.window(), QStringLiteral("询问"), question, true))
         return false;
@@ -66,9 +67,14 @@ bool RecordTreeActions::deleteSelected(const QString& question)
     records::DeletionOutcome outcome;
     {
         const WaitCursor wait;
-        const records::DeletionKind kind = m_session.backupSettings().deleteToBin() ? records::DeletionKind::ToBin
-                                                                                     : records::DeletionKind::Final;
-        outcome = records::deleteAudited(m_session.store(), item, kind, m_session.examiner(), m_session.machine().now());
+        if (records::ExamStore* local = m_session.backend().localStore()) {
+            const records::DeletionKind kind = m_session.backupSettings().deleteToBin()
+                ? records::DeletionKind::ToBin
+                : records::DeletionKind::Final;
+            outcome = records::deleteAudited(*local, item, kind, m_session.examiner(), m_session.machine().now());
+        } else {
+            outcome = m_session.backend().deleteSubtree(item);
+        }
         if (outcome.ok) {
             m_page.removeItems(outcome.first, outcome.last);
             m_page.tree()->selectItem(outcome.newSelection);

@@ -1,8 +1,11 @@
 #include "ui/search_panel.h"
 
+#include "app/program_session.h"
 #include "records/exam_store.h"
+#include "records/pg_store.h"
 #include "search/search_criteria.h"
 #include "search/search_walk.h"
+#include "search/store_search.h"
 #include "ui/app_images.h"
 #include "ui/control_factory.h"
 #include "ui/prompter.h"
@@ -62,9 +65,10 @@ void ScopeSpinner::stepBy(int steps)
 }
 
 SearchPanel::SearchPanel(
-    const ControlFactory& f, QGroupBox* group, records::ExamStore& store, Prompter& prompter, QObject* parent)
+    const ControlFactory& f, QGroupBox* group, app::ProgramSession& session, Prompter& prompter, QObject* parent)
     : QObject(parent)
-    , m_store(store)
+    , m_session(session)
+    , m_store(session.store())
     , m_prompter(prompter)
     , m_group(group)
     , m_sliceRecords(kSliceRecords)
@@ -137,13 +141,20 @@ void SearchPanel::startSearch()
         }
         return;
     }
-    if (!m_store.isOpen())
+    if (!m_session.storeOpen())
         return;
 
     m_searchButton->setText(kSearchingCaption);
     m_clearButton->setText(kStopCaption);
     m_results->clear();
     m_stop = false;
+    // On a server the server narrows the records first; the rows come at once.
+    if (records::ServerStore* server = m_session.server()) {
+        const search::SearchOutcome outcome = search::searchStore(*server, criteria);
+        addRows(outcome.rows);
+        finishSearch(outcome.failed);
+        return;
+    }
     m_walk = std::make_unique<search::SearchWalk>(m_store, criteria);
     continueSearch();
 }
@@ -166,7 +177,15 @@ void SearchPanel::continueSearch()
         if (more)
             more = m_walk->step(m_sliceRecords, found);
     } while (more && burst.elapsed() < m_burstMilliseconds);
+    addRows(found);
+    if (m_stop || !more)
+        finishSearch(m_walk->failed());
+    else
+        QTimer::singleShot(0, this, &SearchPanel::continueSearch);
+}
 
+void SearchPanel::addRows(const std::vector<search::ResultRow>& found)
+{
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(found.size()));
     for (const search::ResultRow& row : found) {
@@ -187,16 +206,10 @@ void SearchPanel::continueSearch()
             widest = std::max(widest, fm.horizontalAdvance(item->text(kPathColumn)) + margins);
         m_results->header()->resizeSection(kPathColumn, widest);
     }
-
-    if (m_stop || !more)
-        finishSearch();
-    else
-        QTimer::singleShot(0, this, &SearchPanel::continueSearch);
 }
 
-void SearchPanel::finishSearch()
+void SearchPanel::finishSearch(bool failed)
 {
-    const bool failed = m_walk && m_walk->failed();
     m_walk.reset();
     m_stop = false;
     m_searchButton->setText(kSearchCaption);

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -12,11 +13,15 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace hc::app {
+class ProgramSession;
+}
 namespace hc::records {
 class ExamStore;
 }
 namespace hc::search {
 class SearchWalk;
+struct ResultRow;
 }
 
 namespace hc::ui {
@@ -57,7 +62,7 @@ protected:
 class SearchPanel : public QObject {
     Q_OBJECT
 public:
-    SearchPanel(const ControlFactory& factory, QGroupBox* group, records::ExamStore& store, Prompter& prompter,
+    SearchPanel(const ControlFactory& factory, QGroupBox* group, app::ProgramSession& session, Prompter& prompter,
         QObject* parent = nullptr);
     ~SearchPanel() override;
 
@@ -79,11 +84,13 @@ signals:
 
 private:
     void continueSearch();
-    void finishSearch();
+    void addRows(const std::vector<search::ResultRow>& found);
+    void finishSearch(bool failed);
     void onClearOrStop();
     void onScopeStep(bool up);
     void onResultClicked(QTreeWidgetItem* item);
 
+    app::ProgramSession& m_session;
     records::ExamStore& m_store;
     Prompter& m_prompter;
     QGroupBox* m_group;

@@ -3,6 +3,7 @@
 #include "app/password.h"
 #include "app/settings.h"
 #include "platform/gbk_text.h"
+#include "records/pg_store.h"
 #include "ui/control_factory.h"
 #include "ui/form_widgets.h"
 #include "ui/prompter.h"
@@ -205,6 +206,28 @@ void SettingsPage::build(const ControlFactory& f)
         this, QStringLiteral("显示个人模板按钮选择框"), QStringLiteral("显示个人模板按钮"));
     m_openBlanksQuiet = f.make<QCheckBox>(
         this, QStringLiteral("不提醒未填尺寸选择框"), QStringLiteral("记录备案时不提醒未填写的尺寸"));
+    // The server database used at the next login; a password typed into the
+    // address is left out of set.dll (libpq's password file, or the prompt at login).
+    f.make<QLabel>(this, QStringLiteral("服务器数据库设置标签"), QStringLiteral("服务器数据库"));
+    m_serverUri = f.make<QLineEdit>(this, QStringLiteral("服务器数据库设置编辑框"));
+    m_serverUri->setPlaceholderText(QStringLiteral("postgresql://用户@服务器/数据库（空着则用本机数据库）"));
+    m_serverUri->setText(QString::fromStdString(m_settings.serverUri()));
+    connect(m_serverUri, &QLineEdit::editingFinished, this, [this] {
+        const std::string typed = m_serverUri->text().trimmed().toStdString();
+        if (typed == m_settings.serverUri())
+            return;
+        if (!typed.empty() && !records::isServerUri(typed)) {
+            m_prompter.inform(window(), QStringLiteral("提示"),
+                QStringLiteral("服务器数据库应写作 postgresql://用户@服务器:端口/数据库 。"), Prompter::Icon::Information);
+            return;
+        }
+        m_settings.setServerUri(typed);
+        m_serverUri->setText(QString::fromStdString(m_settings.serverUri()));
+        if (records::holdsPassword(typed))
+            m_prompter.inform(window(), QStringLiteral("提示"),
+                QStringLiteral("密码不会保存在设置中：请使用服务器数据库的密码文件（~/.pgpass），或在登录时输入。"),
+                Prompter::Icon::Information);
+    });
     // The capture mode radio buttons and the logo check box of this page belong to
     // the capture and logo features, which place them here themselves.
 

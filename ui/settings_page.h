@@ -66,6 +66,7 @@ private:
     void setReportTitle();
 
     app::Settings& m_settings;
+    QLineEdit* m_serverUri = nullptr;
     Prompter& m_prompter;
 
     QComboBox* m_doctor = nullptr;

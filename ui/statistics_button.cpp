@@ -1,6 +1,7 @@
 #include "ui/statistics_button.h"
 
 #include "app/machine.h"
+#include "app/program_session.h"
 #include "ui/control_factory.h"
 #include "ui/statistics_window.h"
 
@@ -8,10 +9,10 @@
 
 namespace hc::ui {
 
-StatisticsButton::StatisticsButton(const ControlFactory& f, QWidget* recordPage, records::ExamStore& store,
+StatisticsButton::StatisticsButton(const ControlFactory& f, QWidget* recordPage, app::ProgramSession& session,
     const app::Machine& machine, Prompter& prompter, QWidget* windowParent)
     : QObject(recordPage)
-    , m_store(store)
+    , m_session(session)
     , m_machine(machine)
     , m_prompter(prompter)
     , m_windowParent(windowParent)
@@ -30,7 +31,7 @@ void StatisticsButton::open()
     if (!m_window) {
         const platform::DateTime now = m_machine.now();
         m_window
-            = new StatisticsWindow(m_store, m_prompter, QDate(now.year, now.month, now.day), m_windowParent);
+            = new StatisticsWindow(m_session.backend(), m_prompter, QDate(now.year, now.month, now.day), m_windowParent);
     }
     m_window->recount();
     m_window->show();

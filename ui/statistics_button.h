@@ -8,10 +8,11 @@ class QWidget;
 
 namespace hc::app {
 class Machine;
+class ProgramSession;
 }
 
 namespace hc::records {
-class ExamStore;
+class StoreBackend;
 }
 
 namespace hc::ui {
@@ -26,7 +27,7 @@ class StatisticsWindow;
 class StatisticsButton : public QObject {
     Q_OBJECT
 public:
-    StatisticsButton(const ControlFactory& factory, QWidget* recordPage, records::ExamStore& store,
+    StatisticsButton(const ControlFactory& factory, QWidget* recordPage, app::ProgramSession& session,
         const app::Machine& machine, Prompter& prompter, QWidget* windowParent);
 
     QPushButton* button() const { return m_button; }
@@ -34,7 +35,7 @@ public:
     void open();
 
 private:
-    records::ExamStore& m_store;
+    app::ProgramSession& m_session;
     const app::Machine& m_machine;
     Prompter& m_prompter;
     QWidget* m_windowParent;

@@ -2,6 +2,7 @@
 
 #include "export/table_workbook.h"
 #include "records/exam_store.h"
+#include "records/store_backend.h"
 #include "ui/prompter.h"
 
 #include <QApplication>
@@ -154,8 +155,7 @@ QString StatisticsWindow::captionOf(Grouping grouping)
     return {};
 }
 
-StatisticsWindow::StatisticsWindow(
-    records::ExamStore& store, Prompter& prompter, QDate today, QWidget* parent)
+StatisticsWindow::StatisticsWindow(const records::StoreBackend& store, Prompter& prompter, QDate today, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_store(store)
     , m_prompter(prompter)

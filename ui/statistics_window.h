@@ -18,7 +18,7 @@ class QTableWidget;
 class QChartView;
 
 namespace hc::records {
-class ExamStore;
+class StoreBackend;
 }
 
 namespace hc::ui {
@@ -37,7 +37,7 @@ class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
     // The range starts as the month of `today` up to `today`.
-    StatisticsWindow(records::ExamStore& store, Prompter& prompter, QDate today, QWidget* parent = nullptr);
+    StatisticsWindow(const records::StoreBackend& store, Prompter& prompter, QDate today, QWidget* parent = nullptr);
 
     // The tab captions and the title of each table's first column.
     static QString captionOf(records::Grouping grouping);
@@ -55,7 +55,7 @@ public:
 private:
     void fill(std::size_t index, const std::vector<records::KeyCount>& counts);
 
-    records::ExamStore& m_store;
+    const records::StoreBackend& m_store;
     Prompter& m_prompter;
     QDateEdit* m_from;
     QDateEdit* m_to;

@@ -86,7 +86,7 @@ TEST(Upgrade, OlderFilesAreUpgradedKeepingOrderAndValues)
         EXPECT_FALSE(store.needsUpgrade());
         // The copy is made in today's format, text index and all; the renames
         // leave the index to its own step.
-        EXPECT_EQ(store.version(), c.throughSortTable ? kStoreVersion : kNameIndexVersion);
+        EXPECT_EQ(store.version(), c.throughSortTable ? kStoreVersion : kAuditVersion);
         EXPECT_EQ(store.needsTextIndex(), !c.throughSortTable);
 
         const auto fields = store.fields();

@@ -5,6 +5,8 @@
 
 #include "records/exam_check.h"
 #include "records/exam_store.h"
+#include "records/pg_store.h"
+#include "records/record_tree.h"
 #include "records/save_examination.h"
 #include "records/store_path_limits.h"
 #include "tools/samples/sample_examinations.h"
@@ -42,7 +44,10 @@ constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
                                       "       hcultws-cli db verify BACKUP\n"
                                       "       hcultws-cli db restore BACKUP DB\n"
                                       "       hcultws-cli db audit DB [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
-                                      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n";
+                                      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n"
+                                      "       hcultws-cli db migrate FILE URI\n"
+                                      "DB is a database file or a server's postgresql:// URI; so is FILE where\n"
+                                      "create, info, check and seed take it.\n";
 
 int usage()
 {
@@ -103,6 +108,16 @@ void explainCreateRefusal(const std::string& file)
 
 int create(const std::string& file)
 {
+    if (isServerUri(file)) {
+        std::string reason;
+        if (!ServerStore::create(file, reason)) {
+            std::fprintf(stderr, "hcultws-cli: cannot create the examination store in %s: %s\n", file.c_str(),
+                reason.c_str());
+            return 1;
+        }
+        std::printf("created the examination store in %s\n", file.c_str());
+        return 0;
+    }
     if (!ExamStore::create(file)) {
         explainCreateRefusal(file);
         return 1;
@@ -111,8 +126,36 @@ int create(const std::string& file)
     return 0;
 }
 
+int serverInfo(const std::string& uri)
+{
+    const auto backend = openBackend(uri, Access::Read);
+    if (!backend)
+        return 1;
+    const auto rows = backend->treeRows();
+    if (!rows) {
+        std::fprintf(stderr, "hcultws-cli: cannot read %s: %s\n", uri.c_str(), backend->errorText().c_str());
+        return 1;
+    }
+    int years = 0, months = 0, exams = 0;
+    for (const TreeRow& row : *rows) {
+        if (row.imageIndex < kImageFolderClosed)
+            ++exams;
+        else if (row.parentIndex == -1)
+            ++years;
+        else
+            ++months;
+    }
+    std::printf("server: %s\nformat version: %d\nrecords: %zu\nyear records: %d\nmonth records: %d\n"
+                "examination records: %d\nupgrade needed: no\n",
+        backend->location().c_str(), static_cast<ServerStore&>(*backend).version(), rows->size(), years, months,
+        exams);
+    return 0;
+}
+
 int info(const std::string& file)
 {
+    if (isServerUri(file))
+        return serverInfo(file);
     ExamStore store;
     if (!openForCommand(store, file))
         return 1;
@@ -210,14 +253,14 @@ int upgrade(const std::string& file)
 
 int check(const std::string& file)
 {
-    ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    const auto problems = checkStore(store);
+    const auto problems = store->check();
     for (const Problem& p : problems)
         std::printf("%s\n", p.text.c_str());
     if (problems.empty()) {
-        std::printf("%s: %d records, no problems\n", file.c_str(), store.count());
+        std::printf("%s: %d records, no problems\n", file.c_str(), store->count());
         return 0;
     }
     std::printf("%s: %zu problem%s\n", file.c_str(), problems.size(), problems.size() == 1 ? "" : "s");
@@ -248,16 +291,18 @@ int seed(const std::string& file, const Args& options)
     if (!count)
         return usage();
     std::error_code ec;
-    if (storePathTooLong(file)) {
+    // A server's store is made by db create, never on the way.
+    const bool local = !isServerUri(file);
+    if (local && storePathTooLong(file)) {
         std::fprintf(stderr, "hcultws-cli: cannot use %s: the file name or path is too long\n", file.c_str());
         return 1;
     }
-    if (!fs::exists(file, ec) && !ExamStore::create(file)) {
+    if (local && !fs::exists(file, ec) && !ExamStore::create(file)) {
         explainCreateRefusal(file);
         return 1;
     }
-    ExamStore store;
-    if (!openForWriting(store, file))
+    const auto store = openBackend(file, Access::Write);
+    if (!store)
         return 1;
 
     const auto started = std::chrono::steady_clock::now();
@@ -270,7 +315,7 @@ int seed(const std::string& file, const Args& options)
         batch.clear();
         while (samples.remaining() > 0 && static_cast<int>(batch.size()) < kBatch)
             batch.push_back(samples.next());
-        if (!saveExaminations(store, batch)) {
+        if (!store->saveAll(batch)) {
             std::fprintf(stderr, "hcultws-cli: saving failed after %d examinations\n", added);
             return 1;
         }
@@ -278,7 +323,56 @@ int seed(const std::string& file, const Args& options)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("added %d examinations to %s in %.1f s; it now holds %d records\n", added, file.c_str(),
-        seconds, store.count());
+        seconds, store->count());
+    return 0;
+}
+
+// Copies a pair into a server's empty store and checks the copy; the pair is only read.
+int migrate(const std::string& file, const std::string& uri)
+{
+    if (!isServerUri(uri) || isServerUri(file)) {
+        std::fprintf(stderr, "usage: hcultws-cli db migrate FILE URI (a database file, then a postgresql:// URI)\n");
+        return 2;
+    }
+    // Opening a pair of an older format would bring it up to date, which
+    // this command must not do.
+    std::error_code ec;
+    const auto version = fs::exists(file, ec) ? pairFormatVersion(file) : std::nullopt;
+    if (version && *version < kStoreVersion) {
+        std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
+            file.c_str(), file.c_str());
+        return 1;
+    }
+    ExamStore source;
+    if (!openForWriting(source, file))
+        return 1;
+    // An empty database gets the store's tables first.
+    if (ServerStore::open(uri).status == ServerOpenStatus::NoStore) {
+        std::string reason;
+        if (!ServerStore::create(uri, reason)) {
+            std::fprintf(stderr, "hcultws-cli: cannot create the examination store in %s: %s\n", uri.c_str(),
+                reason.c_str());
+            return 1;
+        }
+    }
+    const auto target = openBackend(uri, Access::Write);
+    if (!target)
+        return 1;
+    const MigrationOutcome outcome = migrateToServer(source, static_cast<ServerStore&>(*target));
+    if (outcome.refused) {
+        std::fprintf(stderr, "hcultws-cli: %s is not empty (%s); nothing copied\n", uri.c_str(),
+            outcome.error.c_str());
+        return 1;
+    }
+    for (const std::string& line : outcome.differences)
+        std::printf("%s\n", line.c_str());
+    if (!outcome.error.empty()) {
+        std::fprintf(stderr, "hcultws-cli: the migration failed: %s\n", outcome.error.c_str());
+        return 1;
+    }
+    if (!outcome.ok)
+        return 1;
+    std::printf("migrated %d examinations\n", outcome.examinations);
     return 0;
 }
 
@@ -307,12 +401,16 @@ int runDb(const Args& args)
         return dbAudit(file, rest);
     if (command == "bin")
         return dbBin(file, rest);
+    if (command == "migrate")
+        return rest.size() == 1 ? migrate(file, rest[0]) : usage();
     if (!rest.empty())
         return usage();
     if (command == "create")
         return create(file);
     if (command == "info")
         return info(file);
+    if (command == "upgrade" && isServerUri(file)) // a server's store is brought up to date at open
+        return openBackend(file, Access::Write) ? (std::printf("%s is up to date\n", file.c_str()), 0) : 1;
     if (command == "upgrade")
         return upgrade(file);
     if (command == "check")

@@ -135,8 +135,8 @@ int dbAdd(const std::string& file, const Args& options)
         std::fprintf(stderr, "hcultws-cli: cannot read %s\n", jsonl->c_str());
         return 1;
     }
-    ExamStore store;
-    if (!openForWriting(store, file))
+    const auto store = openBackend(file, Access::Write);
+    if (!store)
         return 1;
     int refused = 0;
     std::string line;
@@ -151,11 +151,10 @@ int dbAdd(const std::string& file, const Args& options)
             continue;
         }
         // Each examination is its own transaction, reported as soon as it is committed.
-        const auto saved = store.version() >= kStoreVersion
-            ? saveAudited(store, *parsed.exam, kAdministrator, localNow())
-            : saveExamination(store, *parsed.exam);
+        ExamStore* local = store->localStore();
+        const auto saved = local ? saveAudited(*local, *parsed.exam, kAdministrator, localNow()) : store->save(*parsed.exam);
         if (!saved) {
-            const std::string why = store.errorText();
+            const std::string why = store->errorText();
             std::fprintf(stderr, "hcultws-cli: line %d not stored: %s; stopped, the lines after it were not read\n",
                 number, why.empty() ? "the database refused the write" : why.c_str());
             return 1;
@@ -172,18 +171,20 @@ int dbAdd(const std::string& file, const Args& options)
 
 int dbDump(const std::string& file)
 {
-    ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    const int count = store.count();
-    for (int position = 0; position < count; ++position) {
-        const auto record = store.recordAt(position, WithPicture::Yes);
-        if (!record) {
-            std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
-            return 1;
-        }
-        const std::string line = jsonLine(*record, store.identityAt(position));
+    int position = 0;
+    const ExamStore* local = store->localStore();
+    const bool read = store->forEachRecord(WithPicture::Yes, [&](const ExamRecord& record) {
+        const std::string line = jsonLine(record, local ? local->identityAt(position) : ExamIdentity {});
         std::fwrite(line.data(), 1, line.size(), stdout);
+        ++position;
+        return true;
+    });
+    if (!read) {
+        std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
+        return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -194,10 +195,10 @@ int dbCount(const std::string& file, const Args& options)
     const auto index = text ? parseIndex(*text) : std::nullopt;
     if (!index)
         return usage("db count DB --index N");
-    ExamStore store;
-    if (!openForCommand(store, file, ExamStore::TreeRead::WhenAsked))
+    const auto store = openBackend(file, Access::Read, ExamStore::TreeRead::WhenAsked);
+    if (!store)
         return 1;
-    const auto message = countMessage(store, *index);
+    const auto message = store->countMessage(*index);
     if (!message) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;
@@ -216,35 +217,37 @@ int dbDelete(const std::string& file, const Args& options)
     const auto index = text ? parseIndex(*text) : std::nullopt;
     if (!index)
         return usage("db delete DB --index N [--to-bin]");
-    ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    if (!store.findItem(*index)) {
+    if (!store->recordByItem(*index, WithPicture::No)) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;
     }
-    if (toBin && store.needsUpgrade()) {
-        std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
-            file.c_str(), file.c_str());
+    ExamStore* local = store->localStore();
+    if (toBin && (!local || local->needsUpgrade())) {
+        if (local)
+            std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
+                file.c_str(), file.c_str());
+        else
+            std::fprintf(stderr, "hcultws-cli: the recycle bin is kept in a database file only; nothing deleted\n");
         return 1;
     }
-    const DeletionOutcome outcome = store.version() >= kStoreVersion
-        ? deleteAudited(store, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
-        : deleteSubtree(store, *index);
+    const DeletionOutcome outcome = local
+        ? deleteAudited(*local, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
+        : store->deleteSubtree(*index);
     if (!outcome.ok) {
         std::fprintf(stderr, "hcultws-cli: nothing deleted: %s\n", outcome.error.c_str());
         return 1;
     }
     // The deleted examinations' texts and pictures are freed before the tool ends.
-    while (store.hasDeletedContent()) {
-        if (!store.freeDeletedContent()) {
-            std::fprintf(stderr, "hcultws-cli: deleted, but freeing their pictures failed: %s\n",
-                store.errorText().c_str());
-            return 1;
-        }
+    if (!store->finishDeletions()) {
+        std::fprintf(stderr, "hcultws-cli: deleted, but freeing their pictures failed: %s\n",
+            store->errorText().c_str());
+        return 1;
     }
     std::printf("%s items %d to %d (%d records); %d records remain\n", toBin ? "moved to the recycle bin" : "deleted",
-        outcome.first, outcome.last, outcome.last - outcome.first + 1, store.count());
+        outcome.first, outcome.last, outcome.last - outcome.first + 1, store->count());
     return 0;
 }
 

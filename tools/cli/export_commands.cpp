@@ -2,6 +2,7 @@
 #include "tools/cli/open_store.h"
 
 #include "export/export_rows.h"
+#include "export/store_rows.h"
 #include "export/workbook_writer.h"
 
 #include <cstdio>
@@ -89,13 +90,13 @@ int runExport(const Args& args)
         return 1;
     }
 
-    records::ExamStore store;
-    if (!openForCommand(store, file, records::ExamStore::TreeRead::WhenAsked))
+    const auto store = openBackend(file, Access::Read, records::ExamStore::TreeRead::WhenAsked);
+    if (!store)
         return 1;
     ExportFilter filter { *from, *to, department, std::nullopt };
     if (patient)
         filter.patient = Patient { *patient, wantedSex(*sex) };
-    const Selection selection = selectRows(store, filter);
+    const Selection selection = selectRows(*store, filter);
     if (selection.failed) {
         std::printf("%s\n", std::string(kCannotRead).c_str());
         return 1;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "records/exam_store.h"
+#include "records/store_backend.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace hc::cli {
@@ -36,5 +38,16 @@ inline bool openForWriting(records::ExamStore& store, const std::string& file)
         file.c_str(), file.c_str());
     return false;
 }
+
+enum class Access { Read, Write };
+
+// Opens a pair (DB a file path) or a server's store (DB a postgresql:// URI)
+// for a command, or says on standard error why it cannot (the caller exits 1).
+// A server store of an older format is brought up to date; a pair needs
+// 'db upgrade' before a command writes into it.
+// Commands that read a few rows of a pair leave the order of its records
+// unread until needed (TreeRead::WhenAsked).
+std::unique_ptr<records::StoreBackend> openBackend(const std::string& db, Access access,
+    records::ExamStore::TreeRead treeRead = records::ExamStore::TreeRead::AtOpen);
 
 } // namespace hc::cli

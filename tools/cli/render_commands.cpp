@@ -278,10 +278,10 @@ int runRender(const Args& args)
     if (!index || !form || (ops == out.has_value()))
         return usage(kRenderUsage);
 
-    records::ExamStore store;
-    if (!openForCommand(store, db))
+    auto store = openBackend(db, Access::Read);
+    if (!store)
         return 1;
-    const auto found = store.recordByItem(*index, records::WithPicture::Yes);
+    const auto found = store->recordByItem(*index, records::WithPicture::Yes);
     if (!found) {
         std::fprintf(stderr, "hcultws-cli: %s has no record with 项目索引 %d\n", db.c_str(), *index);
         return 1;
@@ -291,7 +291,7 @@ int runRender(const Args& args)
             *index);
         return 1;
     }
-    store.close();
+    store.reset();
 
     const PageSources sources
         = app::sheetSources(shownOnFreshPage(found->record), PageOrigin::Record, { title, logo, place });

@@ -3,6 +3,7 @@
 
 #include "search/search_criteria.h"
 #include "search/search_walk.h"
+#include "search/store_search.h"
 
 #include <cstdio>
 #include <optional>
@@ -72,10 +73,10 @@ int runSearch(const Args& args)
         std::printf("%s\n", std::string(messageOf(refusal)).c_str());
         return 1;
     }
-    records::ExamStore store;
-    if (!openForCommand(store, file, records::ExamStore::TreeRead::WhenAsked))
+    const auto store = openBackend(file, Access::Read, records::ExamStore::TreeRead::WhenAsked);
+    if (!store)
         return 1;
-    const SearchOutcome outcome = searchAll(store, criteria);
+    const SearchOutcome outcome = searchStore(*store, criteria);
     for (const ResultRow& row : outcome.rows)
         std::printf("%d\t%s\t%s\t%s\n", row.number, row.nameColumn.c_str(), row.sexColumn.c_str(), row.path.c_str());
     if (outcome.failed) {

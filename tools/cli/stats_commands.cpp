@@ -67,10 +67,10 @@ int runStats(const Args& args)
     if (!from || !to || !by)
         return usage();
 
-    records::ExamStore store;
-    if (!openForCommand(store, file))
+    const auto store = openBackend(file, Access::Read);
+    if (!store)
         return 1;
-    const auto counts = records::countExaminations(store, { *from, *to }, *by);
+    const auto counts = records::countExaminations(*store, { *from, *to }, *by);
     if (!counts) {
         std::fprintf(stderr, "hcultws-cli: %s could not be read to the end\n", file.c_str());
         return 1;
