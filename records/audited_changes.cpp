@@ -56,9 +56,13 @@ bool copyToBin(ExamStore& store, int first, int last, const std::string& now)
     sqlite3* db = store.connection();
     const char* fields = "\"项目名称\", \"姓名\", \"性别\", \"年龄单位\", \"年龄\", \"地址标识\", \"地址\", "
                          "\"送检科室\", \"送检医师\", \"检查医师\", \"时间\"";
+    // The DICOM identity goes with them, so that one put back stays in its study.
+    const char* identity = "\"患者编号\", \"检查号\", \"研究UID\"";
     sql::Statement s(db,
-        std::string("INSERT INTO main.\"回收站\" (\"键\", \"删除时间\", ") + fields + ") SELECT \"键\", ?3, " + fields
-            + " FROM main.\"超声库\" WHERE \"项目索引\" BETWEEN ?1 AND ?2 AND \"图片索引\" BETWEEN 0 AND 3");
+        std::string("INSERT INTO main.\"回收站\" (\"键\", \"删除时间\", ") + fields + ", " + identity
+            + ") SELECT r.\"键\", ?3, " + fields + ", coalesce(i.\"患者编号\", ''), coalesce(i.\"检查号\", ''), "
+            + "coalesce(i.\"研究UID\", '') FROM main.\"超声库\" AS r LEFT JOIN main.\"检查标识\" AS i ON i.\"键\" = r.\"键\" "
+            + "WHERE r.\"项目索引\" BETWEEN ?1 AND ?2 AND r.\"图片索引\" BETWEEN 0 AND 3");
     if (!s.ok())
         return false;
     s.bind(1, first);

@@ -80,7 +80,8 @@ std::vector<std::string> format6Statements()
               "\"年龄单位\" INTEGER NOT NULL DEFAULT 0, \"年龄\" TEXT NOT NULL DEFAULT '', "
               "\"地址标识\" INTEGER NOT NULL DEFAULT 0, \"地址\" TEXT NOT NULL DEFAULT '', "
               "\"送检科室\" TEXT NOT NULL DEFAULT '', \"送检医师\" TEXT NOT NULL DEFAULT '', "
-              "\"检查医师\" TEXT NOT NULL DEFAULT '', \"时间\" TEXT)",
+              "\"检查医师\" TEXT NOT NULL DEFAULT '', \"时间\" TEXT, \"患者编号\" TEXT NOT NULL DEFAULT '', "
+              "\"检查号\" TEXT NOT NULL DEFAULT '', \"研究UID\" TEXT NOT NULL DEFAULT '')",
     };
     for (const std::string& schema : { std::string("main"), kCompanionSchema }) {
         out.push_back("CREATE TABLE IF NOT EXISTS " + generationTable(schema) + " (\"值\" INTEGER NOT NULL)");

@@ -89,7 +89,8 @@ BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view ac
     sqlite3* db = store.connection();
     sql::Statement read(db,
         "SELECT b.\"项目名称\", b.\"姓名\", b.\"性别\", b.\"年龄单位\", b.\"年龄\", b.\"地址标识\", b.\"地址\", "
-        "b.\"送检科室\", b.\"送检医师\", b.\"检查医师\", b.\"时间\", m.\"描述\", m.\"诊断\", m.\"备注\", p.\"图象\" "
+        "b.\"送检科室\", b.\"送检医师\", b.\"检查医师\", b.\"时间\", m.\"描述\", m.\"诊断\", m.\"备注\", p.\"图象\", "
+        "b.\"患者编号\", b.\"检查号\", b.\"研究UID\" "
         "FROM main.\"回收站\" AS b LEFT JOIN main.\"长字段\" AS m ON m.\"键\" = b.\"键\" "
         "LEFT JOIN \"附属\".\"图象数据\" AS p ON p.\"键\" = b.\"键\" WHERE b.\"键\" = ?1");
     if (!read.ok())
@@ -120,11 +121,13 @@ BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view ac
     r.notes = std::string(read.columnText(13));
     const auto picture = read.columnBlob(14);
     r.picture.assign(picture.begin(), picture.end());
+    const ExamIdentity identity { std::string(read.columnText(15)), std::string(read.columnText(16)),
+        std::string(read.columnText(17)) };
     read.reset();
     r.imageIndex = r.sex == 1 ? kImageMale : kImageOther;
     r.selectedImageIndex = r.imageIndex + 1;
 
-    const auto saved = saveExaminationRecord(store, r);
+    const auto saved = saveExaminationRecord(store, r, identity);
     if (!saved)
         return refused(store, "恢复失败");
     sql::Statement remove(db, "DELETE FROM main.\"回收站\" WHERE \"键\" = ?1");

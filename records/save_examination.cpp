@@ -45,7 +45,8 @@ std::optional<int> addFolder(ExamStore& store, const std::string& name, int pare
 
 // Appends the examination record r under the latest year and month records
 // when its date matches them, under new ones otherwise.
-std::optional<SavedExamination> placeRecord(ExamStore& store, ExamRecord r, const DateTime& time)
+std::optional<SavedExamination> placeRecord(
+    ExamStore& store, ExamRecord r, const DateTime& time, const ExamIdentity& identity)
 {
     SavedExamination out;
     const std::string yearText = yearItemName(time);
@@ -90,7 +91,7 @@ std::optional<SavedExamination> placeRecord(ExamStore& store, ExamRecord r, cons
     const auto position = store.append(r);
     if (!position)
         return std::nullopt;
-    out.identity = exam.identity;
+    out.identity = identity;
     if (out.identity.studyUid.empty())
         out.identity.studyUid = platform::uuidDerivedUid();
     if (!store.setIdentity(*position, out.identity))
@@ -104,17 +105,18 @@ std::optional<SavedExamination> placeRecord(ExamStore& store, ExamRecord r, cons
 
 std::optional<SavedExamination> saveOne(ExamStore& store, const Examination& exam)
 {
-    return placeRecord(store, examinationRecord(exam), exam.time);
+    return placeRecord(store, examinationRecord(exam), exam.time, exam.identity);
 }
 
 } // namespace
 
-std::optional<SavedExamination> saveExaminationRecord(ExamStore& store, const ExamRecord& record)
+std::optional<SavedExamination> saveExaminationRecord(
+    ExamStore& store, const ExamRecord& record, const ExamIdentity& identity)
 {
     ExamStore::Transaction t(store);
     if (!t.ok())
         return std::nullopt;
-    auto saved = placeRecord(store, record, record.time.value_or(DateTime {}));
+    auto saved = placeRecord(store, record, record.time.value_or(DateTime {}), identity);
     if (!saved || !t.commit())
         return std::nullopt;
     return saved;

@@ -39,8 +39,10 @@ std::optional<SavedExamination> saveExamination(ExamStore& store, const Examinat
 
 // Saves a stored examination record again (its particulars, texts, date and
 // picture as they are) where a save of its date goes: the way back from the
-// recycle bin. Its 项目编号, 项目索引 and 父项索引 are given anew.
-std::optional<SavedExamination> saveExaminationRecord(ExamStore& store, const ExamRecord& record);
+// recycle bin. Its 项目编号, 项目索引 and 父项索引 are given anew; its DICOM
+// identity is kept (a study UID is made when it has none).
+std::optional<SavedExamination> saveExaminationRecord(
+    ExamStore& store, const ExamRecord& record, const ExamIdentity& identity = {});
 
 // Saves many in order, in one transaction (all or nothing).
 std::optional<std::vector<SavedExamination>> saveExaminations(

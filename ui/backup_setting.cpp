@@ -31,7 +31,8 @@ BackupSetting::BackupSetting(const ControlFactory& f, app::ProgramSession& sessi
     , m_prompter(prompter)
     , m_window(window)
 {
-    auto* group = f.make<QGroupBox>(settingsPage, QStringLiteral("备份分组框"), QStringLiteral("备份"));
+    m_group = f.make<QGroupBox>(settingsPage, QStringLiteral("备份分组框"), QStringLiteral("备份"));
+    QGroupBox* group = m_group;
     const int w = group->width();
     auto place = [&](QWidget* widget, const QString& stem, int x, int y, int width, int height = 24) {
         if (!stem.isEmpty())
@@ -51,14 +52,16 @@ BackupSetting::BackupSetting(const ControlFactory& f, app::ProgramSession& sessi
     m_time = new QTimeEdit(group);
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     place(m_time, QStringLiteral("备份时间框"), 156, 50, 70);
+    // Three rows: the folder; when and how many, with the two actions; the
+    // last good backup beside the recycle bin's switch.
     m_now = new QPushButton(QStringLiteral("立即备份"), group);
-    place(m_now, QStringLiteral("立即备份按钮"), w - 100, 49, 90, 26);
-    m_lastGood = new QLabel(group);
-    place(m_lastGood, QStringLiteral("上次备份标签"), 10, 80, w - 120);
+    place(m_now, QStringLiteral("立即备份按钮"), w - 166, 49, 84, 26);
     m_restore = new QPushButton(QStringLiteral("恢复…"), group);
-    place(m_restore, QStringLiteral("恢复备份按钮"), w - 100, 79, 90, 26);
+    place(m_restore, QStringLiteral("恢复备份按钮"), w - 78, 49, 68, 26);
+    m_lastGood = new QLabel(group);
+    place(m_lastGood, QStringLiteral("上次备份标签"), 10, 80, w - 186);
     m_toBin = new QCheckBox(QStringLiteral("删除时放入回收站"), group);
-    place(m_toBin, QStringLiteral("回收站选择框"), 10, 108, 200);
+    place(m_toBin, QStringLiteral("回收站选择框"), w - 170, 80, 160);
 
     app::BackupSettings& s = m_session.backupSettings();
     m_folder->setText(qtText(s.folder()));

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,8 @@ public:
         QWidget* settingsPage, QWidget* window);
     ~BackupSetting() override;
 
+    QGroupBox* group() const { return m_group; }
+
     // Starts a backup now; false (and told in the hint line) when it cannot.
     bool backUpNow();
     bool isRunning() const { return m_backup != nullptr; }
@@ -55,6 +58,7 @@ private:
     app::ProgramSession& m_session;
     Prompter& m_prompter;
     QWidget* m_window;
+    QGroupBox* m_group;
     QLineEdit* m_folder;
     QSpinBox* m_keep;
     QTimeEdit* m_time;

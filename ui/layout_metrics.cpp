@@ -188,15 +188,17 @@ const Placement kPlacements[] = {
     { u"显示标志选择框", { 54, 562, 220, 24 }, { 134, 694, 220, 24 } },
     { u"采集卡取图单选框", { 54, 594, 180, 24 }, { 134, 728, 180, 24 } },
     { u"视频框取图单选框", { 250, 594, 180, 24 }, { 330, 728, 180, 24 } },
-    // Right of the check boxes, below the last group.
-    { u"DICOM分组框", { 594, 530, 400, 112 }, { 690, 668, 450, 118 } },
-    // The backup group at the lower right of 设置, below the rows of groups.
-    { u"备份分组框", { 600, 516, 360, 136 }, { 700, 646, 440, 140 } },
+    // Right of the check boxes, below the last group: a tab each for the DICOM,
+    // backup and server database groups (their rectangles are those of the tab pages).
+    { u"网络与备份选择夹", { 594, 516, 400, 142 }, { 690, 646, 564, 146 } },
+    { u"DICOM分组框", { 0, 0, 394, 114 }, { 0, 0, 558, 118 } },
+    { u"备份分组框", { 0, 0, 394, 114 }, { 0, 0, 558, 118 } },
     // 记录: the audit trail and the recycle bin, between the print and statistics buttons.
     { u"操作记录按钮", { 323, 620, 90, 32 }, { 365, 755, 110, 30 } },
     { u"回收站按钮", { 419, 620, 80, 32 }, { 481, 755, 100, 30 } },
-    { u"服务器数据库设置标签", { 290, 562, 96, 24 }, { 370, 694, 110, 24 } },
-    { u"服务器数据库设置编辑框", { 390, 562, 420, 24 }, { 484, 694, 520, 24 } },
+    { u"服务器数据库分组框", { 0, 0, 394, 114 }, { 0, 0, 558, 118 } },
+    { u"服务器数据库设置标签", { 10, 22, 374, 22 }, { 10, 24, 538, 22 } },
+    { u"服务器数据库设置编辑框", { 10, 50, 374, 24 }, { 10, 52, 538, 26 } },
 };
 
 } // namespace

@@ -183,9 +183,15 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     // A paper chosen from the print menu shows on the 设置 page at once.
     connect(m_reportSheet, &ReportSheetController::paperChanged, m_settingsPage, &SettingsPage::showPaper);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
-    new DicomSettingsGroup(f, session.dicomSettings(), m_pages->widget(SettingsTab),
-        [this](const QString& text) { showHint(text); }, this);
-    auto* backup = new BackupSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
+    // The DICOM peers, the backup and the server database share the corner of 设置 below the rows of
+    // groups, one tab each: there is room for one group only.
+    auto* network = f.make<QTabWidget>(m_pages->widget(SettingsTab), QStringLiteral("网络与备份选择夹"));
+    auto* dicom = new DicomSettingsGroup(
+        f, session.dicomSettings(), network, [this](const QString& text) { showHint(text); }, this);
+    network->addTab(dicom->group(), QStringLiteral("DICOM"));
+    auto* backup = new BackupSetting(f, session, prompter, network, this);
+    network->addTab(backup->group(), QStringLiteral("备份"));
+    network->addTab(m_settingsPage->serverDatabaseGroup(), QStringLiteral("服务器数据库"));
     connect(backup, &BackupSetting::hint, this, &MainWindow::showHint);
     connect(backup, &BackupSetting::databaseReplaced, this, [this] {
         clearRecordTree();

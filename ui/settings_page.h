@@ -29,6 +29,8 @@ public:
     SettingsPage(const ControlFactory& factory, app::Settings& settings, Prompter& prompter,
         QWidget* parent = nullptr);
 
+    // The server database's group, shown as a tab beside the DICOM and backup groups.
+    QGroupBox* serverDatabaseGroup() const { return m_serverGroup; }
     // Selects the font size item of these points; other sizes keep the selection.
     void showReportFontSize(int points);
     // Sets the paper combo box from the current choice.
@@ -66,6 +68,7 @@ private:
     void setReportTitle();
 
     app::Settings& m_settings;
+    QGroupBox* m_serverGroup = nullptr;
     QLineEdit* m_serverUri = nullptr;
     Prompter& m_prompter;
 

@@ -723,7 +723,7 @@ TEST(CliDb, TextsOfAFormat2PairMoveIntoTheEdbAndAreChecked)
     EXPECT_TRUE(holdsTable(edb, "长字段"));
     EXPECT_FALSE(holdsTable(companionOf(edb), "长字段"));
     run = runCli({ "info", edb.string() });
-    EXPECT_NE(run.out.find("format version: " + std::to_string(kNameIndexVersion) + "\n"), std::string::npos)
+    EXPECT_NE(run.out.find("format version: " + std::to_string(kAuditVersion) + "\n"), std::string::npos)
         << run;
     // The search index is left to `db upgrade`.
     EXPECT_EQ(parseInfo(run.out).upgradeNeeded, "yes");

@@ -340,7 +340,7 @@ TEST(StorePairing, AnUnmarkedPairIsUpgradedOnlyWhenItsKeysAgree)
             fs::copy_file(early, ExamStore::companionPath(edb), fs::copy_options::overwrite_existing);
         EXPECT_EQ(store.open(edb), olderCompanion ? OpenStatus::OutOfStep : OpenStatus::Ok) << olderCompanion;
         if (!olderCompanion) {
-            EXPECT_EQ(store.version(), kStoreVersion);
+            EXPECT_EQ(store.version(), kAuditVersion);
         }
     }
 }

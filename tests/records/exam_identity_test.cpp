@@ -1,6 +1,8 @@
 // The DICOM identity kept beside each examination (format 5).
 
+#include "records/audited_changes.h"
 #include "records/exam_identity.h"
+#include "records/recycle_bin.h"
 #include "records/tree_deletion.h"
 #include "tests/records/test_support.h"
 
@@ -88,7 +90,7 @@ TEST(ExamIdentity, AFormat4PairIsUpgradedInPlace)
     {
         ExamStore store;
         ASSERT_EQ(store.open(edb), OpenStatus::Ok);
-        EXPECT_EQ(store.version(), 5);
+        EXPECT_EQ(store.version(), kAuditVersion);
         ASSERT_EQ(store.count(), 3);
         EXPECT_EQ(store.recordAt(2)->name, "甲");
         EXPECT_EQ(store.identityAt(2), ExamIdentity {});
@@ -104,7 +106,8 @@ TEST(ExamIdentity, AFormat4PairIsUpgradedInPlace)
     runSql(edb, "PRAGMA user_version = 4;");
     ExamStore store;
     ASSERT_EQ(store.open(edb), OpenStatus::Ok);
-    EXPECT_EQ(store.version(), 5);
+    // the later quick steps run at the same open; only the text index waits
+    EXPECT_EQ(store.version(), kAuditVersion);
     EXPECT_EQ(store.identityAt(3).accession, "A2");
 }
 
@@ -129,6 +132,26 @@ TEST(ExamIdentity, GoesWithItsExamination)
         EXPECT_EQ(store.identityAt(3).accession, "");
     }
     EXPECT_EQ(rowsOf(edb, "检查标识"), 2);
+}
+
+// An examination put back from the recycle bin stays in its study: the PACS
+// already holds its pictures under that Study Instance UID.
+TEST(ExamIdentity, ComesBackFromTheRecycleBin)
+{
+    TempDir dir;
+    const fs::path edb = dir / "库.edb";
+    ASSERT_TRUE(ExamStore::create(edb));
+    ExamStore store;
+    ASSERT_EQ(store.open(edb), OpenStatus::Ok);
+    const DateTime now = at(2024, 6, 1);
+    ASSERT_TRUE(saveExamination(store, withIdentity("甲", at(2024, 5, 1), { "P1", "A1", "1.2.3" })));
+    ASSERT_TRUE(deleteAudited(store, 2, DeletionKind::ToBin, "张医生", now).ok);
+    const auto bin = binEntries(store).value();
+    ASSERT_EQ(bin.size(), 1u);
+    const BinRestore back = restoreFromBin(store, bin[0].id, "张医生", now);
+    ASSERT_TRUE(back.ok);
+    EXPECT_EQ(back.saved.identity, (ExamIdentity { "P1", "A1", "1.2.3" }));
+    EXPECT_EQ(store.identityAt(back.saved.examIndex), (ExamIdentity { "P1", "A1", "1.2.3" }));
 }
 
 TEST(ExamIdentity, FaultsOfTheValues)

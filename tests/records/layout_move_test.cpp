@@ -119,7 +119,7 @@ void expectMovedAndWhole(const fs::path& edb, const std::string& what)
 {
     ExamStore store;
     ASSERT_EQ(store.open(edb), OpenStatus::Ok) << what;
-    EXPECT_EQ(store.version(), kNameIndexVersion) << what;
+    EXPECT_EQ(store.version(), kAuditVersion) << what;
     EXPECT_EQ(contentOf(store), previous().content) << what;
     EXPECT_TRUE(checkStore(store).empty()) << what;
     store.close();

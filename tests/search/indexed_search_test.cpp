@@ -333,7 +333,7 @@ TEST(IndexedSearch, TheBuildStepIsAllOrNothingAndSafeToRunTwice)
     }),
         UpgradeStatus::Failed);
     EXPECT_GT(calls, 1);
-    EXPECT_EQ(p.plain.version(), hc::records::kNameIndexVersion);
+    EXPECT_EQ(p.plain.version(), hc::records::kAuditVersion);
     EXPECT_FALSE(p.plain.hasTextIndex());
     expectWalked("stopped");
 
@@ -357,7 +357,7 @@ TEST(IndexedSearch, TheBuildStepIsAllOrNothingAndSafeToRunTwice)
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     ASSERT_EQ(p.plain.open(edb), OpenStatus::Ok);
-    EXPECT_EQ(p.plain.version(), hc::records::kNameIndexVersion);
+    EXPECT_EQ(p.plain.version(), hc::records::kAuditVersion);
     EXPECT_FALSE(p.plain.hasTextIndex());
     expectWalked("killed");
 
