@@ -16,6 +16,9 @@
 #include "ui/help_tab_page.h"
 #include "ui/dicom_settings_group.h"
 #include "ui/hint_label.h"
+#include "records/exam_store.h"
+#include "ui/pacs_sender.h"
+#include "ui/worklist_picker.h"
 #include "ui/hover_hint_filter.h"
 #include "ui/logo_setting.h"
 #include "ui/measure_blank_navigation.h"
@@ -142,6 +145,12 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         m_recordPage->addSavedItems(saved);
         m_recordPage->showLastRecord();
     });
+    // A saved examination joins the send queue when sending is on.
+    auto* sender = new PacsSender(f, *m_diagnosisPage, session, this);
+    connect(m_entry, &ExaminationEntry::saved, sender, [this, sender](const records::SavedExamination& saved) {
+        if (const auto position = m_session.store().findItem(saved.examIndex))
+            sender->examinationSaved(*position);
+    });
     // A department learned from a save joins the export bar's list too.
     connect(m_entry, &ExaminationEntry::departmentLearned, m_exportBar, &ExportBar::addDepartment);
 
@@ -152,6 +161,8 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         *m_diagnosisPage, settings, prompter, [this](const QString& text) { showHint(text); }, this);
     m_entry->setSaveCheck([blanks] { return blanks->confirmSave(); });
     new PriorExaminationsView(f, *m_diagnosisPage, session.store(), prompter, this);
+    new WorklistPicker(f, *m_diagnosisPage, session, prompter, [this](const QString& text) { showHint(text); },
+        [this](int kind) { m_entry->setAddressKind(kind); }, this);
     connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
     connectSettingsPage();
 
