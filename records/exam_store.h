@@ -227,7 +227,8 @@ public:
 
     // Appends every record of another store file (which must not be open),
     // matching fields by name (送检科室 and 地址 also under their older names
-    // 科别 and 住址); fields the source lacks take their blank value. Into an
+    // 科别 and 住址); fields the source lacks take their blank value. The
+    // examinations' DICOM identities come along. Into an
     // empty table the source's record keys and pair identity come along.
     // Not inside a transaction.
     bool appendAllFrom(const std::filesystem::path& sourceEdb);
