@@ -3,6 +3,7 @@
 #include "app/dicom_settings.h"
 #include "app/backup_settings.h"
 #include "app/machine.h"
+#include "records/exam_identity.h"
 #include "records/exam_record.h"
 #include "report/report_pictures.h"
 #include "templates/quick_state.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace hc::records {
 class ExamStore;
@@ -86,6 +88,11 @@ public:
     templates::QuickState& quickState() { return m_quickState; }
     const templates::QuickState& quickState() const { return m_quickState; }
 
+    // The DICOM identity of the examination on the 诊断 page: that of the
+    // worklist step chosen for it, blank when none was (新建 clears it).
+    const records::ExamIdentity& entryIdentity() const { return m_entryIdentity; }
+    void setEntryIdentity(records::ExamIdentity identity) { m_entryIdentity = std::move(identity); }
+
     report::ReportPictures& reportPictures() { return m_pictures; }
     const report::ReportPictures& reportPictures() const { return m_pictures; }
 
@@ -111,6 +118,7 @@ private:
     report::ReportPictures m_pictures;
     BackupSettings m_backup;
     std::string m_examiner;
+    records::ExamIdentity m_entryIdentity;
 };
 
 } // namespace hc::app

@@ -115,6 +115,16 @@ enum class WithPicture { No, Yes };
 
 enum class UpgradeStatus { NotNeeded, Done, Failed };
 
+// An examination waiting in the send queue (format 5).
+struct QueuedSend {
+    std::int64_t id = 0; // its row in the queue
+    int position = -1; // the examination's position now
+    DateTime added; // when it was queued
+    int failures = 0; // attempts that failed so far
+    DateTime nextAttempt; // not to be tried before
+    std::string lastError; // why the last attempt failed (UTF-8); empty before the first
+};
+
 class ExamStore {
 public:
     ExamStore();
@@ -285,7 +295,8 @@ public:
 
     // Appends every record of another store file (which must not be open),
     // matching fields by name (送检科室 and 地址 also under their older names
-    // 科别 and 住址); fields the source lacks take their blank value. Into an
+    // 科别 and 住址); fields the source lacks take their blank value. The
+    // examinations' DICOM identities come along. Into an
     // empty table the source's record keys and pair identity come along.
     // Not inside a transaction.
     bool appendAllFrom(const std::filesystem::path& sourceEdb);
@@ -298,6 +309,16 @@ public:
     ExamIdentity identityAt(int position) const;
     // Replaces it; a file of an older format keeps nothing (and that is no failure).
     bool setIdentity(int position, const ExamIdentity& identity);
+
+    // ---- the send queue (format 5): examinations waiting to go to the PACS, kept
+    // until sent, deleted with their examination. A file of an older format has none.
+    bool queueSend(int position, const DateTime& now);
+    // In the order queued.
+    std::vector<QueuedSend> queuedSends() const;
+    bool noteSendFailure(std::int64_t id, const std::string& error, const DateTime& nextAttempt);
+    bool removeSend(std::int64_t id);
+    // Makes every queued send due at `now` (a restart, or 重新发送).
+    bool retryAllSends(const DateTime& now);
 
     // ---- the record tree: one fast pass over the five tree columns, in physical order.
     std::vector<TreeRow> treeRows() const;

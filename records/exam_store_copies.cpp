@@ -117,6 +117,17 @@ bool ExamStore::appendAllFrom(const fs::path& sourceEdb)
                      + " WHERE " + any)
                 == SQLITE_OK;
         }
+        // The examinations' DICOM identities follow their records' keys (format 5 on both sides).
+        if (ok && m_impl->version >= kDicomVersion) {
+            Statement has(d.db,
+                "SELECT count(*) FROM " + src + ".sqlite_master WHERE type = 'table' AND name = '检查标识'");
+            if (has.ok() && has.step() == SQLITE_ROW && has.columnInt(0) == 1)
+                ok = d.exec("INSERT OR REPLACE INTO main." + str(kIdentityTable) + " (" + std::string(kKey)
+                         + ", \"患者编号\", \"检查号\", \"研究UID\") SELECT " + keyExpr
+                         + ", s.\"患者编号\", s.\"检查号\", s.\"研究UID\" FROM " + src + "."
+                         + str(kIdentityTable) + " AS s")
+                    == SQLITE_OK;
+        }
         // Into an empty table the pair's identity comes along with the keys.
         if (ok && empty && pairState(d.db, src, srcCompanion) == PairState::Matched) {
             for (const auto& [target, from] : { std::pair { std::string("main"), src }, { str(kCompanion), srcCompanion } })

@@ -26,16 +26,19 @@ std::string identityTableStatement()
 std::string sendQueueTableStatement()
 {
     // 加入 and 下次 are "YYYY-MM-DD HH:MM:SS" local time; 次数 the failed attempts.
-    return "CREATE TABLE IF NOT EXISTS main." + str(kSendQueueTable) + " (\"序号\" INTEGER PRIMARY KEY, " + str(kKey)
-        + " INTEGER NOT NULL, \"加入\" TEXT NOT NULL, \"次数\" INTEGER NOT NULL DEFAULT 0, \"下次\" TEXT NOT NULL "
+    return "CREATE TABLE IF NOT EXISTS main." + str(kSendQueueTable) + " (\"序号\" INTEGER PRIMARY KEY, "
+        + str(kKey)
+        + " INTEGER NOT NULL, \"加入\" TEXT NOT NULL, \"次数\" INTEGER NOT NULL DEFAULT 0, \"下次\" TEXT NOT "
+          "NULL "
           "DEFAULT '', \"错误\" TEXT NOT NULL DEFAULT '')";
 }
 
 std::string identityTriggerStatement()
 {
-    return "CREATE TRIGGER IF NOT EXISTS main." + sql::sqlName("超声库_删除标识") + " AFTER DELETE ON " + str(kTable)
-        + " BEGIN DELETE FROM " + str(kIdentityTable) + " WHERE " + str(kKey) + " = old." + str(kKey)
-        + "; DELETE FROM " + str(kSendQueueTable) + " WHERE " + str(kKey) + " = old." + str(kKey) + "; END";
+    return "CREATE TRIGGER IF NOT EXISTS main." + sql::sqlName("超声库_删除标识") + " AFTER DELETE ON "
+        + str(kTable) + " BEGIN DELETE FROM " + str(kIdentityTable) + " WHERE " + str(kKey) + " = old."
+        + str(kKey) + "; DELETE FROM " + str(kSendQueueTable) + " WHERE " + str(kKey) + " = old." + str(kKey)
+        + "; END";
 }
 
 int addDicomTables(sqlite3* db, int version)
@@ -119,7 +122,8 @@ UpgradeStatus ExamStore::upgrade(const fs::path& scratchFolder)
             return UpgradeStatus::Failed;
         if (fieldExists("住址") && !renameField("住址", nameOf(Field::Address)))
             return UpgradeStatus::Failed;
-        if (m_impl->exec(nameIndexStatement()) != SQLITE_OK || m_impl->exec(identityTableStatement()) != SQLITE_OK
+        if (m_impl->exec(nameIndexStatement()) != SQLITE_OK
+            || m_impl->exec(identityTableStatement()) != SQLITE_OK
             || m_impl->exec(sendQueueTableStatement()) != SQLITE_OK
             || m_impl->exec(identityTriggerStatement()) != SQLITE_OK)
             return UpgradeStatus::Failed;

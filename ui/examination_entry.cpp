@@ -220,6 +220,7 @@ void ExaminationEntry::markChanged()
 void ExaminationEntry::resetForm()
 {
     emit newExaminationStarted();
+    m_session.setEntryIdentity({});
     m_form.clear({ Field::Name, Field::Sex, Field::Age, Field::Address, Field::Findings, Field::Impression,
         Field::Notes });
     markChanged();
@@ -237,6 +238,7 @@ bool ExaminationEntry::save()
 {
     letMessagesRun();
     records::Examination typed = m_form.read();
+    typed.identity = m_session.entryIdentity();
     if (const auto fault = records::particularFault(typed)) {
         refuseParticular(*fault, typed);
         return false;

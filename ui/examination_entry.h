@@ -53,6 +53,9 @@ public:
     // into a new examination, which keeps the current picture.
     void resetForm();
 
+    // Turns the address label to a kind (0..4) and keeps it in the settings, as its menu does.
+    void setAddressKind(int kind);
+
     // 记录备案. Returns whether the examination was stored.
     bool save();
     // A question 记录备案 asks once the particulars pass; false leaves the examination unsaved.
@@ -81,7 +84,6 @@ protected:
 private:
     void toggleSex();
     void setAgeUnit(const QString& unit);
-    void setAddressKind(int kind);
     void onDepartmentTyped(const QString& text);
     void onDepartmentPicked(int index);
     void refillReferringDoctors(const QString& departmentText);

@@ -41,6 +41,8 @@ const Placement kPlacements[] = {
     { u"快捷分组框", { 3, 394, 474, 152 }, { 3, 396, 630, 392 } },
     // Video controls: the row above 视频分组框; the large layout's background frame and the
     // two explanation labels lie inside the group.
+    // The worklist at the free left end of that row.
+    { u"工作列表按钮", { 4, 1, 110, 24 }, { 4, 1, 140, 24 } },
     { u"启动视频按钮", { 120, 1, 68, 24 }, { 150, 1, 74, 24 } },
     { u"视频设备按钮", { 190, 1, 68, 24 }, { 228, 1, 74, 24 } },
     { u"视频格式按钮", { 260, 1, 68, 24 }, { 306, 1, 74, 24 } },
@@ -71,6 +73,8 @@ const Placement kPlacements[] = {
     { u"视频来源按钮", { 300, 626, 90, 26 }, { 300, 758, 90, 26 } },
 
     { u"诊断分组框", { 481, 2, 492, 612 }, { 638, 2, 612, 748 } },
+    // What waits to go to the PACS, on the frame line of 诊断分组框 right of its title.
+    { u"发送队列标签", { 540, 0, 430, 18 }, { 700, 0, 540, 18 } },
     { u"新建按钮", { 481, 620, 100, 32 }, { 638, 755, 120, 30 } },
     { u"记录备案按钮", { 587, 620, 120, 32 }, { 764, 755, 140, 30 } },
     { u"打印诊断报告按钮", { 713, 620, 120, 32 }, { 910, 755, 140, 30 } },

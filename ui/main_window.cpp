@@ -5,22 +5,24 @@
 #include "ui/prompter.h"
 #include "app/settings.h"
 #include "help/help_file.h"
+#include "records/exam_store.h"
 #include "texttools/report_vocabulary.h"
 #include "ui/app_images.h"
 #include "ui/capture_desk.h"
 #include "ui/control_factory.h"
 #include "ui/diagnosis_page.h"
+#include "ui/dicom_settings_group.h"
 #include "ui/entry_form.h"
 #include "ui/examination_entry.h"
 #include "ui/export_bar.h"
 #include "ui/form_widgets.h"
 #include "ui/glyph_warm_up.h"
 #include "ui/help_tab_page.h"
-#include "ui/dicom_settings_group.h"
 #include "ui/hint_label.h"
 #include "ui/hover_hint_filter.h"
 #include "ui/logo_setting.h"
 #include "ui/measure_blank_navigation.h"
+#include "ui/pacs_sender.h"
 #include "ui/personal_snippets.h"
 #include "ui/prior_examinations_view.h"
 #include "ui/quick_template_panel.h"
@@ -36,6 +38,7 @@
 #include "records/exam_store.h"
 #include "ui/backup_setting.h"
 #include "ui/record_safety_buttons.h"
+#include "ui/worklist_picker.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -158,6 +161,13 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         m_recordPage->addSavedItems(saved);
         m_recordPage->showExaminationAt(saved.examIndex);
     });
+    // A saved examination joins the send queue when sending is on.
+    auto* sender = new PacsSender(f, *m_diagnosisPage, session, this);
+    connect(
+        m_entry, &ExaminationEntry::saved, sender, [this, sender](const records::SavedExamination& saved) {
+            if (const auto position = m_session.store().findItem(saved.examIndex))
+                sender->examinationSaved(*position);
+        });
     // A department learned from a save joins the export bar's list too.
     connect(m_entry, &ExaminationEntry::departmentLearned, m_exportBar, &ExportBar::addDepartment);
 
@@ -168,6 +178,9 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
         *m_diagnosisPage, settings, prompter, [this](const QString& text) { showHint(text); }, this);
     m_entry->setSaveCheck([blanks] { return blanks->confirmSave(); });
     new PriorExaminationsView(f, *m_diagnosisPage, session.store(), prompter, this);
+    new WorklistPicker(
+        f, *m_diagnosisPage, session, prompter, [this](const QString& text) { showHint(text); },
+        [this](int kind) { m_entry->setAddressKind(kind); }, this);
     connect(aids, &ReportTextAids::fontSizeChosen, this, [this](int points) { applyReportFontSize(points, true); });
     connectSettingsPage();
 

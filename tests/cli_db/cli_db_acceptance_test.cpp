@@ -911,9 +911,11 @@ TEST(CliDb, AddKeepsTheDicomIdentityAndMakesTheStudyUid)
     const CliRun run = runCli({ "add", edb.string(), "--jsonl", (dir / "in.jsonl").string() });
     EXPECT_EQ(run.exitCode, 1) << run;
     EXPECT_EQ(run.out, "saved 1 2\nsaved 2 3\nsaved 3 4\n") << run;
-    EXPECT_NE(run.err.find("line 4 refused, nothing of it stored: \"研究UID\" is not a UID"), std::string::npos)
+    EXPECT_NE(
+        run.err.find("line 4 refused, nothing of it stored: \"研究UID\" is not a UID"), std::string::npos)
         << run;
-    EXPECT_NE(run.err.find("line 5 refused, nothing of it stored: \"检查号\" is longer than 16"), std::string::npos)
+    EXPECT_NE(
+        run.err.find("line 5 refused, nothing of it stored: \"检查号\" is longer than 16"), std::string::npos)
         << run;
     EXPECT_NE(run.err.find("line 6 refused, nothing of it stored: \"患者编号\" holds a control character"),
         std::string::npos)
@@ -924,9 +926,11 @@ TEST(CliDb, AddKeepsTheDicomIdentityAndMakesTheStudyUid)
     const auto lines = linesOf(dump.out);
     ASSERT_EQ(lines.size(), 5u) << dump;
     EXPECT_TRUE(lines[0].ends_with(R"("患者编号":"","检查号":"","研究UID":""})")) << lines[0];
-    EXPECT_TRUE(lines[2].ends_with(R"("患者编号":"P-0815","检查号":"ACC42","研究UID":"1.2.840.99.1"})")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(R"("患者编号":"P-0815","检查号":"ACC42","研究UID":"1.2.840.99.1"})"))
+        << lines[2];
     // without one, each examination gets a UID of its own under 2.25 (from a UUID)
-    const std::regex made(R"re(.*"患者编号":"(P-1)?","检查号":"","研究UID":"(2\.25\.[1-9][0-9]{0,38})"\}$)re");
+    const std::regex made(
+        R"re(.*"患者编号":"(P-1)?","检查号":"","研究UID":"(2\.25\.[1-9][0-9]{0,38})"\}$)re");
     std::smatch first, second;
     ASSERT_TRUE(std::regex_match(lines[3], first, made)) << lines[3];
     ASSERT_TRUE(std::regex_match(lines[4], second, made)) << lines[4];

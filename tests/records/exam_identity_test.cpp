@@ -154,6 +154,29 @@ TEST(ExamIdentity, ComesBackFromTheRecycleBin)
     EXPECT_EQ(store.identityAt(back.saved.examIndex), (ExamIdentity { "P1", "A1", "1.2.3" }));
 }
 
+// Appending another table's records brings their identities along.
+TEST(ExamIdentity, ComesAlongWhenRecordsAreAppended)
+{
+    TempDir dir;
+    const fs::path from = dir / "源.edb";
+    const fs::path into = dir / "库.edb";
+    ASSERT_TRUE(ExamStore::create(from));
+    ASSERT_TRUE(ExamStore::create(into));
+    {
+        ExamStore source;
+        ASSERT_EQ(source.open(from), OpenStatus::Ok);
+        ASSERT_TRUE(saveExamination(source, withIdentity("甲", at(2024, 5, 1), { "P1", "A1", "1.2.3" })));
+    }
+    ExamStore store;
+    ASSERT_EQ(store.open(into), OpenStatus::Ok);
+    ASSERT_TRUE(saveExamination(store, withIdentity("乙", at(2024, 6, 1), { "P2", "A2", "1.2.4" })));
+    ASSERT_TRUE(store.appendAllFrom(from));
+    ASSERT_EQ(store.count(), 6);
+    EXPECT_EQ(store.identityAt(2), (ExamIdentity { "P2", "A2", "1.2.4" }));
+    EXPECT_EQ(store.recordAt(5)->name, "甲");
+    EXPECT_EQ(store.identityAt(5), (ExamIdentity { "P1", "A1", "1.2.3" }));
+}
+
 TEST(ExamIdentity, FaultsOfTheValues)
 {
     const std::pair<ExamIdentity, std::string> cases[] = {

@@ -1,9 +1,9 @@
 #include "tools/cli/commands.h"
 
 #include "app/machine.h"
+#include "app/pacs_copy.h"
 #include "app/settings.h"
 #include "app/sheet_sources.h"
-#include "app/stored_sheet_pdf.h"
 #include "dicom/dicom_text.h"
 #include "dicom/echo.h"
 #include "dicom/patient_age.h"
@@ -118,27 +118,6 @@ int worklist(const Args& args)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// What the PACS copy says of the patient and the study, from the stored record.
-dicom::StudyParticulars particulars(const records::ExamRecord& r, const records::ExamIdentity& identity)
-{
-    dicom::StudyParticulars s;
-    s.patientName = r.name;
-    s.patientId = identity.patientId;
-    s.accessionNumber = identity.accession;
-    s.studyInstanceUid = identity.studyUid;
-    s.patientSex = r.sex == records::kSexMale ? "M" : r.sex == records::kSexOther ? "F" : "";
-    s.patientAge = dicom::ageString(r.age, r.ageUnit);
-    s.referringPhysician = r.referringDoctor;
-    if (r.time) {
-        char date[16], time[16];
-        std::snprintf(date, sizeof date, "%04d%02d%02d", r.time->year, r.time->month, r.time->day);
-        std::snprintf(time, sizeof time, "%02d%02d%02d", r.time->hour, r.time->minute, r.time->second);
-        s.studyDate = date;
-        s.studyTime = time;
-    }
-    return s;
-}
-
 int send(const Args& args)
 {
     if (args.size() < 2 || args[1].starts_with("--"))
@@ -185,12 +164,8 @@ int send(const Args& args)
     char name[] = "hcultws-cli";
     char* argv[] = { name, nullptr };
     QGuiApplication application(argc, argv);
-    dicom::ExaminationObjects objects;
-    objects.study = particulars(found->record, identity);
-    objects.jpeg = found->record.picture;
-    objects.documentTitle = choices.title;
-    objects.pdf = app::storedSheetPdf(
-        found->record, choices, report::PageForm::Paper16k, {}, app::Machine::localClock());
+    const dicom::ExaminationObjects objects = app::pacsCopy(
+        found->record, identity, choices, report::PageForm::Paper16k, {}, app::Machine::localClock());
     if (objects.pdf.empty()) {
         std::fprintf(stderr, "hcultws-cli: the report sheet could not be made\n");
         return 1;

@@ -24,9 +24,9 @@ int daysInMonth(int year, int month)
     return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
-constexpr std::array<std::string_view, 17> kInputNames { "姓名", "性别", "年龄", "年龄单位", "地址标识", "地址",
-    "送检科室", "描述", "诊断", "备注", "送检医师", "检查医师", "时间", "图象", kPatientIdName, kAccessionName,
-    kStudyUidName };
+constexpr std::array<std::string_view, 17> kInputNames { "姓名", "性别", "年龄", "年龄单位", "地址标识",
+    "地址", "送检科室", "描述", "诊断", "备注", "送检医师", "检查医师", "时间", "图象", kPatientIdName,
+    kAccessionName, kStudyUidName };
 
 ParsedExamLine refuse(std::string why)
 {
