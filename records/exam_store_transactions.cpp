@@ -123,6 +123,17 @@ void ExamStore::rollback()
         execute(m_impl->db, "ROLLBACK");
 }
 
+void ExamStore::markDamaged()
+{
+    if (m_impl)
+        m_impl->damaged = true;
+}
+
+bool ExamStore::isDamaged() const
+{
+    return m_impl && m_impl->damaged;
+}
+
 std::vector<std::string> ExamStore::integrityProblems() const
 {
     if (!m_impl)

@@ -32,6 +32,7 @@
 #include "ui/statistics_button.h"
 #include "records/exam_store.h"
 #include "ui/backup_setting.h"
+#include "ui/damage_watch.h"
 #include "ui/record_safety_buttons.h"
 
 #include <QComboBox>
@@ -170,6 +171,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     // A paper chosen from the print menu shows on the 设置 page at once.
     connect(m_reportSheet, &ReportSheetController::paperChanged, m_settingsPage, &SettingsPage::showPaper);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
+    m_damageWatch = new DamageWatch(session, prompter, this);
     auto* backup = new BackupSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
     connect(backup, &BackupSetting::hint, this, &MainWindow::showHint);
     connect(backup, &BackupSetting::databaseReplaced, this, [this] {
@@ -359,6 +361,8 @@ void MainWindow::clearRecordTree()
 void MainWindow::fillRecordTree()
 {
     m_recordPage->fillTree();
+    // A database just opened is read through at idle time for damage.
+    m_damageWatch->start();
 }
 
 void MainWindow::unlockPages()

@@ -5,6 +5,7 @@
 #include "records/audited_changes.h"
 #include "records/recycle_bin.h"
 #include "records/store_backup.h"
+#include "records/store_scrub.h"
 #include "records/tree_deletion.h"
 
 #include "tests/records/test_support.h"
@@ -343,6 +344,61 @@ TEST(StorePairing, AnUnmarkedPairIsUpgradedOnlyWhenItsKeysAgree)
             EXPECT_EQ(store.version(), kStoreVersion);
         }
     }
+}
+
+// A damaged page among the texts passes the open (saves never read it); the
+// check at idle time finds it, and no write is accepted afterwards.
+TEST(StoreScrub, DamageAmongTheTextsIsFoundAndStopsWriting)
+{
+    Database d(0);
+    for (int n = 0; n < 40; ++n) {
+        Examination e = exam("病人" + std::to_string(n), at(2024, 1, 1 + n % 28));
+        e.findings = std::string(1500, static_cast<char>('a' + n % 26));
+        ASSERT_TRUE(saveExamination(d.store, e));
+    }
+    d.store.close();
+    // The first leaf of 长字段: the left child of the first cell of its root.
+    int root = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(d.edb.c_str(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = '长字段'", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        root = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    std::fstream file(d.edb, std::ios::in | std::ios::out | std::ios::binary);
+    const auto pageAt = [](int page) { return static_cast<std::streamoff>(page - 1) * 4096; };
+    unsigned char header[14] {};
+    file.seekg(pageAt(root));
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_EQ(header[0], 0x05) << "an interior page";
+    const int cell = header[12] << 8 | header[13];
+    unsigned char child[4] {};
+    file.seekg(pageAt(root) + cell);
+    file.read(reinterpret_cast<char*>(child), 4);
+    const int leaf = child[0] << 24 | child[1] << 16 | child[2] << 8 | child[3];
+    file.seekp(pageAt(leaf));
+    const char garbage[8] { 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f };
+    file.write(garbage, sizeof garbage);
+    file.close();
+
+    ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok) << "the damage is not on the open's way";
+    StoreScrub scrub(d.store);
+    while (scrub.step(8)) { }
+    EXPECT_TRUE(scrub.damaged());
+    EXPECT_EQ(scrub.problem(), "数据库文件.edb已损坏");
+    EXPECT_FALSE(saveExamination(d.store, exam("之后", at(2024, 2, 1))));
+    EXPECT_EQ(d.store.errorText(), "数据库文件已损坏");
+    EXPECT_FALSE(deleteAudited(d.store, 0, DeletionKind::Final, "张医生", kNow).ok);
+
+    // The command line's writing commands look before they write.
+    d.store.close();
+    ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok);
+    EXPECT_TRUE(checkBeforeWriting(d.store).has_value());
+    EXPECT_FALSE(saveExamination(d.store, exam("之后", at(2024, 2, 1))));
 }
 
 } // namespace

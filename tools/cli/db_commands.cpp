@@ -137,21 +137,6 @@ int info(const std::string& file)
 
 constexpr std::string_view kUpgradeFolderPrefix = "hcultws-cli-upgrade-";
 
-// The scratch folders of upgrades whose process is gone.
-void removeStaleUpgradeFolders()
-{
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(kUpgradeFolderPrefix))
-            continue;
-        const auto pid = parseNumber<int>(std::string_view(name).substr(kUpgradeFolderPrefix.size()));
-        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH) {
-            std::error_code removeError;
-            fs::remove_all(it->path(), removeError);
-        }
-    }
-}
 
 int upgrade(const std::string& file)
 {
@@ -162,9 +147,8 @@ int upgrade(const std::string& file)
         std::printf("%s needs no upgrade\n", file.c_str());
         return 0;
     }
-    // The sort table goes into a folder of our own, removed afterwards; those
-    // of runs that were killed go now.
-    removeStaleUpgradeFolders();
+    // The sort table goes into a folder of our own, removed afterwards (those
+    // of runs that were killed go at the start of every run).
     const fs::path scratch
         = fs::temp_directory_path() / (std::string(kUpgradeFolderPrefix) + std::to_string(::getpid()));
     std::error_code ec;
@@ -258,6 +242,21 @@ int seed(const std::string& file, const Args& options)
 }
 
 } // namespace
+
+void removeStaleUpgradeFolders()
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kUpgradeFolderPrefix))
+            continue;
+        const auto pid = parseNumber<int>(std::string_view(name).substr(kUpgradeFolderPrefix.size()));
+        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH) {
+            std::error_code removeError;
+            fs::remove_all(it->path(), removeError);
+        }
+    }
+}
 
 int runDb(const Args& args)
 {

@@ -214,8 +214,15 @@ int dbDelete(const std::string& file, const Args& options)
     if (!index)
         return usage("db delete DB --index N [--to-bin]");
     ExamStore store;
+    // An older file is deleted from as before; only the bin needs the upgrade (below).
     if (!openForCommand(store, file))
         return 1;
+    if (const auto damage = checkBeforeWriting(store)) {
+        std::fprintf(stderr, "hcultws-cli: %s is damaged (%s); nothing was deleted. Restore the last verified "
+                             "backup ('hcultws-cli db restore BACKUP %s')\n",
+            file.c_str(), damage->c_str(), file.c_str());
+        return 1;
+    }
     if (!store.findItem(*index)) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage.data(), stderr);
         return 2;
     }
+    hc::cli::removeStaleUpgradeFolders();
     const std::string_view command = argv[1];
     const hc::cli::Args rest(argv + 2, argv + argc);
     if (command == "db")
