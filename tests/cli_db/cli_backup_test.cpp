@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -162,6 +165,28 @@ TEST(CliBackup, FaultsAreToldAndLeaveTheDatabaseAsItWas)
     EXPECT_EQ(db({ "verify", good.string() }).exitCode, 1);
     EXPECT_EQ(db({ "restore", good.string(), s.edb }).exitCode, 1);
     EXPECT_EQ(db({ "dump", s.edb }).out, before);
+}
+
+// A killed `db upgrade` leaves a full copy of the database in the temporary
+// folder: the next run removes it, whatever it does; a running one's stays.
+TEST(CliBackup, WhatAKilledUpgradeLeftGoesAtTheNextRun)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const fs::path left = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(child));
+    const fs::path running = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(::getpid()));
+    for (const fs::path& folder : { left, running }) {
+        fs::create_directories(folder);
+        hc::testing::writeFile(folder / "排序库.edt", "pictures");
+    }
+    TempDir dir;
+    EXPECT_EQ(db({ "verify", (dir / "没有.edb").string() }).exitCode, 1);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));
+    fs::remove_all(running);
 }
 
 } // namespace
