@@ -9,8 +9,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr std::string_view kRecordName = "校验.txt";
 constexpr std::string_view kRecordHeader = "hcultws backup 1";
-constexpr int kCompareSlice = 200;
+constexpr int kCompareSlice = 50;
 
 std::string stamp(const platform::DateTime& t)
 {
@@ -184,6 +186,7 @@ struct StoreBackup::State {
     std::vector<std::pair<std::int64_t, std::string>> digests;
     std::unique_ptr<detail::DigestReader> sourceReader;
     std::unique_ptr<detail::DigestReader> targetReader;
+    std::future<std::vector<std::string>> checking;
     BackupOutcome outcome;
 
     State(ExamStore& s)
@@ -209,6 +212,9 @@ struct StoreBackup::State {
         sourceReader.reset();
         targetReader.reset();
         target.reset();
+        // The check's thread reads the folder: it ends first.
+        if (checking.valid())
+            checking.wait();
         std::error_code ec;
         if (!folder.empty())
             fs::remove_all(folder, ec);
@@ -333,26 +339,46 @@ void StoreBackup::State::stepCopy()
         return;
     }
     target.reset();
-    if (!syncFile(edb) || !syncFile(ExamStore::companionPath(edb)) || !syncFile(folder)) {
-        fail("备份文件不能写入磁盘");
-        return;
-    }
     phase = Phase::Check;
+}
+
+// The integrity check of the copy reads all of it: it runs on a thread of its
+// own, with a connection of its own, while the steps only look whether it
+// has finished, so that no save waits for it.
+static std::vector<std::string> checkCopy(const fs::path& edb)
+{
+    // The copy was written without syncs: all of it reaches the disk now, before it is read back.
+    if (!syncFile(edb) || !syncFile(ExamStore::companionPath(edb)) || !syncFile(edb.parent_path()))
+        return { "备份文件不能写入磁盘" };
+    Pair copy(edb, false);
+    if (copy.rc != SQLITE_OK)
+        return { "备份不能打开" };
+    for (std::string_view schema : { std::string_view("main"), std::string_view("\"附属\"") }) {
+        auto problems = detail::integrityProblems(copy.db, schema);
+        if (!problems.empty())
+            return problems;
+    }
+    return {};
 }
 
 void StoreBackup::State::check()
 {
+    if (!checking.valid()) {
+        checking = std::async(std::launch::async, checkCopy, edb);
+        return;
+    }
+    // A short wait, so that a caller stepping in a loop does not spin.
+    if (checking.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        return;
+    const auto problems = checking.get();
+    if (!problems.empty()) {
+        fail("备份的完整性检查未通过：" + problems.front());
+        return;
+    }
     target = std::make_unique<Pair>(edb, false);
     if (target->rc != SQLITE_OK) {
         fail("备份不能打开");
         return;
-    }
-    for (std::string_view schema : { std::string_view("main"), std::string_view("\"附属\"") }) {
-        const auto problems = detail::integrityProblems(target->db, schema);
-        if (!problems.empty()) {
-            fail("备份的完整性检查未通过：" + problems.front());
-            return;
-        }
     }
     if (detail::pairState(target->db, "main", "\"附属\"") != detail::PairState::Matched
         || identityOf(target->db, "main") != identityOf(source.connection(), "main")) {

@@ -157,8 +157,12 @@ void BackupSetting::checkSchedule()
         return;
     const platform::DateTime now = m_session.machine().now();
     const std::string today = now.toText().substr(0, 10);
-    if (now.hour * 60 + now.minute >= s.dailyMinute() && s.lastGood().substr(0, 10) < today)
+    // One try a day: a failure is told once, not every minute.
+    if (now.hour * 60 + now.minute >= s.dailyMinute() && s.lastGood().substr(0, 10) < today
+        && m_triedOn != today) {
+        m_triedOn = today;
         backUpNow();
+    }
 }
 
 void BackupSetting::restore()
