@@ -56,7 +56,8 @@ const fs::path& database()
         ExamStore::create(path);
         ExamStore store;
         store.open(path);
-        hc::samples::SampleExaminations samples(kExaminations, 42, { 2015, 1, 2, 8, 0, 0 }, { 2024, 12, 30, 18, 0, 0 }, 8);
+        hc::samples::SampleExaminations samples(
+            kExaminations, 42, { 2015, 1, 2, 8, 0, 0 }, { 2024, 12, 30, 18, 0, 0 }, 8);
         std::vector<Examination> batch;
         while (samples.remaining() > 0) {
             batch.clear();
@@ -82,13 +83,15 @@ fs::path emptyFolder(const char* name)
 
 double megabytes()
 {
-    return static_cast<double>(fs::file_size(database()) + fs::file_size(ExamStore::companionPath(database())))
+    return static_cast<double>(
+               fs::file_size(database()) + fs::file_size(ExamStore::companionPath(database())))
         / (1024.0 * 1024.0);
 }
 
 Examination oneExamination(int n)
 {
-    static hc::samples::SampleExaminations samples(1'000'000, 7, { 2025, 1, 2, 8, 0, 0 }, { 2025, 12, 30, 18, 0, 0 }, 8);
+    static hc::samples::SampleExaminations samples(
+        1'000'000, 7, { 2025, 1, 2, 8, 0, 0 }, { 2025, 12, 30, 18, 0, 0 }, 8);
     (void)n;
     return samples.next();
 }
@@ -142,8 +145,8 @@ void BM_CopyReference(benchmark::State& state)
     for (auto _ : state) {
         const fs::path folder = emptyFolder("copies");
         const auto started = Clock::now();
-        const std::string command = "cp '" + database().string() + "' '" + ExamStore::companionPath(database()).string()
-            + "' '" + folder.string() + "/' && sync";
+        const std::string command = "cp '" + database().string() + "' '"
+            + ExamStore::companionPath(database()).string() + "' '" + folder.string() + "/' && sync";
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("cp failed");
             return;

@@ -57,7 +57,8 @@ bool copyToBin(ExamStore& store, int first, int last, const std::string& now)
     const char* fields = "\"项目名称\", \"姓名\", \"性别\", \"年龄单位\", \"年龄\", \"地址标识\", \"地址\", "
                          "\"送检科室\", \"送检医师\", \"检查医师\", \"时间\"";
     sql::Statement s(db,
-        std::string("INSERT INTO main.\"回收站\" (\"键\", \"删除时间\", ") + fields + ") SELECT \"键\", ?3, " + fields
+        std::string("INSERT INTO main.\"回收站\" (\"键\", \"删除时间\", ") + fields + ") SELECT \"键\", ?3, "
+            + fields
             + " FROM main.\"超声库\" WHERE \"项目索引\" BETWEEN ?1 AND ?2 AND \"图片索引\" BETWEEN 0 AND 3");
     if (!s.ok())
         return false;
@@ -86,8 +87,8 @@ std::optional<SavedExamination> saveAudited(
     if (!saved)
         return std::nullopt;
     const ExamRecord stored = examinationRecord(exam);
-    AuditEntry e { now.toText(), std::string(actor), std::string(actionText(AuditAction::Save)), saved->examIndex,
-        stored.name, stored.time ? stored.time->toText() : std::string(), {} };
+    AuditEntry e { now.toText(), std::string(actor), std::string(actionText(AuditAction::Save)),
+        saved->examIndex, stored.name, stored.time ? stored.time->toText() : std::string(), {} };
     if (!appendAudit(store, e) || !t.commit())
         return std::nullopt;
     return saved;

@@ -54,7 +54,8 @@ std::string daysBefore(const platform::DateTime& now, int days)
     t.tm_sec = now.second;
     t.tm_isdst = -1;
     std::mktime(&t);
-    return platform::DateTime { t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec }.toText();
+    return platform::DateTime { t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec }
+        .toText();
 }
 
 } // namespace
@@ -79,7 +80,8 @@ std::optional<std::vector<BinEntry>> binEntries(const ExamStore& store)
     return out;
 }
 
-BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now)
+BinRestore restoreFromBin(
+    ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now)
 {
     if (store.version() < kStoreVersion)
         return refused(store, "数据库需要升级");
@@ -88,8 +90,10 @@ BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view ac
         return refused(store, "数据库不能写入");
     sqlite3* db = store.connection();
     sql::Statement read(db,
-        "SELECT b.\"项目名称\", b.\"姓名\", b.\"性别\", b.\"年龄单位\", b.\"年龄\", b.\"地址标识\", b.\"地址\", "
-        "b.\"送检科室\", b.\"送检医师\", b.\"检查医师\", b.\"时间\", m.\"描述\", m.\"诊断\", m.\"备注\", p.\"图象\" "
+        "SELECT b.\"项目名称\", b.\"姓名\", b.\"性别\", b.\"年龄单位\", b.\"年龄\", b.\"地址标识\", "
+        "b.\"地址\", "
+        "b.\"送检科室\", b.\"送检医师\", b.\"检查医师\", b.\"时间\", m.\"描述\", m.\"诊断\", m.\"备注\", "
+        "p.\"图象\" "
         "FROM main.\"回收站\" AS b LEFT JOIN main.\"长字段\" AS m ON m.\"键\" = b.\"键\" "
         "LEFT JOIN \"附属\".\"图象数据\" AS p ON p.\"键\" = b.\"键\" WHERE b.\"键\" = ?1");
     if (!read.ok())
@@ -153,7 +157,8 @@ std::optional<int> emptyBin(
         return std::nullopt;
     sqlite3* db = store.connection();
     sql::Statement pick(db,
-        "SELECT \"键\", \"姓名\", coalesce(\"时间\", '') FROM main.\"回收站\" WHERE \"删除时间\" < ?1 ORDER BY \"键\"");
+        "SELECT \"键\", \"姓名\", coalesce(\"时间\", '') FROM main.\"回收站\" WHERE \"删除时间\" < ?1 ORDER "
+        "BY \"键\"");
     if (!pick.ok())
         return std::nullopt;
     pick.bind(1, olderThanDays ? daysBefore(now, *olderThanDays) : std::string("9999"));

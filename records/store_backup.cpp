@@ -33,7 +33,8 @@ constexpr int kCompareSlice = 50;
 std::string stamp(const platform::DateTime& t)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(
+        text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -124,7 +125,8 @@ std::optional<Record> readRecord(const fs::path& file)
         return std::nullopt;
     Record r;
     std::string word;
-    if (!(in >> word >> r.identity) || word != "identity" || !(in >> word >> r.generation) || word != "generation")
+    if (!(in >> word >> r.identity) || word != "identity" || !(in >> word >> r.generation)
+        || word != "generation")
         return std::nullopt;
     std::size_t count = 0;
     if (!(in >> word >> count) || word != "examinations")
@@ -385,7 +387,8 @@ void StoreBackup::State::check()
         fail("备份的两个文件不是本数据库的一对");
         return;
     }
-    sourceReader = std::make_unique<detail::DigestReader>(source.connection(), "main", "\"附属\"", "\"超声库\"");
+    sourceReader
+        = std::make_unique<detail::DigestReader>(source.connection(), "main", "\"附属\"", "\"超声库\"");
     targetReader = std::make_unique<detail::DigestReader>(target->db, "main", "\"附属\"", "\"超声库\"");
     phase = Phase::Compare;
 }
@@ -430,8 +433,8 @@ void StoreBackup::State::writeRecord()
     const fs::path part = folder / (std::string(kRecordName) + ".part");
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << kRecordHeader << "\nidentity " << *identity << "\ngeneration " << *generation << "\nexaminations "
-            << digests.size() << "\n";
+        out << kRecordHeader << "\nidentity " << *identity << "\ngeneration " << *generation
+            << "\nexaminations " << digests.size() << "\n";
         for (const auto& [key, digest] : digests)
             out << key << ' ' << digest << '\n';
         out.flush();
@@ -522,12 +525,14 @@ Verification verifyBackup(const fs::path& given)
     for (std::string_view schema : { std::string_view("main"), std::string_view("\"附属\"") }) {
         const auto problems = detail::integrityProblems(pair.db, schema);
         if (!problems.empty()) {
-            v.problem = std::string("备份的") + (schema == "main" ? ".edb" : ".edt") + "文件已损坏：" + problems.front();
+            v.problem = std::string("备份的") + (schema == "main" ? ".edb" : ".edt") + "文件已损坏："
+                + problems.front();
             return v;
         }
     }
     if (detail::pairState(pair.db, "main", "\"附属\"") != detail::PairState::Matched
-        || identityOf(pair.db, "main") != record->identity || generationOf(pair.db, "main") != record->generation
+        || identityOf(pair.db, "main") != record->identity
+        || generationOf(pair.db, "main") != record->generation
         || generationOf(pair.db, "\"附属\"") != record->generation) {
         v.problem = "备份的两个文件不是校验时的一对";
         return v;
@@ -640,8 +645,8 @@ RestoreOutcome restoreBackup(
         ExamStore::Transaction t(store);
         // A damaged or older pair has no trail to give: the restore goes on.
         if (t.ok() && attached)
-            sqlite3_exec(db, "INSERT OR IGNORE INTO main.\"操作记录\" SELECT * FROM \"旧\".\"操作记录\"", nullptr,
-                nullptr, nullptr);
+            sqlite3_exec(db, "INSERT OR IGNORE INTO main.\"操作记录\" SELECT * FROM \"旧\".\"操作记录\"",
+                nullptr, nullptr, nullptr);
         const AuditEntry e { now.toText(), std::string(actor), std::string(actionText(AuditAction::Restore)),
             std::nullopt, {}, {}, {} };
         if (!t.ok() || !appendAudit(store, e) || !t.commit()) {

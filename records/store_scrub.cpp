@@ -42,8 +42,8 @@ bool StoreScrub::step(int rows)
         return false;
     const Table& table = kTables[m_table];
     sqlite3* db = m_store.connection();
-    sql::Statement s(db,
-        "SELECT rowid, * FROM " + std::string(table.name) + " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2");
+    sql::Statement s(
+        db, "SELECT rowid, * FROM " + std::string(table.name) + " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2");
     if (!s.ok()) {
         // A table this file does not have (an older format) has nothing to read.
         if (isDamage(s.prepareResult()))

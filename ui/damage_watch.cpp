@@ -43,11 +43,13 @@ void DamageWatch::step()
     const app::BackupSettings& backup = m_session.backupSettings();
     const auto backups = backup.folder().empty() ? std::vector<std::filesystem::path> {}
                                                  : records::backupsIn(backup.folder(), m_session.store());
-    const QString where = backups.empty() ? QStringLiteral("没有找到校验过的备份，请把数据库文件交给维护人员。")
-                                          : QStringLiteral("请在设置页用“恢复…”恢复最近一次校验过的备份：\r\n")
+    const QString where = backups.empty()
+        ? QStringLiteral("没有找到校验过的备份，请把数据库文件交给维护人员。")
+        : QStringLiteral("请在设置页用“恢复…”恢复最近一次校验过的备份：\r\n")
             + qtText(backups.front().string());
     m_prompter.inform(m_window, QStringLiteral("提示"),
-        qtText(m_scrub->problem()) + QStringLiteral("，为免损坏扩大，已停止写入：不能再记录备案或删除。\r\n") + where,
+        qtText(m_scrub->problem()) + QStringLiteral("，为免损坏扩大，已停止写入：不能再记录备案或删除。\r\n")
+            + where,
         Prompter::Icon::Warning);
 }
 

@@ -91,7 +91,8 @@ TEST(Backup, MadeWhileSavingVerifiesAndRestoresWithTheTrailCarriedOver)
     int saved = 0;
     while (backup.step()) {
         if (saved < 3) {
-            ASSERT_TRUE(saveAudited(d.store, exam("途中" + std::to_string(saved++), at(2024, 4, 1)), "李医生", kNow));
+            ASSERT_TRUE(
+                saveAudited(d.store, exam("途中" + std::to_string(saved++), at(2024, 4, 1)), "李医生", kNow));
         }
     }
     ASSERT_TRUE(backup.outcome().ok) << backup.outcome().error;
@@ -107,8 +108,8 @@ TEST(Backup, MadeWhileSavingVerifiesAndRestoresWithTheTrailCarriedOver)
     d.store.close();
     const RestoreOutcome restored = restoreBackup(copy, d.edb, "王医生", kNow);
     ASSERT_TRUE(restored.ok) << restored.error;
-    EXPECT_TRUE(std::regex_match(restored.aside.filename().string(),
-        std::regex(R"(超声\.before-restore-20260309-100000\.edb)")));
+    EXPECT_TRUE(std::regex_match(
+        restored.aside.filename().string(), std::regex(R"(超声\.before-restore-20260309-100000\.edb)")));
     EXPECT_TRUE(fs::exists(ExamStore::companionPath(restored.aside)));
     ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok);
     auto restoredExams = examinations(d.store);
@@ -165,7 +166,8 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     Database other(1);
     const fs::path foreign = folder / "混合";
     fs::copy(good.parent_path(), foreign);
-    fs::copy_file(other.edb.parent_path() / "超声.edt", foreign / "超声.edt", fs::copy_options::overwrite_existing);
+    fs::copy_file(
+        other.edb.parent_path() / "超声.edt", foreign / "超声.edt", fs::copy_options::overwrite_existing);
     other.store.close();
     for (const fs::path& bad : { altered / "超声.edb", foreign / "超声.edb", stopped / "超声.edb" }) {
         const Verification v = verifyBackup(bad);
@@ -183,7 +185,8 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     const fs::path otherBackup = StoreBackup(other.store, folder, "张医生", kNow).run().edb;
     ASSERT_FALSE(otherBackup.empty());
     d.store.close();
-    EXPECT_NE(restoreBackup(otherBackup, d.edb, "王医生", kNow).error.find("另一个数据库"), std::string::npos);
+    EXPECT_NE(
+        restoreBackup(otherBackup, d.edb, "王医生", kNow).error.find("另一个数据库"), std::string::npos);
 
     // The next backup replaces what the stopped one left.
     ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok);
@@ -193,7 +196,8 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     pruneBackups(folder, d.store, 1);
     ASSERT_EQ(backupsIn(folder, d.store).size(), 1u);
     EXPECT_TRUE(fs::exists(otherBackup));
-    EXPECT_TRUE(backupsIn(folder, d.store).front().parent_path().filename().string().starts_with("超声-20260310"));
+    EXPECT_TRUE(
+        backupsIn(folder, d.store).front().parent_path().filename().string().starts_with("超声-20260310"));
 }
 
 // The copy takes what was saved before its first step.
@@ -224,8 +228,12 @@ TEST(AuditTrail, EveryChangeIsRecordedAndNoEntryCanBeChanged)
     const auto entries = auditEntries(d.store).value();
     ASSERT_EQ(entries.size(), 6u);
     const std::vector<std::tuple<std::string, std::string, std::string>> expected {
-        { "记录备案", "张医生", "病人0" }, { "记录备案", "张医生", "病人1" }, { "记录备案", "张医生", "病人2" },
-        { "删除", "张医生", "病人0" }, { "放入回收站", "李医生", "病人1" }, { "从回收站恢复", "王医生", "病人1" },
+        { "记录备案", "张医生", "病人0" },
+        { "记录备案", "张医生", "病人1" },
+        { "记录备案", "张医生", "病人2" },
+        { "删除", "张医生", "病人0" },
+        { "放入回收站", "李医生", "病人1" },
+        { "从回收站恢复", "王医生", "病人1" },
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(std::tie(entries[i].action, entries[i].actor, entries[i].name), expected[i]) << i;
