@@ -248,10 +248,9 @@ bool ExaminationEntry::save()
         typed.jpeg = platform::encodeJpeg(composition, kReportPictureQuality);
 
     const std::optional<records::SavedExamination> stored
-        = store.isOpen() && (composition.isNull() || !typed.jpeg.empty())
-        ? records::saveAudited(
-            store, typed, platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
-        : std::nullopt;
+        = store.isOpen() && (composition.isNull() || !typed.jpeg.empty()) ? records::saveAudited(
+              store, typed, platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
+                                                                          : std::nullopt;
     if (!stored) {
         reportFailure();
         return false;

@@ -3,10 +3,13 @@
 #include "app/program_session.h"
 #include "app/settings.h"
 #include "help/help_file.h"
+#include "records/exam_store.h"
 #include "texttools/report_vocabulary.h"
 #include "ui/app_images.h"
+#include "ui/backup_setting.h"
 #include "ui/capture_desk.h"
 #include "ui/control_factory.h"
+#include "ui/damage_watch.h"
 #include "ui/diagnosis_page.h"
 #include "ui/entry_form.h"
 #include "ui/examination_entry.h"
@@ -23,6 +26,7 @@
 #include "ui/quick_template_panel.h"
 #include "ui/record_area.h"
 #include "ui/record_page.h"
+#include "ui/record_safety_buttons.h"
 #include "ui/record_tree_actions.h"
 #include "ui/record_tree_view.h"
 #include "ui/report_sheet_controller.h"
@@ -30,10 +34,6 @@
 #include "ui/search_panel.h"
 #include "ui/settings_page.h"
 #include "ui/statistics_button.h"
-#include "records/exam_store.h"
-#include "ui/backup_setting.h"
-#include "ui/damage_watch.h"
-#include "ui/record_safety_buttons.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -66,9 +66,11 @@ bool RecordTreeActions::deleteSelected(const QString& question)
     records::DeletionOutcome outcome;
     {
         const WaitCursor wait;
-        const records::DeletionKind kind = m_session.backupSettings().deleteToBin() ? records::DeletionKind::ToBin
-                                                                                     : records::DeletionKind::Final;
-        outcome = records::deleteAudited(m_session.store(), item, kind, m_session.examiner(), m_session.machine().now());
+        const records::DeletionKind kind = m_session.backupSettings().deleteToBin()
+            ? records::DeletionKind::ToBin
+            : records::DeletionKind::Final;
+        outcome = records::deleteAudited(
+            m_session.store(), item, kind, m_session.examiner(), m_session.machine().now());
         if (outcome.ok) {
             m_page.removeItems(outcome.first, outcome.last);
             m_page.tree()->selectItem(outcome.newSelection);

@@ -29,20 +29,21 @@ namespace fs = std::filesystem;
 using namespace hc::records;
 using hc::samples::SampleExaminations;
 
-constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
-                                      "       hcultws-cli db info FILE\n"
-                                      "       hcultws-cli db upgrade FILE\n"
-                                      "       hcultws-cli db check FILE\n"
-                                      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
-                                      "       hcultws-cli db add DB --jsonl FILE\n"
-                                      "       hcultws-cli db dump DB\n"
-                                      "       hcultws-cli db count DB --index N\n"
-                                      "       hcultws-cli db delete DB --index N [--to-bin]\n"
-                                      "       hcultws-cli db backup DB DIR\n"
-                                      "       hcultws-cli db verify BACKUP\n"
-                                      "       hcultws-cli db restore BACKUP DB\n"
-                                      "       hcultws-cli db audit DB [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
-                                      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n";
+constexpr std::string_view kDbUsage
+    = "usage: hcultws-cli db create FILE\n"
+      "       hcultws-cli db info FILE\n"
+      "       hcultws-cli db upgrade FILE\n"
+      "       hcultws-cli db check FILE\n"
+      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
+      "       hcultws-cli db add DB --jsonl FILE\n"
+      "       hcultws-cli db dump DB\n"
+      "       hcultws-cli db count DB --index N\n"
+      "       hcultws-cli db delete DB --index N [--to-bin]\n"
+      "       hcultws-cli db backup DB DIR\n"
+      "       hcultws-cli db verify BACKUP\n"
+      "       hcultws-cli db restore BACKUP DB\n"
+      "       hcultws-cli db audit DB [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
+      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n";
 
 int usage()
 {
@@ -136,7 +137,6 @@ int info(const std::string& file)
 }
 
 constexpr std::string_view kUpgradeFolderPrefix = "hcultws-cli-upgrade-";
-
 
 int upgrade(const std::string& file)
 {
@@ -246,7 +246,8 @@ int seed(const std::string& file, const Args& options)
 void removeStaleUpgradeFolders()
 {
     std::error_code ec;
-    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(kUpgradeFolderPrefix))
             continue;

@@ -218,8 +218,9 @@ int dbDelete(const std::string& file, const Args& options)
     if (!openForCommand(store, file))
         return 1;
     if (const auto damage = checkBeforeWriting(store)) {
-        std::fprintf(stderr, "hcultws-cli: %s is damaged (%s); nothing was deleted. Restore the last verified "
-                             "backup ('hcultws-cli db restore BACKUP %s')\n",
+        std::fprintf(stderr,
+            "hcultws-cli: %s is damaged (%s); nothing was deleted. Restore the last verified "
+            "backup ('hcultws-cli db restore BACKUP %s')\n",
             file.c_str(), damage->c_str(), file.c_str());
         return 1;
     }
@@ -228,12 +229,14 @@ int dbDelete(const std::string& file, const Args& options)
         return 1;
     }
     if (toBin && store.needsUpgrade()) {
-        std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
-            file.c_str(), file.c_str());
+        std::fprintf(stderr,
+            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
+            file.c_str());
         return 1;
     }
     const DeletionOutcome outcome = store.version() >= kStoreVersion
-        ? deleteAudited(store, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
+        ? deleteAudited(
+            store, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
         : deleteSubtree(store, *index);
     if (!outcome.ok) {
         std::fprintf(stderr, "hcultws-cli: nothing deleted: %s\n", outcome.error.c_str());
@@ -247,8 +250,9 @@ int dbDelete(const std::string& file, const Args& options)
             return 1;
         }
     }
-    std::printf("%s items %d to %d (%d records); %d records remain\n", toBin ? "moved to the recycle bin" : "deleted",
-        outcome.first, outcome.last, outcome.last - outcome.first + 1, store.count());
+    std::printf("%s items %d to %d (%d records); %d records remain\n",
+        toBin ? "moved to the recycle bin" : "deleted", outcome.first, outcome.last,
+        outcome.last - outcome.first + 1, store.count());
     return 0;
 }
 

@@ -31,8 +31,9 @@ inline bool openForWriting(records::ExamStore& store, const std::string& file)
     // A damaged page that the write would not meet must not let it report
     // success over a damaged file.
     if (const auto damage = records::checkBeforeWriting(store)) {
-        std::fprintf(stderr, "hcultws-cli: %s is damaged (%s); nothing was written. Restore the last verified "
-                             "backup ('hcultws-cli db restore BACKUP %s')\n",
+        std::fprintf(stderr,
+            "hcultws-cli: %s is damaged (%s); nothing was written. Restore the last verified "
+            "backup ('hcultws-cli db restore BACKUP %s')\n",
             file.c_str(), damage->c_str(), file.c_str());
         return false;
     }
