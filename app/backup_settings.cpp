@@ -13,7 +13,8 @@ int minuteOf(const std::string& text)
 {
     int hour = 0;
     int minute = 0;
-    if (std::sscanf(text.c_str(), "%d:%d", &hour, &minute) != 2 || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    if (std::sscanf(text.c_str(), "%d:%d", &hour, &minute) != 2 || hour < 0 || hour > 23 || minute < 0
+        || minute > 59)
         return 12 * 60 + 30;
     return hour * 60 + minute;
 }

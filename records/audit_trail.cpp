@@ -53,7 +53,8 @@ platform::DateTime localNow()
     const std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
-    return { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec };
+    return { local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+        local.tm_sec };
 }
 
 bool appendAudit(ExamStore& store, const AuditEntry& entry)
@@ -65,7 +66,8 @@ bool appendAudit(ExamStore& store, const AuditEntry& entry)
         return false;
     sqlite3* db = store.connection();
     sql::Statement s(db,
-        "INSERT INTO main.\"操作记录\" (\"时间\", \"操作者\", \"操作\", \"项目索引\", \"姓名\", \"检查时间\", \"摘要\") "
+        "INSERT INTO main.\"操作记录\" (\"时间\", \"操作者\", \"操作\", \"项目索引\", \"姓名\", "
+        "\"检查时间\", \"摘要\") "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     if (!s.ok())
         return false;
@@ -93,7 +95,8 @@ std::optional<std::vector<AuditEntry>> auditEntries(
     if (store.version() < kAuditVersion)
         return std::nullopt;
     sql::Statement s(store.connection(),
-        "SELECT \"时间\", \"操作者\", \"操作\", \"项目索引\", \"姓名\", \"检查时间\", \"摘要\" FROM main.\"操作记录\" "
+        "SELECT \"时间\", \"操作者\", \"操作\", \"项目索引\", \"姓名\", \"检查时间\", \"摘要\" FROM "
+        "main.\"操作记录\" "
         "WHERE \"时间\" BETWEEN ?1 AND ?2 ORDER BY \"序号\"");
     if (!s.ok())
         return std::nullopt;

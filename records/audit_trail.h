@@ -43,7 +43,7 @@ bool appendAudit(ExamStore& store, const AuditEntry& entry);
 
 // The entries in the order they were appended, those whose time lies within
 // the days from..to (either end may be open). nullopt when unreadable.
-std::optional<std::vector<AuditEntry>> auditEntries(
-    const ExamStore& store, std::optional<platform::DateTime> from = {}, std::optional<platform::DateTime> to = {});
+std::optional<std::vector<AuditEntry>> auditEntries(const ExamStore& store,
+    std::optional<platform::DateTime> from = {}, std::optional<platform::DateTime> to = {});
 
 } // namespace hc::records

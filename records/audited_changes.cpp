@@ -90,8 +90,8 @@ std::optional<SavedExamination> saveAudited(
     if (!saved)
         return std::nullopt;
     const ExamRecord stored = examinationRecord(exam);
-    AuditEntry e { now.toText(), std::string(actor), std::string(actionText(AuditAction::Save)), saved->examIndex,
-        stored.name, stored.time ? stored.time->toText() : std::string(), {} };
+    AuditEntry e { now.toText(), std::string(actor), std::string(actionText(AuditAction::Save)),
+        saved->examIndex, stored.name, stored.time ? stored.time->toText() : std::string(), {} };
     if (!appendAudit(store, e) || !t.commit())
         return std::nullopt;
     return saved;

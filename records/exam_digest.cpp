@@ -14,15 +14,16 @@ namespace {
 
 // The short fields of the digest, in order, between 姓名 .. 送检科室 and the
 // doctors; the texts come from 长字段 and the picture from 图象数据.
-std::string selectText(std::string_view mainSchema, std::string_view companionSchema, std::string_view shortTable)
+std::string selectText(
+    std::string_view mainSchema, std::string_view companionSchema, std::string_view shortTable)
 {
     const std::string m(mainSchema);
     return "SELECT s.\"姓名\", CAST(s.\"性别\" AS TEXT), CAST(s.\"年龄单位\" AS TEXT), s.\"年龄\", "
            "CAST(s.\"地址标识\" AS TEXT), s.\"地址\", s.\"送检科室\", t.\"描述\", t.\"诊断\", t.\"备注\", "
            "s.\"送检医师\", s.\"检查医师\", s.\"时间\", p.\"图象\" FROM "
-        + m + "." + std::string(shortTable) + " AS s LEFT JOIN " + m + ".\"长字段\" AS t ON t.\"键\" = s.\"键\""
-        + " LEFT JOIN " + std::string(companionSchema) + ".\"图象数据\" AS p ON p.\"键\" = s.\"键\""
-        + " WHERE s.\"键\" = ?1";
+        + m + "." + std::string(shortTable) + " AS s LEFT JOIN " + m
+        + ".\"长字段\" AS t ON t.\"键\" = s.\"键\"" + " LEFT JOIN " + std::string(companionSchema)
+        + ".\"图象数据\" AS p ON p.\"键\" = s.\"键\"" + " WHERE s.\"键\" = ?1";
 }
 
 constexpr int kDigestColumns = 14;

@@ -332,6 +332,11 @@ public:
     // Once a statement has met a damaged page, no further write is begun.
     std::string errorText() const;
 
+    // Takes no more writes, as after a statement met a damaged page: a check
+    // found damage, and writing into a damaged file can only spread it.
+    void markDamaged();
+    bool isDamaged() const;
+
     // SQLite's integrity check of both files: empty when both are sound,
     // otherwise one line per finding, each naming its file (".edb"/".edt").
     std::vector<std::string> integrityProblems() const;

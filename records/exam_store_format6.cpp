@@ -50,13 +50,15 @@ bool keysAgree(sqlite3* db)
         pending = " AND NOT EXISTS (SELECT 1 FROM main." + str(kPendingTable) + " AS r WHERE p." + key
             + " BETWEEN r.\"起\" AND r.\"止\")";
     const auto orphans = pragmaInt(db,
-        "SELECT count(*) FROM " + kCompanionSchema + "." + str(kPictureTable) + " AS p WHERE NOT EXISTS "
-            "(SELECT 1 FROM main." + str(kTable) + " AS s WHERE s." + key + " = p." + key + ")" + pending);
+        "SELECT count(*) FROM " + kCompanionSchema + "." + str(kPictureTable)
+            + " AS p WHERE NOT EXISTS "
+              "(SELECT 1 FROM main."
+            + str(kTable) + " AS s WHERE s." + key + " = p." + key + ")" + pending);
     const auto missing = pragmaInt(db,
         "SELECT count(*) FROM main." + str(kTable) + " AS s WHERE s.\"图片索引\" BETWEEN 0 AND 3 AND s." + key
             + " > (SELECT max(" + key + ") FROM " + kCompanionSchema + "." + str(kPictureTable)
-            + ") AND NOT EXISTS (SELECT 1 FROM " + kCompanionSchema + "." + str(kPictureTable) + " AS p WHERE p."
-            + key + " = s." + key + ")");
+            + ") AND NOT EXISTS (SELECT 1 FROM " + kCompanionSchema + "." + str(kPictureTable)
+            + " AS p WHERE p." + key + " = s." + key + ")");
     return orphans == 0 && missing == 0;
 }
 
@@ -75,7 +77,8 @@ std::vector<std::string> format6Statements()
         "CREATE TRIGGER IF NOT EXISTS main.\"操作记录_不删\" BEFORE DELETE ON " + str(kAuditTable)
             + " BEGIN SELECT RAISE(ABORT, '操作记录不能删除'); END",
         "CREATE TABLE IF NOT EXISTS main." + str(kBinTable)
-            + " (\"键\" INTEGER PRIMARY KEY, \"删除时间\" TEXT NOT NULL, \"项目名称\" TEXT NOT NULL DEFAULT '', "
+            + " (\"键\" INTEGER PRIMARY KEY, \"删除时间\" TEXT NOT NULL, \"项目名称\" TEXT NOT NULL DEFAULT "
+              "'', "
               "\"姓名\" TEXT NOT NULL DEFAULT '', \"性别\" INTEGER NOT NULL DEFAULT 0, "
               "\"年龄单位\" INTEGER NOT NULL DEFAULT 0, \"年龄\" TEXT NOT NULL DEFAULT '', "
               "\"地址标识\" INTEGER NOT NULL DEFAULT 0, \"地址\" TEXT NOT NULL DEFAULT '', "

@@ -154,8 +154,8 @@ bool ExamStore::freeDeletedContent(int maxRecords)
     // Only rows no record holds: a range never covers a living record, but a
     // table that breaks the tree order must not lose texts or pictures by it.
     // Nor rows of examinations in the recycle bin.
-    const std::string inBin = d.format6 ? " AND NOT EXISTS (SELECT 1 FROM main." + str(kBinTable) + " AS b WHERE b."
-            + str(kKey) + " = c." + str(kKey) + ")"
+    const std::string inBin = d.format6 ? " AND NOT EXISTS (SELECT 1 FROM main." + str(kBinTable)
+            + " AS b WHERE b." + str(kKey) + " = c." + str(kKey) + ")"
                                         : std::string();
     int freed = 0;
     for (Group g : { Group::Binary, Group::Memo }) {

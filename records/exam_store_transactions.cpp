@@ -95,7 +95,8 @@ bool ExamStore::commit()
     // Whatever changes the companion moves both files' generation on, so that
     // neither file can later be matched with an older copy of the other.
     if (!m_impl->failed && m_impl->format6 && !sqlite3_get_autocommit(m_impl->db)
-        && sqlite3_txn_state(m_impl->db, "附属") == SQLITE_TXN_WRITE && advanceGeneration(m_impl->db) != SQLITE_OK) {
+        && sqlite3_txn_state(m_impl->db, "附属") == SQLITE_TXN_WRITE
+        && advanceGeneration(m_impl->db) != SQLITE_OK) {
         noteFailure(m_impl->db, sqlite3_errcode(m_impl->db));
         m_impl->failed = true;
     }
@@ -121,6 +122,17 @@ void ExamStore::rollback()
         m_impl->damaged = true;
     if (--m_impl->depth == 0)
         execute(m_impl->db, "ROLLBACK");
+}
+
+void ExamStore::markDamaged()
+{
+    if (m_impl)
+        m_impl->damaged = true;
+}
+
+bool ExamStore::isDamaged() const
+{
+    return m_impl && m_impl->damaged;
 }
 
 std::vector<std::string> ExamStore::integrityProblems() const

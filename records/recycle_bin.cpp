@@ -54,7 +54,8 @@ std::string daysBefore(const platform::DateTime& now, int days)
     t.tm_sec = now.second;
     t.tm_isdst = -1;
     std::mktime(&t);
-    return platform::DateTime { t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec }.toText();
+    return platform::DateTime { t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec }
+        .toText();
 }
 
 } // namespace
@@ -79,7 +80,8 @@ std::optional<std::vector<BinEntry>> binEntries(const ExamStore& store)
     return out;
 }
 
-BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now)
+BinRestore restoreFromBin(
+    ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now)
 {
     if (store.version() < kAuditVersion)
         return refused(store, "数据库需要升级");
@@ -156,7 +158,8 @@ std::optional<int> emptyBin(
         return std::nullopt;
     sqlite3* db = store.connection();
     sql::Statement pick(db,
-        "SELECT \"键\", \"姓名\", coalesce(\"时间\", '') FROM main.\"回收站\" WHERE \"删除时间\" < ?1 ORDER BY \"键\"");
+        "SELECT \"键\", \"姓名\", coalesce(\"时间\", '') FROM main.\"回收站\" WHERE \"删除时间\" < ?1 ORDER "
+        "BY \"键\"");
     if (!pick.ok())
         return std::nullopt;
     pick.bind(1, olderThanDays ? daysBefore(now, *olderThanDays) : std::string("9999"));

@@ -38,7 +38,8 @@ struct BinRestore {
 
 // Puts examination `id` back where a save of its date goes (its year and month
 // records made again when needed), appends "从回收站恢复", in one transaction.
-BinRestore restoreFromBin(ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now);
+BinRestore restoreFromBin(
+    ExamStore& store, std::int64_t id, std::string_view actor, const platform::DateTime& now);
 
 // Frees for good the examinations deleted more than olderThanDays days before
 // `now` (all of them without a limit), with one "清空回收站" entry each, in one

@@ -9,8 +9,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -26,12 +28,13 @@ namespace {
 
 constexpr std::string_view kRecordName = "校验.txt";
 constexpr std::string_view kRecordHeader = "hcultws backup 1";
-constexpr int kCompareSlice = 200;
+constexpr int kCompareSlice = 50;
 
 std::string stamp(const platform::DateTime& t)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    std::snprintf(
+        text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -122,7 +125,8 @@ std::optional<Record> readRecord(const fs::path& file)
         return std::nullopt;
     Record r;
     std::string word;
-    if (!(in >> word >> r.identity) || word != "identity" || !(in >> word >> r.generation) || word != "generation")
+    if (!(in >> word >> r.identity) || word != "identity" || !(in >> word >> r.generation)
+        || word != "generation")
         return std::nullopt;
     std::size_t count = 0;
     if (!(in >> word >> count) || word != "examinations")
@@ -184,6 +188,7 @@ struct StoreBackup::State {
     std::vector<std::pair<std::int64_t, std::string>> digests;
     std::unique_ptr<detail::DigestReader> sourceReader;
     std::unique_ptr<detail::DigestReader> targetReader;
+    std::future<std::vector<std::string>> checking;
     BackupOutcome outcome;
 
     State(ExamStore& s)
@@ -209,6 +214,9 @@ struct StoreBackup::State {
         sourceReader.reset();
         targetReader.reset();
         target.reset();
+        // The check's thread reads the folder: it ends first.
+        if (checking.valid())
+            checking.wait();
         std::error_code ec;
         if (!folder.empty())
             fs::remove_all(folder, ec);
@@ -333,33 +341,54 @@ void StoreBackup::State::stepCopy()
         return;
     }
     target.reset();
-    if (!syncFile(edb) || !syncFile(ExamStore::companionPath(edb)) || !syncFile(folder)) {
-        fail("备份文件不能写入磁盘");
-        return;
-    }
     phase = Phase::Check;
+}
+
+// The integrity check of the copy reads all of it: it runs on a thread of its
+// own, with a connection of its own, while the steps only look whether it
+// has finished, so that no save waits for it.
+static std::vector<std::string> checkCopy(const fs::path& edb)
+{
+    // The copy was written without syncs: all of it reaches the disk now, before it is read back.
+    if (!syncFile(edb) || !syncFile(ExamStore::companionPath(edb)) || !syncFile(edb.parent_path()))
+        return { "备份文件不能写入磁盘" };
+    Pair copy(edb, false);
+    if (copy.rc != SQLITE_OK)
+        return { "备份不能打开" };
+    for (std::string_view schema : { std::string_view("main"), std::string_view("\"附属\"") }) {
+        auto problems = detail::integrityProblems(copy.db, schema);
+        if (!problems.empty())
+            return problems;
+    }
+    return {};
 }
 
 void StoreBackup::State::check()
 {
+    if (!checking.valid()) {
+        checking = std::async(std::launch::async, checkCopy, edb);
+        return;
+    }
+    // A short wait, so that a caller stepping in a loop does not spin.
+    if (checking.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        return;
+    const auto problems = checking.get();
+    if (!problems.empty()) {
+        fail("备份的完整性检查未通过：" + problems.front());
+        return;
+    }
     target = std::make_unique<Pair>(edb, false);
     if (target->rc != SQLITE_OK) {
         fail("备份不能打开");
         return;
-    }
-    for (std::string_view schema : { std::string_view("main"), std::string_view("\"附属\"") }) {
-        const auto problems = detail::integrityProblems(target->db, schema);
-        if (!problems.empty()) {
-            fail("备份的完整性检查未通过：" + problems.front());
-            return;
-        }
     }
     if (detail::pairState(target->db, "main", "\"附属\"") != detail::PairState::Matched
         || identityOf(target->db, "main") != identityOf(source.connection(), "main")) {
         fail("备份的两个文件不是本数据库的一对");
         return;
     }
-    sourceReader = std::make_unique<detail::DigestReader>(source.connection(), "main", "\"附属\"", "\"超声库\"");
+    sourceReader
+        = std::make_unique<detail::DigestReader>(source.connection(), "main", "\"附属\"", "\"超声库\"");
     targetReader = std::make_unique<detail::DigestReader>(target->db, "main", "\"附属\"", "\"超声库\"");
     phase = Phase::Compare;
 }
@@ -404,8 +433,8 @@ void StoreBackup::State::writeRecord()
     const fs::path part = folder / (std::string(kRecordName) + ".part");
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << kRecordHeader << "\nidentity " << *identity << "\ngeneration " << *generation << "\nexaminations "
-            << digests.size() << "\n";
+        out << kRecordHeader << "\nidentity " << *identity << "\ngeneration " << *generation
+            << "\nexaminations " << digests.size() << "\n";
         for (const auto& [key, digest] : digests)
             out << key << ' ' << digest << '\n';
         out.flush();
@@ -496,12 +525,14 @@ Verification verifyBackup(const fs::path& given)
     for (std::string_view schema : { std::string_view("main"), std::string_view("\"附属\"") }) {
         const auto problems = detail::integrityProblems(pair.db, schema);
         if (!problems.empty()) {
-            v.problem = std::string("备份的") + (schema == "main" ? ".edb" : ".edt") + "文件已损坏：" + problems.front();
+            v.problem = std::string("备份的") + (schema == "main" ? ".edb" : ".edt") + "文件已损坏："
+                + problems.front();
             return v;
         }
     }
     if (detail::pairState(pair.db, "main", "\"附属\"") != detail::PairState::Matched
-        || identityOf(pair.db, "main") != record->identity || generationOf(pair.db, "main") != record->generation
+        || identityOf(pair.db, "main") != record->identity
+        || generationOf(pair.db, "main") != record->generation
         || generationOf(pair.db, "\"附属\"") != record->generation) {
         v.problem = "备份的两个文件不是校验时的一对";
         return v;
@@ -614,8 +645,8 @@ RestoreOutcome restoreBackup(
         ExamStore::Transaction t(store);
         // A damaged or older pair has no trail to give: the restore goes on.
         if (t.ok() && attached)
-            sqlite3_exec(db, "INSERT OR IGNORE INTO main.\"操作记录\" SELECT * FROM \"旧\".\"操作记录\"", nullptr,
-                nullptr, nullptr);
+            sqlite3_exec(db, "INSERT OR IGNORE INTO main.\"操作记录\" SELECT * FROM \"旧\".\"操作记录\"",
+                nullptr, nullptr, nullptr);
         const AuditEntry e { now.toText(), std::string(actor), std::string(actionText(AuditAction::Restore)),
             std::nullopt, {}, {}, {} };
         if (!t.ok() || !appendAudit(store, e) || !t.commit()) {

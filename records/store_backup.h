@@ -42,8 +42,8 @@ public:
     // folder under `folder`; a folder that is missing or cannot be written
     // fails at once, and the source is never written but for the audit entry
     // of a verified backup (actor: who made it).
-    StoreBackup(ExamStore& source, std::filesystem::path folder, std::string actor, const platform::DateTime& now,
-        int stepPages = kStepPages);
+    StoreBackup(ExamStore& source, std::filesystem::path folder, std::string actor,
+        const platform::DateTime& now, int stepPages = kStepPages);
     // An unfinished backup's folder is removed.
     ~StoreBackup();
     StoreBackup(const StoreBackup&) = delete;

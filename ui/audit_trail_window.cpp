@@ -54,7 +54,8 @@ AuditTrailWindow::AuditTrailWindow(records::ExamStore& store, const QDate& today
     m_list->setObjectName(QStringLiteral("操作记录列表"));
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({ QStringLiteral("时间"), QStringLiteral("操作者"), QStringLiteral("操作"),
-        QStringLiteral("项目索引"), QStringLiteral("姓名"), QStringLiteral("检查时间"), QStringLiteral("摘要") });
+        QStringLiteral("项目索引"), QStringLiteral("姓名"), QStringLiteral("检查时间"),
+        QStringLiteral("摘要") });
 
     auto* row = new QHBoxLayout;
     row->addWidget(m_from);
@@ -73,8 +74,9 @@ AuditTrailWindow::AuditTrailWindow(records::ExamStore& store, const QDate& today
 void AuditTrailWindow::refresh()
 {
     m_list->clear();
-    const auto entries = m_store.isOpen() ? records::auditEntries(m_store, dayOf(m_from->date()), dayOf(m_to->date()))
-                                          : std::nullopt;
+    const auto entries = m_store.isOpen()
+        ? records::auditEntries(m_store, dayOf(m_from->date()), dayOf(m_to->date()))
+        : std::nullopt;
     if (!entries)
         return;
     const QString action = m_action->currentText();
@@ -83,9 +85,9 @@ void AuditTrailWindow::refresh()
         const QString what = qtText(e.action);
         if (action != kAll && what != action)
             continue;
-        items.append(new QTreeWidgetItem({ qtText(e.time), qtText(e.actor), what,
-            e.itemIndex ? QString::number(*e.itemIndex) : QString(), qtText(e.name), qtText(e.examTime),
-            qtText(e.digest) }));
+        items.append(new QTreeWidgetItem(
+            { qtText(e.time), qtText(e.actor), what, e.itemIndex ? QString::number(*e.itemIndex) : QString(),
+                qtText(e.name), qtText(e.examTime), qtText(e.digest) }));
     }
     m_list->addTopLevelItems(items);
     m_list->header()->resizeSections(QHeaderView::ResizeToContents);

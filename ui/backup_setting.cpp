@@ -73,16 +73,19 @@ BackupSetting::BackupSetting(const ControlFactory& f, app::ProgramSession& sessi
     connect(m_folder, &QLineEdit::editingFinished, this,
         [this] { m_session.backupSettings().setFolder(m_folder->text().trimmed().toStdString()); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString folder = m_prompter.folderName(m_window, QStringLiteral("选择备份文件夹"), m_folder->text());
+        const QString folder
+            = m_prompter.folderName(m_window, QStringLiteral("选择备份文件夹"), m_folder->text());
         if (folder.isEmpty())
             return;
         m_folder->setText(folder);
         m_session.backupSettings().setFolder(folder.toStdString());
     });
-    connect(m_keep, &QSpinBox::valueChanged, this, [this](int keep) { m_session.backupSettings().setKeep(keep); });
+    connect(m_keep, &QSpinBox::valueChanged, this,
+        [this](int keep) { m_session.backupSettings().setKeep(keep); });
     connect(m_time, &QTimeEdit::timeChanged, this,
         [this](QTime t) { m_session.backupSettings().setDailyMinute(t.hour() * 60 + t.minute()); });
-    connect(m_toBin, &QCheckBox::toggled, this, [this](bool on) { m_session.backupSettings().setDeleteToBin(on); });
+    connect(m_toBin, &QCheckBox::toggled, this,
+        [this](bool on) { m_session.backupSettings().setDeleteToBin(on); });
     connect(m_now, &QPushButton::clicked, this, &BackupSetting::backUpNow);
     connect(m_restore, &QPushButton::clicked, this, &BackupSetting::restore);
 
@@ -100,8 +103,8 @@ BackupSetting::~BackupSetting() = default;
 void BackupSetting::showLastGood()
 {
     const std::string& last = m_session.backupSettings().lastGood();
-    m_lastGood->setText(
-        QStringLiteral("上次成功备份：") + (last.empty() ? QStringLiteral("无") : qtText(last.substr(0, 16))));
+    m_lastGood->setText(QStringLiteral("上次成功备份：")
+        + (last.empty() ? QStringLiteral("无") : qtText(last.substr(0, 16))));
 }
 
 bool BackupSetting::backUpNow()
@@ -160,8 +163,12 @@ void BackupSetting::checkSchedule()
         return;
     const platform::DateTime now = m_session.machine().now();
     const std::string today = now.toText().substr(0, 10);
-    if (now.hour * 60 + now.minute >= s.dailyMinute() && s.lastGood().substr(0, 10) < today)
+    // One try a day: a failure is told once, not every minute.
+    if (now.hour * 60 + now.minute >= s.dailyMinute() && s.lastGood().substr(0, 10) < today
+        && m_triedOn != today) {
+        m_triedOn = today;
         backUpNow();
+    }
 }
 
 void BackupSetting::restore()
@@ -170,14 +177,16 @@ void BackupSetting::restore()
     const std::filesystem::path database
         = loggedIn ? m_session.store().path() : std::filesystem::path(m_session.settings().databasePath());
     if (database.empty()) {
-        m_prompter.inform(m_window, kTipTitle, QStringLiteral("尚未指定数据库，无从恢复。"), Prompter::Icon::Information);
+        m_prompter.inform(
+            m_window, kTipTitle, QStringLiteral("尚未指定数据库，无从恢复。"), Prompter::Icon::Information);
         return;
     }
-    const QString file = m_prompter.openFileName(m_window, QStringLiteral("选择要恢复的备份"), m_folder->text(),
-        QStringLiteral("数据库文件（*.edb） (*.edb)"));
+    const QString file = m_prompter.openFileName(m_window, QStringLiteral("选择要恢复的备份"),
+        m_folder->text(), QStringLiteral("数据库文件（*.edb） (*.edb)"));
     if (file.isEmpty())
         return;
-    if (!m_prompter.askYesNo(m_window, QStringLiteral("询问"), QStringLiteral("恢复将用备份替换当前数据库…"), false))
+    if (!m_prompter.askYesNo(
+            m_window, QStringLiteral("询问"), QStringLiteral("恢复将用备份替换当前数据库…"), false))
         return;
     m_stepper.stop();
     m_backup.reset();
@@ -185,8 +194,8 @@ void BackupSetting::restore()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (loggedIn)
         m_session.store().close();
-    const records::RestoreOutcome outcome
-        = records::restoreBackup(file.toStdString(), database, m_session.examiner(), m_session.machine().now());
+    const records::RestoreOutcome outcome = records::restoreBackup(
+        file.toStdString(), database, m_session.examiner(), m_session.machine().now());
     const bool reopened = !loggedIn || m_session.store().open(database) == records::OpenStatus::Ok;
     QApplication::restoreOverrideCursor();
     if (loggedIn && !reopened)
@@ -194,7 +203,8 @@ void BackupSetting::restore()
     if (loggedIn)
         emit databaseReplaced();
     if (!outcome.ok) {
-        m_prompter.inform(m_window, kTipTitle, QStringLiteral("恢复失败，数据库没有改变。\r\n原因：") + qtText(outcome.error),
+        m_prompter.inform(m_window, kTipTitle,
+            QStringLiteral("恢复失败，数据库没有改变。\r\n原因：") + qtText(outcome.error),
             Prompter::Icon::Warning);
         return;
     }

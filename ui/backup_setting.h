@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 
 class QCheckBox;
 class QGroupBox;
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<records::StoreBackup> m_backup;
     QTimer m_stepper;
     QTimer m_schedule;
+    std::string m_triedOn; // the day of the last scheduled try, "YYYY-MM-DD"
 };
 
 } // namespace hc::ui

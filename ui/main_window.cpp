@@ -8,8 +8,10 @@
 #include "records/exam_store.h"
 #include "texttools/report_vocabulary.h"
 #include "ui/app_images.h"
+#include "ui/backup_setting.h"
 #include "ui/capture_desk.h"
 #include "ui/control_factory.h"
+#include "ui/damage_watch.h"
 #include "ui/diagnosis_page.h"
 #include "ui/dicom_settings_group.h"
 #include "ui/entry_form.h"
@@ -28,6 +30,7 @@
 #include "ui/quick_template_panel.h"
 #include "ui/record_area.h"
 #include "ui/record_page.h"
+#include "ui/record_safety_buttons.h"
 #include "ui/record_tree_actions.h"
 #include "ui/record_tree_view.h"
 #include "ui/report_sheet_controller.h"
@@ -196,6 +199,7 @@ MainWindow::MainWindow(LayoutKind layout, app::ProgramSession& session, Prompter
     // A paper chosen from the print menu shows on the 设置 page at once.
     connect(m_reportSheet, &ReportSheetController::paperChanged, m_settingsPage, &SettingsPage::showPaper);
     m_logoSetting = new LogoSetting(f, session, prompter, m_pages->widget(SettingsTab), this);
+    m_damageWatch = new DamageWatch(session, prompter, this);
     // The DICOM peers, the backup and the server database share the corner of 设置 below the rows of
     // groups, one tab each: there is room for one group only.
     auto* network = f.make<QTabWidget>(m_pages->widget(SettingsTab), QStringLiteral("网络与备份选择夹"));
@@ -393,6 +397,8 @@ void MainWindow::clearRecordTree()
 void MainWindow::fillRecordTree()
 {
     m_recordPage->fillTree();
+    // A database just opened is read through at idle time for damage.
+    m_damageWatch->start();
 }
 
 void MainWindow::followServer()

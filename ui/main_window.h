@@ -40,6 +40,7 @@ class PersonalSnippets;
 // session (settings, the examination table "超声库", the shared state) and the
 // prompter are handed in; the window and its pages keep references and never reach
 // them through globals.
+class DamageWatch;
 class MainWindow : public QWidget, private LoginHost {
     Q_OBJECT
 public:
@@ -128,6 +129,7 @@ private:
     CaptureDesk* m_captureDesk;
     bool m_activated = false;
     bool m_glyphsWarmed = false;
+    DamageWatch* m_damageWatch = nullptr;
 };
 
 } // namespace hc::ui

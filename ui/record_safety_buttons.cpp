@@ -12,8 +12,8 @@
 
 namespace hc::ui {
 
-RecordSafetyButtons::RecordSafetyButtons(const ControlFactory& f, RecordPage& page, app::ProgramSession& session,
-    Prompter& prompter, QWidget* windowParent)
+RecordSafetyButtons::RecordSafetyButtons(const ControlFactory& f, RecordPage& page,
+    app::ProgramSession& session, Prompter& prompter, QWidget* windowParent)
     : QObject(&page)
     , m_page(page)
     , m_session(session)
@@ -22,15 +22,16 @@ RecordSafetyButtons::RecordSafetyButtons(const ControlFactory& f, RecordPage& pa
 {
     connect(f.make<QPushButton>(&page, QStringLiteral("操作记录按钮"), QStringLiteral("操作记录")),
         &QPushButton::clicked, this, &RecordSafetyButtons::openAuditTrail);
-    connect(f.make<QPushButton>(&page, QStringLiteral("回收站按钮"), QStringLiteral("回收站")), &QPushButton::clicked,
-        this, &RecordSafetyButtons::openRecycleBin);
+    connect(f.make<QPushButton>(&page, QStringLiteral("回收站按钮"), QStringLiteral("回收站")),
+        &QPushButton::clicked, this, &RecordSafetyButtons::openRecycleBin);
 }
 
 AuditTrailWindow* RecordSafetyButtons::openAuditTrail()
 {
     if (!m_audit) {
         const platform::DateTime now = m_session.machine().now();
-        m_audit = new AuditTrailWindow(m_session.store(), QDate(now.year, now.month, now.day), m_windowParent);
+        m_audit
+            = new AuditTrailWindow(m_session.store(), QDate(now.year, now.month, now.day), m_windowParent);
     }
     m_audit->refresh();
     m_audit->show();

@@ -27,8 +27,8 @@ RecycleBinWindow::RecycleBinWindow(app::ProgramSession& session, Prompter& promp
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("回收站列表"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels(
-        { QStringLiteral("删除时间"), QStringLiteral("姓名"), QStringLiteral("检查时间"), QStringLiteral("原项目") });
+    m_list->setHeaderLabels({ QStringLiteral("删除时间"), QStringLiteral("姓名"), QStringLiteral("检查时间"),
+        QStringLiteral("原项目") });
     auto* restore = new QPushButton(QStringLiteral("恢复"), this);
     restore->setObjectName(QStringLiteral("回收站恢复按钮"));
     m_days = new QSpinBox(this);
@@ -56,8 +56,7 @@ RecycleBinWindow::RecycleBinWindow(app::ProgramSession& session, Prompter& promp
 void RecycleBinWindow::refresh()
 {
     m_list->clear();
-    const auto entries
-        = m_session.store().isOpen() ? records::binEntries(m_session.store()) : std::nullopt;
+    const auto entries = m_session.store().isOpen() ? records::binEntries(m_session.store()) : std::nullopt;
     if (!entries)
         return;
     QList<QTreeWidgetItem*> items;
@@ -99,8 +98,8 @@ void RecycleBinWindow::empty()
         : QStringLiteral("此操作将会彻底删除回收站中%1天以前放入的记录，请问是否继续？").arg(days);
     if (!m_prompter.askYesNo(this, QStringLiteral("询问"), question, false))
         return;
-    const auto freed = records::emptyBin(m_session.store(), days == 0 ? std::nullopt : std::optional<int>(days),
-        m_session.examiner(), m_session.machine().now());
+    const auto freed = records::emptyBin(m_session.store(),
+        days == 0 ? std::nullopt : std::optional<int>(days), m_session.examiner(), m_session.machine().now());
     if (!freed) {
         m_prompter.inform(this, QStringLiteral("提示"),
             QStringLiteral("清空失败！记录都还在。\r\n原因：") + qtText(m_session.store().errorText()),

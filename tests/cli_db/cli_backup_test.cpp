@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -79,7 +82,8 @@ TEST(CliBackup, AYearDeletedIntoTheBinComesBackAndTheTrailTellsWhoDidWhat)
     }
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(db({ "dump", s.edb }).out.find(before.substr(0, 40)), std::string::npos);
-    std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) { return std::stoll(a) < std::stoll(b); });
+    std::sort(ids.begin(), ids.end(),
+        [](const std::string& a, const std::string& b) { return std::stoll(a) < std::stoll(b); });
     for (const std::string& id : ids)
         ASSERT_EQ(db({ "bin", s.edb, "restore", "--id", id }).exitCode, 0) << id;
     EXPECT_EQ(db({ "bin", s.edb, "list" }).out, "");
@@ -89,8 +93,8 @@ TEST(CliBackup, AYearDeletedIntoTheBinComesBackAndTheTrailTellsWhoDidWhat)
         std::vector<std::string> out;
         for (const std::string& line : lines(dump)) {
             std::smatch m;
-            if (line.find("\"图片索引\":4") == std::string::npos && line.find("\"图片索引\":5") == std::string::npos
-                && std::regex_search(line, m, names))
+            if (line.find("\"图片索引\":4") == std::string::npos
+                && line.find("\"图片索引\":5") == std::string::npos && std::regex_search(line, m, names))
                 out.push_back(m.str());
         }
         std::sort(out.begin(), out.end());
@@ -145,7 +149,8 @@ TEST(CliBackup, FaultsAreToldAndLeaveTheDatabaseAsItWas)
     const CliRun restore = db({ "restore", copy, s.edb });
     EXPECT_EQ(restore.exitCode, 1);
     EXPECT_EQ(db({ "dump", s.edb }).out, before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir.path()), fs::directory_iterator()), 3) << "nothing kept aside";
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.dir.path()), fs::directory_iterator()), 3)
+        << "nothing kept aside";
 
     // The next backup replaces what was left.
     const CliRun next = db({ "backup", s.edb, s.backups.string() });
@@ -162,6 +167,29 @@ TEST(CliBackup, FaultsAreToldAndLeaveTheDatabaseAsItWas)
     EXPECT_EQ(db({ "verify", good.string() }).exitCode, 1);
     EXPECT_EQ(db({ "restore", good.string(), s.edb }).exitCode, 1);
     EXPECT_EQ(db({ "dump", s.edb }).out, before);
+}
+
+// A killed `db upgrade` leaves a full copy of the database in the temporary
+// folder: the next run removes it, whatever it does; a running one's stays.
+TEST(CliBackup, WhatAKilledUpgradeLeftGoesAtTheNextRun)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const fs::path left = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(child));
+    const fs::path running
+        = fs::temp_directory_path() / ("hcultws-cli-upgrade-" + std::to_string(::getpid()));
+    for (const fs::path& folder : { left, running }) {
+        fs::create_directories(folder);
+        hc::testing::writeFile(folder / "排序库.edt", "pictures");
+    }
+    TempDir dir;
+    EXPECT_EQ(db({ "verify", (dir / "没有.edb").string() }).exitCode, 1);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));
+    fs::remove_all(running);
 }
 
 } // namespace

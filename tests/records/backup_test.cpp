@@ -5,6 +5,7 @@
 #include "records/audited_changes.h"
 #include "records/recycle_bin.h"
 #include "records/store_backup.h"
+#include "records/store_scrub.h"
 #include "records/tree_deletion.h"
 
 #include "tests/records/test_support.h"
@@ -90,7 +91,8 @@ TEST(Backup, MadeWhileSavingVerifiesAndRestoresWithTheTrailCarriedOver)
     int saved = 0;
     while (backup.step()) {
         if (saved < 3) {
-            ASSERT_TRUE(saveAudited(d.store, exam("途中" + std::to_string(saved++), at(2024, 4, 1)), "李医生", kNow));
+            ASSERT_TRUE(
+                saveAudited(d.store, exam("途中" + std::to_string(saved++), at(2024, 4, 1)), "李医生", kNow));
         }
     }
     ASSERT_TRUE(backup.outcome().ok) << backup.outcome().error;
@@ -106,8 +108,8 @@ TEST(Backup, MadeWhileSavingVerifiesAndRestoresWithTheTrailCarriedOver)
     d.store.close();
     const RestoreOutcome restored = restoreBackup(copy, d.edb, "王医生", kNow);
     ASSERT_TRUE(restored.ok) << restored.error;
-    EXPECT_TRUE(std::regex_match(restored.aside.filename().string(),
-        std::regex(R"(超声\.before-restore-20260309-100000\.edb)")));
+    EXPECT_TRUE(std::regex_match(
+        restored.aside.filename().string(), std::regex(R"(超声\.before-restore-20260309-100000\.edb)")));
     EXPECT_TRUE(fs::exists(ExamStore::companionPath(restored.aside)));
     ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok);
     auto restoredExams = examinations(d.store);
@@ -164,7 +166,8 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     Database other(1);
     const fs::path foreign = folder / "混合";
     fs::copy(good.parent_path(), foreign);
-    fs::copy_file(other.edb.parent_path() / "超声.edt", foreign / "超声.edt", fs::copy_options::overwrite_existing);
+    fs::copy_file(
+        other.edb.parent_path() / "超声.edt", foreign / "超声.edt", fs::copy_options::overwrite_existing);
     other.store.close();
     for (const fs::path& bad : { altered / "超声.edb", foreign / "超声.edb", stopped / "超声.edb" }) {
         const Verification v = verifyBackup(bad);
@@ -182,7 +185,8 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     const fs::path otherBackup = StoreBackup(other.store, folder, "张医生", kNow).run().edb;
     ASSERT_FALSE(otherBackup.empty());
     d.store.close();
-    EXPECT_NE(restoreBackup(otherBackup, d.edb, "王医生", kNow).error.find("另一个数据库"), std::string::npos);
+    EXPECT_NE(
+        restoreBackup(otherBackup, d.edb, "王医生", kNow).error.find("另一个数据库"), std::string::npos);
 
     // The next backup replaces what the stopped one left.
     ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok);
@@ -192,7 +196,8 @@ TEST(Backup, UnfinishedAlteredOrForeignCopiesAreRefused)
     pruneBackups(folder, d.store, 1);
     ASSERT_EQ(backupsIn(folder, d.store).size(), 1u);
     EXPECT_TRUE(fs::exists(otherBackup));
-    EXPECT_TRUE(backupsIn(folder, d.store).front().parent_path().filename().string().starts_with("超声-20260310"));
+    EXPECT_TRUE(
+        backupsIn(folder, d.store).front().parent_path().filename().string().starts_with("超声-20260310"));
 }
 
 // The copy takes what was saved before its first step.
@@ -223,8 +228,12 @@ TEST(AuditTrail, EveryChangeIsRecordedAndNoEntryCanBeChanged)
     const auto entries = auditEntries(d.store).value();
     ASSERT_EQ(entries.size(), 6u);
     const std::vector<std::tuple<std::string, std::string, std::string>> expected {
-        { "记录备案", "张医生", "病人0" }, { "记录备案", "张医生", "病人1" }, { "记录备案", "张医生", "病人2" },
-        { "删除", "张医生", "病人0" }, { "放入回收站", "李医生", "病人1" }, { "从回收站恢复", "王医生", "病人1" },
+        { "记录备案", "张医生", "病人0" },
+        { "记录备案", "张医生", "病人1" },
+        { "记录备案", "张医生", "病人2" },
+        { "删除", "张医生", "病人0" },
+        { "放入回收站", "李医生", "病人1" },
+        { "从回收站恢复", "王医生", "病人1" },
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(std::tie(entries[i].action, entries[i].actor, entries[i].name), expected[i]) << i;
@@ -343,6 +352,61 @@ TEST(StorePairing, AnUnmarkedPairIsUpgradedOnlyWhenItsKeysAgree)
             EXPECT_EQ(store.version(), kAuditVersion);
         }
     }
+}
+
+// A damaged page among the texts passes the open (saves never read it); the
+// check at idle time finds it, and no write is accepted afterwards.
+TEST(StoreScrub, DamageAmongTheTextsIsFoundAndStopsWriting)
+{
+    Database d(0);
+    for (int n = 0; n < 40; ++n) {
+        Examination e = exam("病人" + std::to_string(n), at(2024, 1, 1 + n % 28));
+        e.findings = std::string(1500, static_cast<char>('a' + n % 26));
+        ASSERT_TRUE(saveExamination(d.store, e));
+    }
+    d.store.close();
+    // The first leaf of 长字段: the left child of the first cell of its root.
+    int root = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(d.edb.c_str(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = '长字段'", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        root = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    std::fstream file(d.edb, std::ios::in | std::ios::out | std::ios::binary);
+    const auto pageAt = [](int page) { return static_cast<std::streamoff>(page - 1) * 4096; };
+    unsigned char header[14] {};
+    file.seekg(pageAt(root));
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    ASSERT_EQ(header[0], 0x05) << "an interior page";
+    const int cell = header[12] << 8 | header[13];
+    unsigned char child[4] {};
+    file.seekg(pageAt(root) + cell);
+    file.read(reinterpret_cast<char*>(child), 4);
+    const int leaf = child[0] << 24 | child[1] << 16 | child[2] << 8 | child[3];
+    file.seekp(pageAt(leaf));
+    const char garbage[8] { 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x7f };
+    file.write(garbage, sizeof garbage);
+    file.close();
+
+    ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok) << "the damage is not on the open's way";
+    StoreScrub scrub(d.store);
+    while (scrub.step(8)) { }
+    EXPECT_TRUE(scrub.damaged());
+    EXPECT_EQ(scrub.problem(), "数据库文件.edb已损坏");
+    EXPECT_FALSE(saveExamination(d.store, exam("之后", at(2024, 2, 1))));
+    EXPECT_EQ(d.store.errorText(), "数据库文件已损坏");
+    EXPECT_FALSE(deleteAudited(d.store, 0, DeletionKind::Final, "张医生", kNow).ok);
+
+    // The command line's writing commands look before they write.
+    d.store.close();
+    ASSERT_EQ(d.store.open(d.edb), OpenStatus::Ok);
+    EXPECT_TRUE(checkBeforeWriting(d.store).has_value());
+    EXPECT_FALSE(saveExamination(d.store, exam("之后", at(2024, 2, 1))));
 }
 
 } // namespace

@@ -105,7 +105,8 @@ void BackupAndBinTest::backupWhileSavingThenRestore()
     QVERIFY(backup && backup->isRunning());
     // A save while the backup runs is not held up.
     ws.find<QLineEdit>(QStringLiteral("姓名编辑框"))->setText(QStringLiteral("戊"));
-    ws.find<QDateTimeEdit>(QStringLiteral("检查日期框"))->setDateTime(QDateTime(QDate(2024, 1, 6), QTime(9, 0)));
+    ws.find<QDateTimeEdit>(QStringLiteral("检查日期框"))
+        ->setDateTime(QDateTime(QDate(2024, 1, 6), QTime(9, 0)));
     QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("记录备案按钮")), Qt::LeftButton);
     QCOMPARE(ws.find<QPushButton>(QStringLiteral("记录备案按钮"))->text(), QStringLiteral("记录成功！"));
     QTRY_VERIFY(!backup->isRunning());
@@ -113,7 +114,8 @@ void BackupAndBinTest::backupWhileSavingThenRestore()
     const QString copy = hint(ws).mid(QStringLiteral("备份完成并已校验：").size());
     const hc::records::Verification v = hc::records::verifyBackup(fsPath(copy));
     QVERIFY2(v.ok, v.problem.c_str());
-    QCOMPARE(ws.find<QLabel>(QStringLiteral("上次备份标签"))->text(), QStringLiteral("上次成功备份：2026-03-14 08:30"));
+    QCOMPARE(ws.find<QLabel>(QStringLiteral("上次备份标签"))->text(),
+        QStringLiteral("上次成功备份：2026-03-14 08:30"));
     QCOMPARE(actions(ws.store),
         (QStringList { QStringLiteral("赵医生 登录 "), QStringLiteral("赵医生 记录备案 戊"),
             QStringLiteral("赵医生 备份 ") }));
@@ -136,7 +138,8 @@ void BackupAndBinTest::backupWhileSavingThenRestore()
     }
     QCOMPARE(examinations, v.examinations);
     QCOMPARE(ws.window->recordPage()->tree()->recordModel()->rowCount(), 2);
-    QVERIFY2(hint(ws).startsWith(QStringLiteral("已恢复备份；原数据库保存为 检查.before-restore-20260314-083000.edb")),
+    QVERIFY2(hint(ws).startsWith(
+                 QStringLiteral("已恢复备份；原数据库保存为 检查.before-restore-20260314-083000.edb")),
         qPrintable(hint(ws)));
     QVERIFY(QFile::exists(ws.path(QStringLiteral("检查.before-restore-20260314-083000.edt"))));
     const QStringList trail = actions(ws.store);

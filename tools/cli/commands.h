@@ -18,4 +18,8 @@ int runExport(const Args& args); // export DB --from D --to D [...] --out FILE
 int runStats(const Args& args); // stats DB --from D --to D --by GROUPING
 int runDicom(const Args& args); // dicom echo|worklist|send ...
 
+// Removes what upgrades killed half way left in the temporary folder (a full
+// copy of a database, texts and pictures): every run does it first.
+void removeStaleUpgradeFolders();
+
 } // namespace hc::cli

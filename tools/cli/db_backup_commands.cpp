@@ -80,7 +80,8 @@ int dbRestore(const std::string& backup, const Args& options)
         std::fprintf(stderr, "hcultws-cli: nothing restored: %s\n", outcome.error.c_str());
         return 1;
     }
-    std::printf("%s\n", outcome.aside.empty() ? "(there was no database to keep aside)" : outcome.aside.c_str());
+    std::printf(
+        "%s\n", outcome.aside.empty() ? "(there was no database to keep aside)" : outcome.aside.c_str());
     return 0;
 }
 
@@ -105,9 +106,10 @@ int dbAudit(const std::string& file, const Args& options)
     }
     for (const AuditEntry& e : *entries) {
         std::string line = "{\"时间\":" + jsonString(e.time) + ",\"操作者\":" + jsonString(e.actor)
-            + ",\"操作\":" + jsonString(e.action) + ",\"项目索引\":"
-            + (e.itemIndex ? std::to_string(*e.itemIndex) : std::string("null")) + ",\"姓名\":" + jsonString(e.name)
-            + ",\"检查时间\":" + jsonString(e.examTime) + ",\"摘要\":" + jsonString(e.digest) + "}\n";
+            + ",\"操作\":" + jsonString(e.action)
+            + ",\"项目索引\":" + (e.itemIndex ? std::to_string(*e.itemIndex) : std::string("null"))
+            + ",\"姓名\":" + jsonString(e.name) + ",\"检查时间\":" + jsonString(e.examTime)
+            + ",\"摘要\":" + jsonString(e.digest) + "}\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -142,8 +144,9 @@ int dbBin(const std::string& file, const Args& options)
             return 1;
         }
         for (const BinEntry& e : *entries) {
-            const std::string line = "{\"id\":" + std::to_string(e.id) + ",\"删除时间\":" + jsonString(e.deletedAt)
-                + ",\"姓名\":" + jsonString(e.name) + ",\"检查时间\":" + jsonString(e.examTime) + "}\n";
+            const std::string line = "{\"id\":" + std::to_string(e.id)
+                + ",\"删除时间\":" + jsonString(e.deletedAt) + ",\"姓名\":" + jsonString(e.name)
+                + ",\"检查时间\":" + jsonString(e.examTime) + "}\n";
             std::fwrite(line.data(), 1, line.size(), stdout);
         }
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -180,22 +180,6 @@ int info(const std::string& file)
 
 constexpr std::string_view kUpgradeFolderPrefix = "hcultws-cli-upgrade-";
 
-// The scratch folders of upgrades whose process is gone.
-void removeStaleUpgradeFolders()
-{
-    std::error_code ec;
-    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(kUpgradeFolderPrefix))
-            continue;
-        const auto pid = parseNumber<int>(std::string_view(name).substr(kUpgradeFolderPrefix.size()));
-        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH) {
-            std::error_code removeError;
-            fs::remove_all(it->path(), removeError);
-        }
-    }
-}
-
 int upgrade(const std::string& file)
 {
     ExamStore store;
@@ -206,9 +190,8 @@ int upgrade(const std::string& file)
         return 0;
     }
     if (store.needsUpgrade()) {
-        // The sort table goes into a folder of our own, removed afterwards; those
-        // of runs that were killed go now.
-        removeStaleUpgradeFolders();
+        // The sort table goes into a folder of our own, removed afterwards (those
+        // of runs that were killed go at the start of every run).
         const fs::path scratch
             = fs::temp_directory_path() / (std::string(kUpgradeFolderPrefix) + std::to_string(::getpid()));
         std::error_code ec;
@@ -377,6 +360,22 @@ int migrate(const std::string& file, const std::string& uri)
 }
 
 } // namespace
+
+void removeStaleUpgradeFolders()
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(fs::temp_directory_path(ec), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(kUpgradeFolderPrefix))
+            continue;
+        const auto pid = parseNumber<int>(std::string_view(name).substr(kUpgradeFolderPrefix.size()));
+        if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH) {
+            std::error_code removeError;
+            fs::remove_all(it->path(), removeError);
+        }
+    }
+}
 
 int runDb(const Args& args)
 {

@@ -220,11 +220,20 @@ int dbDelete(const std::string& file, const Args& options)
     const auto store = openBackend(file, Access::Read);
     if (!store)
         return 1;
+    ExamStore* local = store->localStore();
+    if (local) {
+        if (const auto damage = checkBeforeWriting(*local)) {
+            std::fprintf(stderr,
+                "hcultws-cli: %s is damaged (%s); nothing was deleted. Restore the last verified "
+                "backup ('hcultws-cli db restore BACKUP %s')\n",
+                file.c_str(), damage->c_str(), file.c_str());
+            return 1;
+        }
+    }
     if (!store->recordByItem(*index, WithPicture::No)) {
         std::fprintf(stderr, "hcultws-cli: %s has no item with 项目索引 %d\n", file.c_str(), *index);
         return 1;
     }
-    ExamStore* local = store->localStore();
     if (toBin && (!local || local->needsUpgrade())) {
         if (local)
             std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",

@@ -17,7 +17,8 @@ constexpr std::string_view kUsage
       "  db dump DB                     every record as one JSON object per line\n"
       "  db count DB --index N          the tree menu's count for item N\n"
       "  db delete DB --index N [--to-bin]\n"
-      "                                 delete item N with everything below it (--to-bin: into the recycle bin)\n"
+      "                                 delete item N with everything below it (--to-bin: into the recycle "
+      "bin)\n"
       "  db backup DB DIR               a verified backup in a dated folder under DIR; prints its .edb last\n"
       "  db verify BACKUP               \"ok\" and the examination count, or what is wrong (non-zero exit)\n"
       "  db restore BACKUP DB           replace DB by a verified backup; prints where DB's pair was kept\n"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
         std::fputs(kUsage.data(), stderr);
         return 2;
     }
+    hc::cli::removeStaleUpgradeFolders();
     const std::string_view command = argv[1];
     const hc::cli::Args rest(argv + 2, argv + argc);
     if (command == "db")

@@ -2,6 +2,7 @@
 
 #include "records/exam_store.h"
 #include "records/store_backend.h"
+#include "records/store_scrub.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,15 @@ inline bool openForWriting(records::ExamStore& store, const std::string& file)
 {
     if (!openForCommand(store, file))
         return false;
+    // A damaged page that the write would not meet must not let it report
+    // success over a damaged file.
+    if (const auto damage = records::checkBeforeWriting(store)) {
+        std::fprintf(stderr,
+            "hcultws-cli: %s is damaged (%s); nothing was written. Restore the last verified "
+            "backup ('hcultws-cli db restore BACKUP %s')\n",
+            file.c_str(), damage->c_str(), file.c_str());
+        return false;
+    }
     if (!store.needsUpgrade())
         return true;
     std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
