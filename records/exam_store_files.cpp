@@ -412,9 +412,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
         && indexOn("超声库_项目编号", { Field::ItemNumber })
         && indexOn("超声库_姓名性别", { Field::Name, Field::Sex });
     // The text index, where the file is of that format and has every field it reads.
-    const bool searchedFields = std::all_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldDef& f) {
-        return groupOf(f.type) == Group::Binary || names.count(f.name);
-    });
+    const bool searchedFields = std::all_of(kExamSchema.begin(), kExamSchema.end(),
+        [&](const FieldDef& f) { return groupOf(f.type) == Group::Binary || names.count(f.name); });
     if (version >= kStoreVersion && searchedFields) {
         for (const std::string& statement : textIndexStatements())
             ok = ok && execute(db, statement) == SQLITE_OK;

@@ -39,7 +39,8 @@ void RecordArea::showExamination(int position, const records::ExamRecord& r)
     m_picture->clearPicture();
     // Decoded at the size the canvas shows it: a fraction of the work for a large picture.
     const QSize shown = m_picture->contentsRect().size();
-    auto picture = std::async(std::launch::async, [&r, shown] { return decodeStoredPicture(r.picture, shown); });
+    auto picture
+        = std::async(std::launch::async, [&r, shown] { return decodeStoredPicture(r.picture, shown); });
     m_form->show(r);
     applyAddressKind(r.addressKind);
     m_picture->setPicture(picture.get());

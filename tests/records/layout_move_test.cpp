@@ -205,7 +205,8 @@ TEST(TextLayout, AMoveThatMeetsAFullDiskIsTriedAgainAtTheNextOpen)
             // the disk may fill up before either.
             const int version = store.version();
             EXPECT_EQ(version == kNameIndexVersion, finished) << what;
-            EXPECT_TRUE(version == 2 || version == 3 || version == kNameIndexVersion) << what << ": " << version;
+            EXPECT_TRUE(version == 2 || version == 3 || version == kNameIndexVersion)
+                << what << ": " << version;
             store.close();
             EXPECT_EQ(textsIn(edb), std::make_pair(version >= 3, version < 3)) << what;
         } else {

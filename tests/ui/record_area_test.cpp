@@ -235,7 +235,8 @@ void RecordAreaTest::largePictureIsDecodedAtTheShownSize()
         hc::records::ExamStore table;
         QCOMPARE(table.open(fsPath(file)), hc::records::OpenStatus::Ok);
         for (const ExamRecord& r : { folderRecord(0, -1, "2024年"), folderRecord(1, 0, "3月"),
-                                     examRecord(2, 1, "甲", 1, 2, 2, jpegPicture(full.width(), full.height(), QColor(30, 30, 200))) })
+                 examRecord(
+                     2, 1, "甲", 1, 2, 2, jpegPicture(full.width(), full.height(), QColor(30, 30, 200))) })
             QVERIFY(table.append(r));
     }
     MainWindow& w = ws.open();
