@@ -449,7 +449,8 @@ void LoginTest::searchIndexBuiltAtLogin()
     QFETCH(LayoutKind, kind);
     Workstation ws(kind);
     const QString file = ws.path(QStringLiteral("四版.edb"));
-    QVERIFY(hc::records::ExamStore::create(fsPath(file), hc::records::kExamSchema, hc::records::kNameIndexVersion));
+    QVERIFY(hc::records::ExamStore::create(
+        fsPath(file), hc::records::kExamSchema, hc::records::kNameIndexVersion));
     {
         hc::records::ExamStore old;
         QCOMPARE(old.open(fsPath(file)), hc::records::OpenStatus::Ok);
