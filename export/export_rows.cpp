@@ -84,8 +84,8 @@ Selection selectRows(const records::ExamStore& store, const ExportFilter& filter
     Selection out;
     const RowFilter rowFilter(filter);
     // Only the records of the range are read; the filter then decides as for any record.
-    const auto records
-        = store.recordsOnDays(std::min(filter.firstDay, filter.lastDay), std::max(filter.firstDay, filter.lastDay));
+    const auto records = store.recordsOnDays(
+        std::min(filter.firstDay, filter.lastDay), std::max(filter.firstDay, filter.lastDay));
     if (!records) {
         out.failed = true;
         return out;

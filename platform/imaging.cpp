@@ -34,7 +34,8 @@ void onMessage(j_common_ptr) { } // warnings (e.g. data ending early) stay quiet
 
 // The one decoding loop (see decodeJpegRows in the header).
 template <class Prepare, class RowOf>
-bool decodeRows(std::span<const std::uint8_t> bytes, Prepare&& prepare, RowOf&& rowOf)
+bool decodeRows(std::span<const std::uint8_t> bytes, Prepare&& prepare, RowOf&& rowOf, int showWidth = 0,
+    int showHeight = 0)
 {
     // Every JPEG starts with SOI; this also keeps libjpeg away from empty input.
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
@@ -58,6 +59,22 @@ bool decodeRows(std::span<const std::uint8_t> bytes, Prepare&& prepare, RowOf&& 
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    if (showWidth > 0 && showHeight > 0) {
+        // The size it is drawn at: the whole picture in the given size, in proportion.
+        const double fit = std::min(static_cast<double>(showWidth) / info.image_width,
+            static_cast<double>(showHeight) / info.image_height);
+        const double drawnWidth = info.image_width * fit;
+        const double drawnHeight = info.image_height * fit;
+        for (unsigned denominator : { 8u, 4u, 2u }) {
+            // libjpeg rounds a scaled size up.
+            if ((info.image_width + denominator - 1) / denominator >= drawnWidth
+                && (info.image_height + denominator - 1) / denominator >= drawnHeight) {
+                info.scale_num = 1;
+                info.scale_denom = denominator;
+                break;
+            }
+        }
+    }
     jpeg_start_decompress(&info);
     const int width = static_cast<int>(info.output_width);
     const int height = static_cast<int>(info.output_height);
@@ -115,9 +132,9 @@ std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes)
 }
 
 bool decodeJpegRows(std::span<const std::uint8_t> bytes, const std::function<bool(int, int)>& prepare,
-    const std::function<std::uint8_t*(int)>& rowOf)
+    const std::function<std::uint8_t*(int)>& rowOf, int showWidth, int showHeight)
 {
-    return decodeRows(bytes, prepare, rowOf);
+    return decodeRows(bytes, prepare, rowOf, showWidth, showHeight);
 }
 
 std::vector<std::uint8_t> encodeJpeg(const RgbImage& image, int quality, JpegOptions options)

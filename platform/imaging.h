@@ -49,8 +49,12 @@ std::optional<RgbImage> decodeJpeg(std::span<const std::uint8_t> bytes);
 // room for the picture (false when it cannot), then `rowOf(y)` is row y, three
 // bytes a pixel. Rows the data does not reach (a truncated file) are left black.
 // False when the bytes are not a JPEG.
+// With a size to show it in (width and height above 0), the picture is decoded
+// at the smallest of libjpeg's scales 1/8, 1/4, 1/2 and 1 that still fills the
+// part of that size it is shown in (kept in proportion): far less work for a
+// large picture shown small.
 bool decodeJpegRows(std::span<const std::uint8_t> bytes, const std::function<bool(int, int)>& prepare,
-    const std::function<std::uint8_t*(int)>& rowOf);
+    const std::function<std::uint8_t*(int)>& rowOf, int showWidth = 0, int showHeight = 0);
 struct JpegOptions {
     int dpi = 0; // the resolution written in the JFIF header; 0 says none
     bool fullChroma = false; // colour at every pixel (4:4:4) instead of every second (4:2:0)

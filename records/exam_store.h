@@ -208,7 +208,8 @@ public:
     // gives them. False when the store could not answer (no text index for
     // indexed words, or a read failed).
     using IndexedVisitor = std::function<void(int itemIndex, std::span<const std::string_view> texts)>;
-    bool scanNarrowed(const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const;
+    bool scanNarrowed(
+        const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const;
     // How many records the index names for all the terms, counting up to
     // `limit` at most (a cheap question however many there are); nullopt
     // when it cannot answer.

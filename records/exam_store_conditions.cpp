@@ -61,7 +61,8 @@ int ExamStore::Impl::bindWhere(Statement& s, const Where& w, int first)
     return first;
 }
 
-std::optional<Value> ExamStore::Impl::extremeValue(Field field, std::span<const Clause> condition, bool greatest)
+std::optional<Value> ExamStore::Impl::extremeValue(
+    Field field, std::span<const Clause> condition, bool greatest)
 {
     Where w = where(condition);
     Use s(prepared("SELECT " + std::string(greatest ? "max(" : "min(") + expr(field) + ") FROM "

@@ -420,9 +420,8 @@ bool ExamStore::create(const fs::path& edb, std::span<const FieldDef> fields, in
             ok = ok && execute(db, statement) == SQLITE_OK;
     }
     // The text index, where the file is of that format and has every field it reads.
-    const bool searchedFields = std::all_of(kExamSchema.begin(), kExamSchema.end(), [&](const FieldDef& f) {
-        return groupOf(f.type) == Group::Binary || names.count(f.name);
-    });
+    const bool searchedFields = std::all_of(kExamSchema.begin(), kExamSchema.end(),
+        [&](const FieldDef& f) { return groupOf(f.type) == Group::Binary || names.count(f.name); });
     if (version >= kStoreVersion && searchedFields) {
         for (const std::string& statement : textIndexStatements())
             ok = ok && execute(db, statement) == SQLITE_OK;

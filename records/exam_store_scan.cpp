@@ -33,8 +33,8 @@ std::span<const std::string_view> RowTexts::read(const sql::Statement& s, int fi
         switch (definitionOf(m_fields[i]).type) {
         case FieldType::Int32:
         case FieldType::Boolean: {
-            const int value
-                = definitionOf(m_fields[i]).type == FieldType::Int32 ? s.columnInt(col) : s.columnInt(col) != 0;
+            const int value = definitionOf(m_fields[i]).type == FieldType::Int32 ? s.columnInt(col)
+                                                                                 : s.columnInt(col) != 0;
             m_texts[i] = std::string_view(buffer, std::to_chars(buffer, buffer + 24, value).ptr - buffer);
             break;
         }

@@ -32,9 +32,9 @@ constexpr std::string_view kIndexTable = "\"搜索索引\"";
 constexpr std::string_view kIndexView = "\"搜索文本\"";
 
 // The searched fields of 超声库 (all but the long texts, which 长字段 holds).
-constexpr Field kOtherMainFields[] = { Field::ItemName, Field::Name, Field::Sex, Field::AgeUnit, Field::Age,
-    Field::AddressKind, Field::Address, Field::Department, Field::ReferringDoctor, Field::ExaminingDoctor,
-    Field::Time };
+constexpr Field kOtherMainFields[]
+    = { Field::ItemName, Field::Name, Field::Sex, Field::AgeUnit, Field::Age, Field::AddressKind,
+          Field::Address, Field::Department, Field::ReferringDoctor, Field::ExaminingDoctor, Field::Time };
 
 std::string col(Field f)
 {
@@ -50,9 +50,9 @@ std::string viewStatement()
     for (Field f : kOtherMainFields)
         add(f == Field::Time ? "replace(s." + col(f) + ", 'T', ' ')" : "s." + col(f));
     add("m." + col(Field::Notes));
-    return "CREATE VIEW IF NOT EXISTS main." + str(kIndexView) + " AS SELECT s." + str(kKey) + " AS " + str(kKey)
-        + ", coalesce(m." + col(Field::Findings) + ", '') AS " + col(Field::Findings) + ", coalesce(m."
-        + col(Field::Impression) + ", '') AS " + col(Field::Impression) + ", " + other
+    return "CREATE VIEW IF NOT EXISTS main." + str(kIndexView) + " AS SELECT s." + str(kKey) + " AS "
+        + str(kKey) + ", coalesce(m." + col(Field::Findings) + ", '') AS " + col(Field::Findings)
+        + ", coalesce(m." + col(Field::Impression) + ", '') AS " + col(Field::Impression) + ", " + other
         + " AS \"其他\" FROM " + str(kTable) + " AS s LEFT JOIN " + str(kMemoTable) + " AS m ON m."
         + str(kKey) + " = s." + str(kKey);
 }
@@ -85,8 +85,8 @@ std::vector<std::string> textIndexStatements()
     std::string mainColumns = str(kKey);
     for (Field f : kOtherMainFields)
         mainColumns += ", " + col(f);
-    const std::string memoColumns = str(kKey) + ", " + col(Field::Findings) + ", " + col(Field::Impression)
-        + ", " + col(Field::Notes);
+    const std::string memoColumns
+        = str(kKey) + ", " + col(Field::Findings) + ", " + col(Field::Impression) + ", " + col(Field::Notes);
     // A row of 长字段 counts only while its record is in 超声库: the texts of
     // deleted records wait there to be freed.
     const auto recordOf = [](std::string_view keyOf) {
@@ -98,8 +98,8 @@ std::vector<std::string> textIndexStatements()
             + col(Field::Time) + ")",
         viewStatement(),
         "CREATE VIRTUAL TABLE IF NOT EXISTS main." + str(kIndexTable) + " USING fts5(" + col(Field::Findings)
-            + ", " + col(Field::Impression) + ", \"其他\", content=" + str(kIndexView) + ", content_rowid="
-            + str(kKey) + ", tokenize='trigram', detail=full)",
+            + ", " + col(Field::Impression) + ", \"其他\", content=" + str(kIndexView)
+            + ", content_rowid=" + str(kKey) + ", tokenize='trigram', detail=full)",
         trigger("搜索_库增", "AFTER INSERT", kTable, "", putIn("new")),
         trigger("搜索_库改前", "BEFORE UPDATE OF " + mainColumns, kTable, "", takeOut("old")),
         trigger("搜索_库改后", "AFTER UPDATE OF " + mainColumns, kTable, "", putIn("new")),
@@ -111,7 +111,8 @@ std::vector<std::string> textIndexStatements()
                 + " = new." + str(kKey) + ")",
             takeOut("new")),
         trigger("搜索_文增后", "AFTER INSERT", kMemoTable, recordOf("new"), putIn("new")),
-        trigger("搜索_文改前", "BEFORE UPDATE OF " + memoColumns, kMemoTable, recordOf("old"), takeOut("old")),
+        trigger(
+            "搜索_文改前", "BEFORE UPDATE OF " + memoColumns, kMemoTable, recordOf("old"), takeOut("old")),
         trigger("搜索_文改后", "AFTER UPDATE OF " + memoColumns, kMemoTable, recordOf("new"), putIn("new")),
         trigger("搜索_文删前", "BEFORE DELETE", kMemoTable, recordOf("old"), takeOut("old")),
         trigger("搜索_文删后", "AFTER DELETE", kMemoTable, recordOf("old"), putIn("old")),
@@ -243,7 +244,8 @@ UpgradeStatus ExamStore::buildTextIndex(const Progress& progress)
         if (progress && !progress(std::min(done, total), total))
             return UpgradeStatus::Failed;
     }
-    if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK || !t.commit()) {
+    if (m_impl->exec("PRAGMA main.user_version = " + std::to_string(kStoreVersion)) != SQLITE_OK
+        || !t.commit()) {
         m_impl->version = static_cast<int>(pragmaInt(m_impl->db, "PRAGMA main.user_version").value_or(0));
         return UpgradeStatus::Failed;
     }
@@ -305,7 +307,8 @@ int ExamStore::recordsAbout() const
     return last ? static_cast<int>(*last + 1) : 0;
 }
 
-bool ExamStore::scanNarrowed(const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const
+bool ExamStore::scanNarrowed(
+    const Narrowing& narrowing, std::span<const Field> fields, const IndexedVisitor& visit) const
 {
     if (!m_impl || (narrowing.indexed.empty() && narrowing.containing.empty()))
         return false;
@@ -325,8 +328,8 @@ bool ExamStore::scanNarrowed(const Narrowing& narrowing, std::span<const Field> 
     int parameter = 1;
     if (!query.empty()) {
         from.insert(from.find(" AS s") + 5, " ON s." + str(kKey) + " = i." + str(kKey));
-        from = "(SELECT rowid AS " + str(kKey) + " FROM main." + str(kIndexTable) + " WHERE " + str(kIndexTable)
-            + " MATCH ?1) AS i JOIN " + from;
+        from = "(SELECT rowid AS " + str(kKey) + " FROM main." + str(kIndexTable) + " WHERE "
+            + str(kIndexTable) + " MATCH ?1) AS i JOIN " + from;
         ++parameter;
     }
     for (const auto& [field, bytes] : narrowing.containing) {
@@ -336,14 +339,16 @@ bool ExamStore::scanNarrowed(const Narrowing& narrowing, std::span<const Field> 
         where += (where.empty() ? " WHERE " : " AND ") + std::string("instr(CAST(") + Impl::expr(*c)
             + " AS BLOB), ?" + std::to_string(parameter++) + ") > 0";
     }
-    Use s(m_impl->prepared("SELECT " + list + " FROM " + from + where + " ORDER BY s." + str(kKey) + " DESC"));
+    Use s(
+        m_impl->prepared("SELECT " + list + " FROM " + from + where + " ORDER BY s." + str(kKey) + " DESC"));
     if (!s)
         return false;
     parameter = 1;
     if (!query.empty())
         s->bind(parameter++, std::string_view(query));
     for (const auto& [field, bytes] : narrowing.containing)
-        sqlite3_bind_blob(s->get(), parameter++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(
+            s->get(), parameter++, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     RowTexts texts(fields);
     int rc;
     while ((rc = s->step()) == SQLITE_ROW)
@@ -357,10 +362,11 @@ std::optional<TreeRow> ExamStore::treeRowOfItem(int itemIndex) const
 {
     if (!m_impl)
         return std::nullopt;
-    Use s(m_impl->prepared("SELECT " + m_impl->expr(Field::ItemIndex) + ", " + m_impl->expr(Field::ParentIndex)
-        + ", " + m_impl->expr(Field::ImageIndex) + ", " + m_impl->expr(Field::SelectedImageIndex) + ", "
-        + m_impl->expr(Field::ItemName) + " FROM main." + str(kTable) + " AS s WHERE s."
-        + col(Field::ItemIndex) + " = ?1 ORDER BY s." + str(kKey) + " LIMIT 1"));
+    Use s(
+        m_impl->prepared("SELECT " + m_impl->expr(Field::ItemIndex) + ", " + m_impl->expr(Field::ParentIndex)
+            + ", " + m_impl->expr(Field::ImageIndex) + ", " + m_impl->expr(Field::SelectedImageIndex) + ", "
+            + m_impl->expr(Field::ItemName) + " FROM main." + str(kTable) + " AS s WHERE s."
+            + col(Field::ItemIndex) + " = ?1 ORDER BY s." + str(kKey) + " LIMIT 1"));
     if (!s)
         return std::nullopt;
     s->bind(1, itemIndex);

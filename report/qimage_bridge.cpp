@@ -35,7 +35,7 @@ QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes)
     return image ? toQImage(*image) : QImage();
 }
 
-bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target)
+bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target, QSize showIn)
 {
     return platform::decodeJpegRows(
         bytes,
@@ -46,7 +46,7 @@ bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target)
                 target = QImage(width, height, QImage::Format_RGB888);
             return !target.isNull();
         },
-        [&target](int y) { return target.scanLine(y); });
+        [&target](int y) { return target.scanLine(y); }, showIn.width(), showIn.height());
 }
 
 } // namespace hc::report

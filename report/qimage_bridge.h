@@ -21,6 +21,8 @@ QImage decodeJpegToQImage(std::span<const std::uint8_t> bytes);
 // nobody else shares it, so that showing one stored picture after another does
 // not take fresh megabytes each time. False (target unspecified) when the bytes
 // are not a JPEG.
-bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target);
+// With a size to show it in, at the smallest scale that still fills it (see
+// platform::decodeJpegRows).
+bool decodeJpegInto(std::span<const std::uint8_t> bytes, QImage& target, QSize showIn = {});
 
 } // namespace hc::report

@@ -181,8 +181,8 @@ bool SearchWalk::stepIndexed(std::vector<ResultRow>& found)
                 path += '\\';
             }
             path += texts[kItemNameSlot];
-            rows.push_back(
-                resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, itemIndex, std::move(path), ++number));
+            rows.push_back(resultRowOf(
+                texts[kItemNameSlot], texts[kNameSlot], sex, itemIndex, std::move(path), ++number));
         });
     if (!read || !sound) {
         found.resize(start);

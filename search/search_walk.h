@@ -24,7 +24,6 @@
 #include <unordered_map>
 #include <vector>
 
-
 namespace hc::search {
 
 // One row of the result list.

@@ -486,7 +486,8 @@ void LoginPage::buildSearchIndex()
     // Minutes for a large database. Stopped (or failed) it leaves the database
     // as it was: the search then reads every record, and the next login builds
     // the index again.
-    QProgressDialog progress(QStringLiteral("正在建立检索索引，请稍候…"), QStringLiteral("以后再建"), 0, 100, window());
+    QProgressDialog progress(
+        QStringLiteral("正在建立检索索引，请稍候…"), QStringLiteral("以后再建"), 0, 100, window());
     progress.setObjectName(QStringLiteral("检索索引进度框"));
     progress.setWindowTitle(QStringLiteral("提示"));
     progress.setWindowModality(Qt::WindowModal);

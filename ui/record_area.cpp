@@ -37,7 +37,10 @@ void RecordArea::showExamination(int position, const records::ExamRecord& r)
     // The canvas lets go of the last picture first, so that its buffer is reused.
     // The picture decodes on another core while the texts are laid out here.
     m_picture->clearPicture();
-    auto picture = std::async(std::launch::async, [&r] { return decodeStoredPicture(r.picture); });
+    // Decoded at the size the canvas shows it: a fraction of the work for a large picture.
+    const QSize shown = m_picture->contentsRect().size();
+    auto picture
+        = std::async(std::launch::async, [&r, shown] { return decodeStoredPicture(r.picture, shown); });
     m_form->show(r);
     applyAddressKind(r.addressKind);
     m_picture->setPicture(picture.get());

@@ -162,8 +162,8 @@ TEST_F(ExportTable, ReadsOnlyItsDaysAndTakesWhatTheFilterTakesFromEveryRecord)
     const auto all = m_store.recordsIn(0, m_store.count() - 1);
     ASSERT_TRUE(all);
     const int ranges[][2] = { { 20240305, 20240305 }, { 20240304, 20240304 }, { 20240306, 20240306 },
-        { 20240305, 20240401 }, { 20240401, 20240305 }, { 0, 99999999 }, { -5, 20240304 }, { 20240401, 120240401 },
-        { 20240300, 20240399 }, { 20230101, 20231231 } };
+        { 20240305, 20240401 }, { 20240401, 20240305 }, { 0, 99999999 }, { -5, 20240304 },
+        { 20240401, 120240401 }, { 20240300, 20240399 }, { 20230101, 20231231 } };
     for (const auto& range : ranges) {
         const ExportFilter filter { range[0], range[1], "所有科", std::nullopt };
         const RowFilter rowFilter(filter);

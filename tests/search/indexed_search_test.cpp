@@ -27,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace hc::search;
 using hc::records::DateTime;
-using hc::records::ExamStore;
 using hc::records::Examination;
+using hc::records::ExamStore;
 using hc::records::Field;
 using hc::records::OpenStatus;
 using hc::records::UpgradeStatus;
@@ -58,8 +58,8 @@ std::vector<Examination> trickyExaminations()
         e.time = DateTime { 2025, 3, 4 + static_cast<int>(out.size()), 9, 30, 0 };
         out.push_back(e);
     };
-    add("欧阳明月", "男", "CDFI：血流信号50%增多\n胆囊结石\r\n大小约12mm", "1、胆囊结石\n2、脂肪肝", "复查_建议",
-        "陈医生", "王建国");
+    add("欧阳明月", "男", "CDFI：血流信号50%增多\n胆囊结石\r\n大小约12mm", "1、胆囊结石\n2、脂肪肝",
+        "复查_建议", "陈医生", "王建国");
     add("O'Neil", "女", "cdfi: \"引号\" *星号* (括号) 'single' a_b", "未见明显异常声像。", "AND OR NOT NEAR",
         "Dr.Li", "赵丽");
     add("司马光", "女", "ＣＤＦＩ全角 ΑΒΓ希腊 Kelvin", "{描述} 描述: 诊断:x", "^开头 a*b", "陈医生",
@@ -79,7 +79,8 @@ struct Pairs {
 void fill(Pairs& p, int samples, std::uint64_t seed)
 {
     ASSERT_TRUE(ExamStore::create(p.dir / "indexed.edb"));
-    ASSERT_TRUE(ExamStore::create(p.dir / "plain.edb", hc::records::kExamSchema, hc::records::kNameIndexVersion));
+    ASSERT_TRUE(
+        ExamStore::create(p.dir / "plain.edb", hc::records::kExamSchema, hc::records::kNameIndexVersion));
     ASSERT_EQ(p.indexed.open(p.dir / "indexed.edb"), OpenStatus::Ok);
     ASSERT_EQ(p.plain.open(p.dir / "plain.edb"), OpenStatus::Ok);
     ASSERT_TRUE(p.indexed.hasTextIndex());
@@ -297,7 +298,8 @@ TEST(IndexedSearch, FollowsDeletionsAndEditsInTheirTransaction)
     for (const Search& s : searches)
         expectSameRows(p, s);
     for (const Search& s : std::vector<Search> { { { "", "", "", "胆管扩张", "" }, Scope::Impression },
-             { { "新名字", "", "", "", "" }, Scope::AllItems }, { { "", "", "", "撤回的", "" }, Scope::AllItems } })
+             { { "新名字", "", "", "", "" }, Scope::AllItems },
+             { { "", "", "", "撤回的", "" }, Scope::AllItems } })
         EXPECT_TRUE(expectSameRows(p, s));
 }
 

@@ -128,6 +128,8 @@ private slots:
     void relockAndUnlock();
     void upgradeQuestion_data();
     void upgradeQuestion();
+    void searchIndexBuiltAtLogin_data() { layouts_data(); }
+    void searchIndexBuiltAtLogin();
     void unusableDatabase_data();
     void unusableDatabase();
     void pathWithSpaces_data() { layouts_data(); }
@@ -438,6 +440,39 @@ void LoginTest::upgradeQuestion()
     QCOMPARE(w.recordPage()->treeModel()->itemCount(), answer ? 1 : 0);
     // Declined: the path controls stay so that the user can log in again later.
     QCOMPARE(ws.find<QLineEdit>(QStringLiteral("数据库编辑框"))->isHidden(), answer);
+}
+
+// A pair of the format before the search index gets it at log-in, without a
+// question, and is logged in to as usual.
+void LoginTest::searchIndexBuiltAtLogin()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    const QString file = ws.path(QStringLiteral("四版.edb"));
+    QVERIFY(hc::records::ExamStore::create(
+        fsPath(file), hc::records::kExamSchema, hc::records::kNameIndexVersion));
+    {
+        hc::records::ExamStore old;
+        QCOMPARE(old.open(fsPath(file)), hc::records::OpenStatus::Ok);
+        QVERIFY(old.needsTextIndex());
+        hc::records::ExamRecord year;
+        year.itemNumber = 1;
+        year.parentIndex = -1;
+        year.imageIndex = 4;
+        year.selectedImageIndex = 5;
+        year.itemName = "2019年";
+        QVERIFY(old.append(year));
+    }
+    ws.settings->setDatabasePath(file.toStdString());
+    MainWindow& w = ws.open();
+    clickLogin(ws);
+
+    QVERIFY(ws.prompter.questions.empty());
+    QVERIFY(ws.prompter.messages.empty());
+    QVERIFY(w.isLoggedIn());
+    QVERIFY(ws.store.hasTextIndex());
+    QCOMPARE(ws.store.version(), hc::records::kStoreVersion);
+    QCOMPARE(w.recordPage()->treeModel()->itemCount(), 1);
 }
 
 void LoginTest::unusableDatabase_data()

@@ -75,6 +75,8 @@ class RecordAreaTest : public QObject {
 private slots:
     void showExamination_data();
     void showExamination();
+    void largePictureIsDecodedAtTheShownSize_data();
+    void largePictureIsDecodedAtTheShownSize();
 
 private:
     void click(Workstation& ws, int item);
@@ -212,6 +214,44 @@ void RecordAreaTest::showExamination()
     QCOMPARE(addressLabel->text(), QStringLiteral("门诊号"));
     QCOMPARE(area->shownRecord().recordNumber, 3);
     QCOMPARE(QString::fromStdString(area->shownRecord().itemName), QStringLiteral("7—甲"));
+}
+
+void RecordAreaTest::largePictureIsDecodedAtTheShownSize_data()
+{
+    QTest::addColumn<LayoutKind>("kind");
+    QTest::newRow("small") << LayoutKind::Small;
+    QTest::newRow("large") << LayoutKind::Large;
+}
+
+// A picture several times the canvas is decoded at a libjpeg scale that still
+// fills the canvas, not at its full size.
+void RecordAreaTest::largePictureIsDecodedAtTheShownSize()
+{
+    QFETCH(LayoutKind, kind);
+    Workstation ws(kind);
+    const QString file = ws.makeDatabase({});
+    const QSize full(1600, 1200);
+    {
+        hc::records::ExamStore table;
+        QCOMPARE(table.open(fsPath(file)), hc::records::OpenStatus::Ok);
+        for (const ExamRecord& r : { folderRecord(0, -1, "2024年"), folderRecord(1, 0, "3月"),
+                 examRecord(
+                     2, 1, "甲", 1, 2, 2, jpegPicture(full.width(), full.height(), QColor(30, 30, 200))) })
+            QVERIFY(table.append(r));
+    }
+    MainWindow& w = ws.open();
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("确定登录按钮")), Qt::LeftButton);
+    QVERIFY(w.isLoggedIn());
+    ws.find<QTabWidget>(QStringLiteral("主高级选择夹"))->setCurrentIndex(2);
+    auto* canvas = ws.find<PictureCanvas>(QStringLiteral("记录画板"));
+    click(ws, Known);
+    QVERIFY(canvas->hasPicture());
+    const QImage shown = canvas->picture();
+    const QSize drawn = full.scaled(canvas->contentsRect().size(), Qt::KeepAspectRatio);
+    QVERIFY2(shown.width() < full.width(), qPrintable(QStringLiteral("%1 wide").arg(shown.width())));
+    QVERIFY(shown.width() >= drawn.width() && shown.height() >= drawn.height());
+    QCOMPARE(shown.width() * full.height(), shown.height() * full.width());
+    QVERIFY(shown.pixelColor(shown.width() / 2, shown.height() / 2).blue() > 150);
 }
 
 QTEST_MAIN(RecordAreaTest)
