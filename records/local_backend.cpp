@@ -2,6 +2,7 @@
 // window has always used on ExamStore, so the pair keeps its speed.
 
 #include "records/store_backend.h"
+#include "records/record_tree.h"
 #include "records/tree_statistics.h"
 
 #include <sqlite3.h>
@@ -76,6 +77,24 @@ public:
             }
         }
         return true;
+    }
+
+    std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const override
+    {
+        auto rows = treeRows();
+        if (!rows)
+            return std::nullopt;
+        const auto links = linkTree(*rows);
+        std::vector<std::string> out;
+        for (int position : positions) {
+            std::string path;
+            for (int i = position, steps = 0; i >= 0 && i < static_cast<int>(rows->size()) && steps <= position;
+                 i = links[static_cast<std::size_t>(i)].parent, ++steps)
+                path = path.empty() ? (*rows)[static_cast<std::size_t>(i)].itemName
+                                    : (*rows)[static_cast<std::size_t>(i)].itemName + '\\' + path;
+            out.push_back(std::move(path));
+        }
+        return out;
     }
 
     bool scanTextsBackward(

@@ -696,6 +696,11 @@ int ServerStore::version() const
     return m_impl->version();
 }
 
+bool ServerStore::configure(const std::string& setting, const std::string& value)
+{
+    return m_impl->run("SELECT set_config($1, $2, false)", Params().text(setting).text(value));
+}
+
 int ServerStore::count() const
 {
     return static_cast<int>(m_impl->scalar("SELECT count(*) FROM hc_exams").value_or(-1));
@@ -771,6 +776,53 @@ bool ServerStore::forEachRecord(WithPicture picture, const std::function<bool(co
                            : " FROM hc_exams e")
             + " ORDER BY e.pos",
         {}, [&](const PGresult* res) { return visit(recordFrom(res, 0, 0, withPicture)); });
+}
+
+std::optional<std::vector<std::string>> ServerStore::pathsOf(std::span<const int> positions) const
+{
+    // Only the ancestors of these items are read, a level at a time: in a
+    // tree kept by the invariants a record's parent is the record at the
+    // position its 父项索引 names.
+    struct Item {
+        int parent = -1;
+        std::string name;
+    };
+    std::map<int, Item> items;
+    std::vector<int> wanted(positions.begin(), positions.end());
+    for (int level = 0; !wanted.empty() && level < 16; ++level) {
+        std::string list = "{";
+        for (int p : wanted)
+            list += (list.size() > 1 ? "," : "") + std::to_string(p);
+        list += "}";
+        auto res = m_impl->exec(
+            "SELECT pos, parent_index, item_name FROM hc_exams WHERE pos = ANY($1::int[])", Params().text(list));
+        if (!res)
+            return std::nullopt;
+        wanted.clear();
+        for (int i = 0; i < PQntuples(res.get()); ++i) {
+            Item item { toInt(PQgetvalue(res.get(), i, 1)), PQgetvalue(res.get(), i, 2) };
+            if (item.parent >= 0 && !items.contains(item.parent))
+                wanted.push_back(item.parent);
+            items[toInt(PQgetvalue(res.get(), i, 0))] = std::move(item);
+        }
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    }
+    std::vector<std::string> out;
+    for (int position : positions) {
+        std::string path;
+        for (int i = position, steps = 0; steps < 16; ++steps) {
+            const auto it = items.find(i);
+            if (it == items.end())
+                break;
+            path = path.empty() ? it->second.name : it->second.name + '\\' + path;
+            if (it->second.parent < 0 || it->second.parent >= i)
+                break;
+            i = it->second.parent;
+        }
+        out.push_back(std::move(path));
+    }
+    return out;
 }
 
 bool ServerStore::scanTextsBackward(

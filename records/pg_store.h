@@ -81,6 +81,7 @@ public:
     std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override;
     std::optional<int> findSame(const ExamRecord& record) const override;
     bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
+    std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const override;
     bool scanTextsBackward(
         std::span<const Field> fields, const TextHint& hint, const ExamStore::TextVisitor& visit) const override;
     std::optional<SavedExamination> save(const Examination& exam) override;
@@ -92,6 +93,9 @@ public:
     std::string errorText() const override;
 
     int version() const;
+    // Sets a run-time parameter of this session (set_config), e.g. to
+    // measure a plan against another.
+    bool configure(const std::string& setting, const std::string& value);
     // `count` records appended as they are, 项目索引 and all, after the last
     // one, in one transaction under the writer lock (copying a pair over);
     // recordAt(i) gives the i-th, nullopt to give up.

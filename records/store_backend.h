@@ -61,6 +61,9 @@ public:
     // Every record in physical order; `visit` returns false to stop. False
     // when the records could not be read to the end.
     virtual bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const = 0;
+    // The path of each item (项目名称 of its ancestors and its own, top down,
+    // joined by "\\"), as the tree links them; nullopt when unreadable.
+    virtual std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const = 0;
     // The text form of `fields` (as ExamStore::scanTexts gives them) of the
     // records that may hold the hint's words, from the last position down.
     virtual bool scanTextsBackward(
