@@ -72,11 +72,13 @@ struct Data {
         if (!ServerStore::create(uri, why))
             std::abort();
         auto target = ServerStore::open(uri).store;
-        if (!target || !target->appendAsIs(store.count(), [&](int i) { return store.recordAt(i, WithPicture::Yes); }))
+        if (!target
+            || !target->appendAsIs(store.count(), [&](int i) { return store.recordAt(i, WithPicture::Yes); }))
             std::abort();
         // Fresh statistics for the planner, as autovacuum would have made them.
         server.psql(uri.substr(uri.rfind('/') + 1), "VACUUM ANALYZE");
-        std::fprintf(stderr, "%d examinations, %d records in the pair and on the server\n", count, store.count());
+        std::fprintf(
+            stderr, "%d examinations, %d records in the pair and on the server\n", count, store.count());
     }
 };
 
@@ -198,7 +200,8 @@ void BM_Save_Server(benchmark::State& state)
         if (!store->save(exam))
             std::abort();
     }
-    state.counters["picture_kb"] = static_cast<double>(bytes) / 1024.0 / static_cast<double>(state.iterations());
+    state.counters["picture_kb"]
+        = static_cast<double>(bytes) / 1024.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Save_Server)->Unit(benchmark::kMillisecond)->Iterations(50);
 

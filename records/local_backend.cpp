@@ -1,8 +1,8 @@
 // The SQLite pair behind the store interface: each operation is the one the
 // window has always used on ExamStore, so the pair keeps its speed.
 
-#include "records/store_backend.h"
 #include "records/record_tree.h"
+#include "records/store_backend.h"
 #include "records/tree_statistics.h"
 
 #include <sqlite3.h>
@@ -88,7 +88,8 @@ public:
         std::vector<std::string> out;
         for (int position : positions) {
             std::string path;
-            for (int i = position, steps = 0; i >= 0 && i < static_cast<int>(rows->size()) && steps <= position;
+            for (int i = position, steps = 0;
+                 i >= 0 && i < static_cast<int>(rows->size()) && steps <= position;
                  i = links[static_cast<std::size_t>(i)].parent, ++steps)
                 path = path.empty() ? (*rows)[static_cast<std::size_t>(i)].itemName
                                     : (*rows)[static_cast<std::size_t>(i)].itemName + '\\' + path;

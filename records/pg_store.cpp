@@ -794,8 +794,9 @@ std::optional<std::vector<std::string>> ServerStore::pathsOf(std::span<const int
         for (int p : wanted)
             list += (list.size() > 1 ? "," : "") + std::to_string(p);
         list += "}";
-        auto res = m_impl->exec(
-            "SELECT pos, parent_index, item_name FROM hc_exams WHERE pos = ANY($1::int[])", Params().text(list));
+        auto res
+            = m_impl->exec("SELECT pos, parent_index, item_name FROM hc_exams WHERE pos = ANY($1::int[])",
+                Params().text(list));
         if (!res)
             return std::nullopt;
         wanted.clear();

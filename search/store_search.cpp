@@ -40,7 +40,8 @@ SearchOutcome searchStore(const records::StoreBackend& store, const Criteria& cr
             const std::string_view sexText = texts[kSexSlot];
             std::from_chars(sexText.data(), sexText.data() + sexText.size(), sex);
             if (matcher.matches(texts, sex))
-                out.rows.push_back(resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, position, {}, ++found));
+                out.rows.push_back(
+                    resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, position, {}, ++found));
             return true;
         });
     // The paths of the rows found only: the tree is not read whole.
