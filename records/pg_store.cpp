@@ -81,6 +81,12 @@ const std::vector<std::vector<std::string>>& schemaSteps()
             "CREATE EXTENSION IF NOT EXISTS pg_trgm",
             "CREATE INDEX hc_exams_words ON hc_exams USING gin (" + kWordsText + " gin_trgm_ops)",
         },
+        {
+            // The tree columns in position order beside the rows: the log-in
+            // reads them from the index alone, never the wide rows with the texts.
+            "CREATE INDEX hc_exams_tree ON hc_exams (pos)"
+            " INCLUDE (item_index, parent_index, image_index, selected_image_index, item_name)",
+        },
     };
     return steps;
 }

@@ -30,8 +30,8 @@ namespace hc::records {
 
 // The format version in hc_store_format. Each version's step runs at open, in
 // order: 1 the tables and their indices, 2 the trigram index of the search
-// (pg_trgm).
-inline constexpr int kServerStoreVersion = 2;
+// (pg_trgm), 3 the tree columns in an index of their own (the log-in).
+inline constexpr int kServerStoreVersion = 3;
 
 // The NOTIFY channel of tree changes.
 inline constexpr std::string_view kTreeChannel = "hc_tree";

@@ -221,12 +221,14 @@ TEST(ServerStore, SchemaIsMadeOnceAndBroughtUpInSteps)
     ASSERT_TRUE(ServerStore::create(uri, why)) << why;
     EXPECT_FALSE(ServerStore::create(uri, why));
     EXPECT_NE(why.find("already"), std::string::npos);
-    // A store of format 1 gets the trigram index at the next open.
-    pg.psql(name, "DROP INDEX hc_exams_words; UPDATE hc_store_format SET version = 1");
+    // A store of format 1 gets the trigram index and the tree index at the next open.
+    pg.psql(name, "DROP INDEX hc_exams_words; DROP INDEX hc_exams_tree; UPDATE hc_store_format SET version = 1");
     auto opened = ServerStore::open(uri);
     ASSERT_EQ(opened.status, ServerOpenStatus::Ok) << opened.reason;
     EXPECT_EQ(opened.store->version(), kServerStoreVersion);
-    EXPECT_EQ(pg.psql(name, "SELECT count(*) FROM pg_indexes WHERE indexname = 'hc_exams_words'"), "1\n");
+    EXPECT_EQ(pg.psql(name,
+                  "SELECT count(*) FROM pg_indexes WHERE indexname IN ('hc_exams_words', 'hc_exams_tree')"),
+        "2\n");
     pg.psql(name, "UPDATE hc_store_format SET version = 99");
     EXPECT_EQ(ServerStore::open(uri).status, ServerOpenStatus::TooNew);
 }
@@ -272,6 +274,25 @@ TEST(ServerStore, CheckFindsABrokenTree)
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].text.find("项目索引 is 40"), std::string::npos) << problems[0].text;
     EXPECT_NE(problems[1].text.find("not JPEG"), std::string::npos) << problems[1].text;
+}
+
+TEST(ServerStore, ReadersAreNotHeldUpByAWriter)
+{
+    Both both;
+    ASSERT_TRUE(both.server);
+    auto reader = ServerStore::open(both.uri).store;
+    ASSERT_TRUE(reader);
+    // A wait for a lock would end in an error here rather than hang the test.
+    ASSERT_TRUE(reader->configure("statement_timeout", "2000"));
+    std::optional<std::vector<TreeRow>> seen;
+    std::optional<std::string> counted;
+    EXPECT_TRUE(both.server->underWriterLock([&] {
+        seen = reader->treeRows();
+        counted = reader->countMessage(12);
+        return true;
+    }));
+    EXPECT_EQ(seen, both.local->treeRows());
+    EXPECT_EQ(counted, both.local->countMessage(12));
 }
 
 TEST(ServerStore, AnotherSessionsChangesAreAnnounced)
