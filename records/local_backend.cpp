@@ -59,7 +59,8 @@ public:
         return m_store->findFirst(same);
     }
 
-    bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override
+    bool forEachRecord(
+        WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override
     {
         constexpr int kSlice = 4096;
         const int total = m_store->count();
@@ -117,7 +118,10 @@ public:
     {
         return records::countMessage(*m_store, itemIndex);
     }
-    DeletionOutcome deleteSubtree(int itemIndex) override { return records::deleteSubtree(*m_store, itemIndex); }
+    DeletionOutcome deleteSubtree(int itemIndex) override
+    {
+        return records::deleteSubtree(*m_store, itemIndex);
+    }
     bool finishDeletions() override
     {
         while (m_store->hasDeletedContent()) {

@@ -80,10 +80,11 @@ public:
     std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const override;
     std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override;
     std::optional<int> findSame(const ExamRecord& record) const override;
-    bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
+    bool forEachRecord(
+        WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
     std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const override;
-    bool scanTextsBackward(
-        std::span<const Field> fields, const TextHint& hint, const ExamStore::TextVisitor& visit) const override;
+    bool scanTextsBackward(std::span<const Field> fields, const TextHint& hint,
+        const ExamStore::TextVisitor& visit) const override;
     std::optional<SavedExamination> save(const Examination& exam) override;
     std::optional<std::vector<SavedExamination>> saveAll(std::span<const Examination> exams) override;
     std::optional<std::string> countMessage(int itemIndex) const override;

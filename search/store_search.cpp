@@ -31,19 +31,19 @@ SearchOutcome searchStore(const records::StoreBackend& store, const Criteria& cr
     if (!criteria.keyword.empty())
         hint.folded.push_back(criteria.keyword);
     int found = 0;
-    const bool read = store.scanTextsBackward(
-        fields, hint, [&](int position, std::span<const std::string_view> columns) {
-            AllItemsViews texts {};
-            for (std::size_t i = 0; i < slots.size(); ++i)
-                texts[slots[i]] = columns[i];
-            int sex = 0;
-            const std::string_view sexText = texts[kSexSlot];
-            std::from_chars(sexText.data(), sexText.data() + sexText.size(), sex);
-            if (matcher.matches(texts, sex))
-                out.rows.push_back(
-                    resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, position, {}, ++found));
-            return true;
-        });
+    const bool read
+        = store.scanTextsBackward(fields, hint, [&](int position, std::span<const std::string_view> columns) {
+              AllItemsViews texts {};
+              for (std::size_t i = 0; i < slots.size(); ++i)
+                  texts[slots[i]] = columns[i];
+              int sex = 0;
+              const std::string_view sexText = texts[kSexSlot];
+              std::from_chars(sexText.data(), sexText.data() + sexText.size(), sex);
+              if (matcher.matches(texts, sex))
+                  out.rows.push_back(
+                      resultRowOf(texts[kItemNameSlot], texts[kNameSlot], sex, position, {}, ++found));
+              return true;
+          });
     // The paths of the rows found only: the tree is not read whole.
     std::vector<int> positions;
     for (const ResultRow& row : out.rows)

@@ -30,18 +30,19 @@ namespace fs = std::filesystem;
 using namespace hc::records;
 using hc::samples::SampleExaminations;
 
-constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
-                                      "       hcultws-cli db info FILE\n"
-                                      "       hcultws-cli db upgrade FILE\n"
-                                      "       hcultws-cli db check FILE\n"
-                                      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
-                                      "       hcultws-cli db add DB --jsonl FILE\n"
-                                      "       hcultws-cli db dump DB\n"
-                                      "       hcultws-cli db count DB --index N\n"
-                                      "       hcultws-cli db delete DB --index N\n"
-                                      "       hcultws-cli db migrate FILE URI\n"
-                                      "DB is a database file or a server's postgresql:// URI; so is FILE where\n"
-                                      "create, info, check and seed take it.\n";
+constexpr std::string_view kDbUsage
+    = "usage: hcultws-cli db create FILE\n"
+      "       hcultws-cli db info FILE\n"
+      "       hcultws-cli db upgrade FILE\n"
+      "       hcultws-cli db check FILE\n"
+      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
+      "       hcultws-cli db add DB --jsonl FILE\n"
+      "       hcultws-cli db dump DB\n"
+      "       hcultws-cli db count DB --index N\n"
+      "       hcultws-cli db delete DB --index N\n"
+      "       hcultws-cli db migrate FILE URI\n"
+      "DB is a database file or a server's postgresql:// URI; so is FILE where\n"
+      "create, info, check and seed take it.\n";
 
 int usage()
 {
@@ -141,8 +142,8 @@ int serverInfo(const std::string& uri)
     }
     std::printf("server: %s\nformat version: %d\nrecords: %zu\nyear records: %d\nmonth records: %d\n"
                 "examination records: %d\nupgrade needed: no\n",
-        backend->location().c_str(), static_cast<ServerStore&>(*backend).version(), rows->size(), years, months,
-        exams);
+        backend->location().c_str(), static_cast<ServerStore&>(*backend).version(), rows->size(), years,
+        months, exams);
     return 0;
 }
 
@@ -300,7 +301,8 @@ int seed(const std::string& file, const Args& options)
 int migrate(const std::string& file, const std::string& uri)
 {
     if (!isServerUri(uri) || isServerUri(file)) {
-        std::fprintf(stderr, "usage: hcultws-cli db migrate FILE URI (a database file, then a postgresql:// URI)\n");
+        std::fprintf(
+            stderr, "usage: hcultws-cli db migrate FILE URI (a database file, then a postgresql:// URI)\n");
         return 2;
     }
     // Opening a pair of an older format would bring it up to date, which
@@ -308,8 +310,9 @@ int migrate(const std::string& file, const std::string& uri)
     std::error_code ec;
     const auto version = fs::exists(file, ec) ? pairFormatVersion(file) : std::nullopt;
     if (version && *version < kStoreVersion) {
-        std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
-            file.c_str(), file.c_str());
+        std::fprintf(stderr,
+            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
+            file.c_str());
         return 1;
     }
     ExamStore source;
