@@ -171,36 +171,36 @@ std::optional<std::vector<Tally>> tally(
     std::vector<Tally> tallies(groupings.size());
     std::vector<std::string_view> seen;
     const bool read = scan(fields, [&](int, std::span<const std::string_view> texts) {
-            int image = 0;
-            std::from_chars(texts[0].data(), texts[0].data() + texts[0].size(), image);
-            const std::string_view time = texts[1];
-            if (image >= kImageFolderClosed || time.size() < 10)
-                return true;
-            const std::string_view day = time.substr(0, 10);
-            if (day < first || day > last)
-                return true;
-            for (std::size_t i = 0; i < groupings.size(); ++i) {
-                const std::string_view text = texts[column[i]];
-                switch (groupings[i]) {
-                case Grouping::Day:
-                    add(tallies[i], day);
-                    break;
-                case Grouping::Month:
-                    add(tallies[i], time.substr(0, 7));
-                    break;
-                case Grouping::Sex:
-                    add(tallies[i], sexKey(text));
-                    break;
-                case Grouping::Impression:
-                    forEachImpression(text, seen, [&](std::string_view item) { add(tallies[i], item); });
-                    break;
-                default:
-                    add(tallies[i], text);
-                    break;
-                }
-            }
+        int image = 0;
+        std::from_chars(texts[0].data(), texts[0].data() + texts[0].size(), image);
+        const std::string_view time = texts[1];
+        if (image >= kImageFolderClosed || time.size() < 10)
             return true;
-        });
+        const std::string_view day = time.substr(0, 10);
+        if (day < first || day > last)
+            return true;
+        for (std::size_t i = 0; i < groupings.size(); ++i) {
+            const std::string_view text = texts[column[i]];
+            switch (groupings[i]) {
+            case Grouping::Day:
+                add(tallies[i], day);
+                break;
+            case Grouping::Month:
+                add(tallies[i], time.substr(0, 7));
+                break;
+            case Grouping::Sex:
+                add(tallies[i], sexKey(text));
+                break;
+            case Grouping::Impression:
+                forEachImpression(text, seen, [&](std::string_view item) { add(tallies[i], item); });
+                break;
+            default:
+                add(tallies[i], text);
+                break;
+            }
+        }
+        return true;
+    });
     if (!read)
         return std::nullopt;
     return tallies;

@@ -1,6 +1,7 @@
 // The SQLite pair behind the store interface: each operation is the one the
 // window has always used on ExamStore, so the pair keeps its speed.
 
+#include "records/record_tree.h"
 #include "records/store_backend.h"
 #include "records/tree_statistics.h"
 
@@ -58,7 +59,8 @@ public:
         return m_store->findFirst(same);
     }
 
-    bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override
+    bool forEachRecord(
+        WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override
     {
         constexpr int kSlice = 4096;
         const int total = m_store->count();
@@ -76,6 +78,25 @@ public:
             }
         }
         return true;
+    }
+
+    std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const override
+    {
+        auto rows = treeRows();
+        if (!rows)
+            return std::nullopt;
+        const auto links = linkTree(*rows);
+        std::vector<std::string> out;
+        for (int position : positions) {
+            std::string path;
+            for (int i = position, steps = 0;
+                 i >= 0 && i < static_cast<int>(rows->size()) && steps <= position;
+                 i = links[static_cast<std::size_t>(i)].parent, ++steps)
+                path = path.empty() ? (*rows)[static_cast<std::size_t>(i)].itemName
+                                    : (*rows)[static_cast<std::size_t>(i)].itemName + '\\' + path;
+            out.push_back(std::move(path));
+        }
+        return out;
     }
 
     bool scanTextsBackward(
@@ -97,7 +118,10 @@ public:
     {
         return records::countMessage(*m_store, itemIndex);
     }
-    DeletionOutcome deleteSubtree(int itemIndex) override { return records::deleteSubtree(*m_store, itemIndex); }
+    DeletionOutcome deleteSubtree(int itemIndex) override
+    {
+        return records::deleteSubtree(*m_store, itemIndex);
+    }
     bool finishDeletions() override
     {
         while (m_store->hasDeletedContent()) {

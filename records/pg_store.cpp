@@ -21,9 +21,9 @@ constexpr std::int64_t kSchemaLock = 0x68635f736368; // "hc_sch"
 
 // The 24 columns of hc_exams after pos, in the order of the fields (图象 lives in hc_pictures).
 constexpr std::array<std::string_view, kFieldCount> kColumnOf { "item_number", "item_index", "parent_index",
-    "image_index", "selected_image_index", "expanded", "cut", "scratch", "copy_index", "copy_parent", "item_name",
-    "name", "sex", "age_unit", "age", "address_kind", "address", "department", "findings", "impression", "notes",
-    "referring_doctor", "examining_doctor", "exam_time", "" };
+    "image_index", "selected_image_index", "expanded", "cut", "scratch", "copy_index", "copy_parent",
+    "item_name", "name", "sex", "age_unit", "age", "address_kind", "address", "department", "findings",
+    "impression", "notes", "referring_doctor", "examining_doctor", "exam_time", "" };
 constexpr int kStoredColumns = kFieldCount - 1;
 
 std::string columnList(std::string_view prefix = {})
@@ -41,11 +41,12 @@ std::string columnList(std::string_view prefix = {})
 // The text the search looks for words in: the 14 fields from 项目名称 to 时间
 // in their text form, one per line. The trigram index is made over exactly
 // this expression, so the planner finds it.
-const std::string kWordsText = "(item_name || E'\\n' || name || E'\\n' || sex::text || E'\\n' || age_unit::text"
-                               " || E'\\n' || age || E'\\n' || address_kind::text || E'\\n' || address || E'\\n'"
-                               " || department || E'\\n' || findings || E'\\n' || impression || E'\\n' || notes"
-                               " || E'\\n' || referring_doctor || E'\\n' || examining_doctor || E'\\n'"
-                               " || coalesce(exam_time, ''))";
+const std::string kWordsText
+    = "(item_name || E'\\n' || name || E'\\n' || sex::text || E'\\n' || age_unit::text"
+      " || E'\\n' || age || E'\\n' || address_kind::text || E'\\n' || address || E'\\n'"
+      " || department || E'\\n' || findings || E'\\n' || impression || E'\\n' || notes"
+      " || E'\\n' || referring_doctor || E'\\n' || examining_doctor || E'\\n'"
+      " || coalesce(exam_time, ''))";
 
 // The schema's steps, by the version they bring the store to.
 const std::vector<std::vector<std::string>>& schemaSteps()
@@ -63,7 +64,8 @@ const std::vector<std::vector<std::string>>& schemaSteps()
             " cut boolean NOT NULL DEFAULT false, scratch boolean NOT NULL DEFAULT false,"
             " copy_index text NOT NULL DEFAULT '', copy_parent text NOT NULL DEFAULT '',"
             " item_name text NOT NULL DEFAULT '', name text NOT NULL DEFAULT '',"
-            " sex integer NOT NULL DEFAULT 0, age_unit integer NOT NULL DEFAULT 0, age text NOT NULL DEFAULT '',"
+            " sex integer NOT NULL DEFAULT 0, age_unit integer NOT NULL DEFAULT 0, age text NOT NULL DEFAULT "
+            "'',"
             " address_kind integer NOT NULL DEFAULT 0, address text NOT NULL DEFAULT '',"
             " department text NOT NULL DEFAULT '', findings text NOT NULL DEFAULT '',"
             " impression text NOT NULL DEFAULT '', notes text NOT NULL DEFAULT '',"
@@ -80,6 +82,12 @@ const std::vector<std::vector<std::string>>& schemaSteps()
         {
             "CREATE EXTENSION IF NOT EXISTS pg_trgm",
             "CREATE INDEX hc_exams_words ON hc_exams USING gin (" + kWordsText + " gin_trgm_ops)",
+        },
+        {
+            // The tree columns in position order beside the rows: the log-in
+            // reads them from the index alone, never the wide rows with the texts.
+            "CREATE INDEX hc_exams_tree ON hc_exams (pos)"
+            " INCLUDE (item_index, parent_index, image_index, selected_image_index, item_name)",
         },
     };
     return steps;
@@ -226,8 +234,8 @@ std::string containsPattern(std::string_view word)
 
 std::size_t characters(std::string_view utf8)
 {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The text form of a field in a scan, as ExamStore::scanTexts gives it.
@@ -321,8 +329,8 @@ struct ServerStore::Impl {
     {
         const auto values = p.pointers();
         const auto lengths = p.lengths();
-        ResultPtr res(PQexecParams(conn, sql.c_str(), p.size(), nullptr, values.data(), lengths.data(),
-                          p.formats(), 0),
+        ResultPtr res(
+            PQexecParams(conn, sql.c_str(), p.size(), nullptr, values.data(), lengths.data(), p.formats(), 0),
             PQclear);
         const ExecStatusType status = res ? PQresultStatus(res.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -346,7 +354,8 @@ struct ServerStore::Impl {
     }
 
     // Rows one at a time, never the whole result in memory.
-    bool stream(const std::string& sql, const Params& p, const std::function<bool(const PGresult*)>& row) const
+    bool stream(
+        const std::string& sql, const Params& p, const std::function<bool(const PGresult*)>& row) const
     {
         const auto values = p.pointers();
         const auto lengths = p.lengths();
@@ -401,7 +410,10 @@ struct ServerStore::Impl {
         bool m_done = false;
     };
 
-    bool notifyTree() const { return run("SELECT pg_notify($1, 'changed')", Params().text(std::string(kTreeChannel))); }
+    bool notifyTree() const
+    {
+        return run("SELECT pg_notify($1, 'changed')", Params().text(std::string(kTreeChannel)));
+    }
 
     int version() const
     {
@@ -410,7 +422,8 @@ struct ServerStore::Impl {
 
     bool hasStore() const
     {
-        const auto found = scalar("SELECT CASE WHEN to_regclass('hc_store_format') IS NULL THEN 0 ELSE 1 END");
+        const auto found
+            = scalar("SELECT CASE WHEN to_regclass('hc_store_format') IS NULL THEN 0 ELSE 1 END");
         return found.value_or(0) == 1;
     }
 
@@ -474,8 +487,8 @@ struct ServerStore::Impl {
         for (int i = 1; i <= kStoredColumns + 1; ++i)
             values += (i > 1 ? ", $" : "$") + std::to_string(i);
         const std::string picture = "$" + std::to_string(kStoredColumns + 2);
-        const std::string sql = "WITH e AS (INSERT INTO hc_exams (pos, " + columnList() + ") VALUES (" + values
-            + ") RETURNING id) INSERT INTO hc_pictures (exam_id, bytes) SELECT id, " + picture
+        const std::string sql = "WITH e AS (INSERT INTO hc_exams (pos, " + columnList() + ") VALUES ("
+            + values + ") RETURNING id) INSERT INTO hc_pictures (exam_id, bytes) SELECT id, " + picture
             + "::bytea FROM e WHERE octet_length(" + picture + "::bytea) > 0";
         if (!run(sql, p))
             return std::nullopt;
@@ -569,9 +582,10 @@ struct ServerStore::Impl {
         const auto m = scalar("SELECT max(item_index) FROM hc_exams");
         if (!m)
             return -1;
-        const auto s = scalar("SELECT min(item_index) FROM hc_exams WHERE item_index > $1 AND item_index <= $2"
-                              " AND parent_index <= $3",
-            Params().number(itemIndex).number(*m).number(parent));
+        const auto s
+            = scalar("SELECT min(item_index) FROM hc_exams WHERE item_index > $1 AND item_index <= $2"
+                     " AND parent_index <= $3",
+                Params().number(itemIndex).number(*m).number(parent));
         return static_cast<int>(s ? *s - 1 : *m);
     }
 };
@@ -588,8 +602,8 @@ namespace {
 PGconn* connect(const std::string& uri, const std::string& password)
 {
     const char* keys[] = { "dbname", "password", "fallback_application_name", "client_encoding", nullptr };
-    const char* values[] = { uri.c_str(), password.empty() ? nullptr : password.c_str(), "hcultws", "UTF8",
-        nullptr };
+    const char* values[]
+        = { uri.c_str(), password.empty() ? nullptr : password.c_str(), "hcultws", "UTF8", nullptr };
     if (password.empty()) {
         keys[1] = "fallback_application_name";
         values[1] = "hcultws";
@@ -597,7 +611,8 @@ PGconn* connect(const std::string& uri, const std::string& password)
     PGconn* conn = PQconnectdbParams(keys, values, 1);
     // The server's notices ("already exists, skipping") are not for the user.
     if (conn)
-        PQsetNoticeProcessor(conn, [](void*, const char*) { }, nullptr);
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
     return conn;
 }
 
@@ -611,7 +626,7 @@ ServerOpen ServerStore::open(const std::string& uri, const std::string& password
     impl->conn = connect(uri, password);
     if (!impl->conn || PQstatus(impl->conn) != CONNECTION_OK) {
         out.status = impl->conn && PQconnectionNeedsPassword(impl->conn) ? ServerOpenStatus::PasswordNeeded
-                                                                          : ServerOpenStatus::Unreachable;
+                                                                         : ServerOpenStatus::Unreachable;
         out.reason = impl->conn ? oneLine(PQerrorMessage(impl->conn)) : "out of memory";
         return out;
     }
@@ -623,7 +638,8 @@ ServerOpen ServerStore::open(const std::string& uri, const std::string& password
     const int version = impl->version();
     if (version > kServerStoreVersion) {
         out.status = ServerOpenStatus::TooNew;
-        out.reason = "the store was made by a newer version of this program (format " + std::to_string(version) + ")";
+        out.reason = "the store was made by a newer version of this program (format "
+            + std::to_string(version) + ")";
         return out;
     }
     if (version < kServerStoreVersion && !impl->upgrade()) {
@@ -672,7 +688,8 @@ const std::regex& passwordParameter()
 
 std::string withoutPassword(const std::string& uri)
 {
-    std::string out = std::regex_replace(std::regex_replace(uri, userPassword(), "$1@"), passwordParameter(), "");
+    std::string out
+        = std::regex_replace(std::regex_replace(uri, userPassword(), "$1@"), passwordParameter(), "");
     // "?password=x&port=5" loses its "?" with the parameter.
     if (out.find('?') == std::string::npos) {
         if (const auto amp = out.find('&'); amp != std::string::npos)
@@ -696,6 +713,11 @@ int ServerStore::version() const
     return m_impl->version();
 }
 
+bool ServerStore::configure(const std::string& setting, const std::string& value)
+{
+    return m_impl->run("SELECT set_config($1, $2, false)", Params().text(setting).text(value));
+}
+
 int ServerStore::count() const
 {
     return static_cast<int>(m_impl->scalar("SELECT count(*) FROM hc_exams").value_or(-1));
@@ -703,8 +725,8 @@ int ServerStore::count() const
 
 std::optional<std::vector<TreeRow>> ServerStore::treeRows() const
 {
-    auto res = m_impl->exec(
-        "SELECT item_index, parent_index, image_index, selected_image_index, item_name FROM hc_exams ORDER BY pos");
+    auto res = m_impl->exec("SELECT item_index, parent_index, image_index, selected_image_index, item_name "
+                            "FROM hc_exams ORDER BY pos");
     if (!res)
         return std::nullopt;
     const int n = PQntuples(res.get());
@@ -715,7 +737,8 @@ std::optional<std::vector<TreeRow>> ServerStore::treeRows() const
         row.parentIndex = toInt(PQgetvalue(res.get(), i, 1));
         row.imageIndex = toInt(PQgetvalue(res.get(), i, 2));
         row.selectedImageIndex = toInt(PQgetvalue(res.get(), i, 3));
-        row.itemName.assign(PQgetvalue(res.get(), i, 4), static_cast<std::size_t>(PQgetlength(res.get(), i, 4)));
+        row.itemName.assign(
+            PQgetvalue(res.get(), i, 4), static_cast<std::size_t>(PQgetlength(res.get(), i, 4)));
     }
     return rows;
 }
@@ -725,7 +748,8 @@ namespace {
 std::string recordQuery(bool withPicture, const std::string& where)
 {
     return "SELECT e.pos, " + columnList("e.")
-        + (withPicture ? ", p.bytes FROM hc_exams e LEFT JOIN hc_pictures p ON p.exam_id = e.id" : " FROM hc_exams e")
+        + (withPicture ? ", p.bytes FROM hc_exams e LEFT JOIN hc_pictures p ON p.exam_id = e.id"
+                       : " FROM hc_exams e")
         + " WHERE " + where + " ORDER BY e.pos LIMIT 1";
 }
 
@@ -763,7 +787,8 @@ std::optional<int> ServerStore::findSame(const ExamRecord& record) const
     return position ? std::optional<int>(static_cast<int>(*position)) : std::nullopt;
 }
 
-bool ServerStore::forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const
+bool ServerStore::forEachRecord(
+    WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const
 {
     const bool withPicture = picture == WithPicture::Yes;
     return m_impl->stream("SELECT " + columnList("e.")
@@ -771,6 +796,54 @@ bool ServerStore::forEachRecord(WithPicture picture, const std::function<bool(co
                            : " FROM hc_exams e")
             + " ORDER BY e.pos",
         {}, [&](const PGresult* res) { return visit(recordFrom(res, 0, 0, withPicture)); });
+}
+
+std::optional<std::vector<std::string>> ServerStore::pathsOf(std::span<const int> positions) const
+{
+    // Only the ancestors of these items are read, a level at a time: in a
+    // tree kept by the invariants a record's parent is the record at the
+    // position its 父项索引 names.
+    struct Item {
+        int parent = -1;
+        std::string name;
+    };
+    std::map<int, Item> items;
+    std::vector<int> wanted(positions.begin(), positions.end());
+    for (int level = 0; !wanted.empty() && level < 16; ++level) {
+        std::string list = "{";
+        for (int p : wanted)
+            list += (list.size() > 1 ? "," : "") + std::to_string(p);
+        list += "}";
+        auto res
+            = m_impl->exec("SELECT pos, parent_index, item_name FROM hc_exams WHERE pos = ANY($1::int[])",
+                Params().text(list));
+        if (!res)
+            return std::nullopt;
+        wanted.clear();
+        for (int i = 0; i < PQntuples(res.get()); ++i) {
+            Item item { toInt(PQgetvalue(res.get(), i, 1)), PQgetvalue(res.get(), i, 2) };
+            if (item.parent >= 0 && !items.contains(item.parent))
+                wanted.push_back(item.parent);
+            items[toInt(PQgetvalue(res.get(), i, 0))] = std::move(item);
+        }
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    }
+    std::vector<std::string> out;
+    for (int position : positions) {
+        std::string path;
+        for (int i = position, steps = 0; steps < 16; ++steps) {
+            const auto it = items.find(i);
+            if (it == items.end())
+                break;
+            path = path.empty() ? it->second.name : it->second.name + '\\' + path;
+            if (it->second.parent < 0 || it->second.parent >= i)
+                break;
+            i = it->second.parent;
+        }
+        out.push_back(std::move(path));
+    }
+    return out;
 }
 
 bool ServerStore::scanTextsBackward(
@@ -807,7 +880,8 @@ bool ServerStore::scanTextsBackward(
     return m_impl->stream(sql, p, [&](const PGresult* res) {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const int col = static_cast<int>(i) + 1;
-            texts[i] = std::string_view(PQgetvalue(res, 0, col), static_cast<std::size_t>(PQgetlength(res, 0, col)));
+            texts[i] = std::string_view(
+                PQgetvalue(res, 0, col), static_cast<std::size_t>(PQgetlength(res, 0, col)));
         }
         return visit(toInt(PQgetvalue(res, 0, 0)), texts);
     });
@@ -866,7 +940,8 @@ std::optional<std::string> ServerStore::countMessage(int itemIndex) const
         return std::nullopt;
     if (located->parent != -1)
         return "此月人数为：" + std::to_string(last - itemIndex);
-    const auto months = d.scalar("SELECT count(*) FROM hc_exams WHERE parent_index = $1", Params().number(itemIndex));
+    const auto months
+        = d.scalar("SELECT count(*) FROM hc_exams WHERE parent_index = $1", Params().number(itemIndex));
     if (!months)
         return std::nullopt;
     return "此年人数为：" + std::to_string(last - itemIndex - *months);
@@ -896,10 +971,11 @@ DeletionOutcome ServerStore::deleteSubtree(int itemIndex)
     const std::int64_t n = static_cast<std::int64_t>(last) - itemIndex + 1;
     // As on the pair: the later records from the one before the range on move
     // down by n, and so does their parent when it lies beyond the root's parent.
-    const auto firstGone = d.scalar(
-        "SELECT min(pos) FROM hc_exams WHERE item_index BETWEEN $1 AND $2", Params().number(itemIndex).number(last));
+    const auto firstGone = d.scalar("SELECT min(pos) FROM hc_exams WHERE item_index BETWEEN $1 AND $2",
+        Params().number(itemIndex).number(last));
     if (!d.run("SET CONSTRAINTS hc_exams_pos DEFERRED")
-        || !d.run("DELETE FROM hc_exams WHERE item_index BETWEEN $1 AND $2", Params().number(itemIndex).number(last)))
+        || !d.run("DELETE FROM hc_exams WHERE item_index BETWEEN $1 AND $2",
+            Params().number(itemIndex).number(last)))
         return failed("删除失败");
     if (last < *m
         && !d.run("UPDATE hc_exams SET parent_index = CASE WHEN parent_index > $1 THEN parent_index - $2"
@@ -909,15 +985,20 @@ DeletionOutcome ServerStore::deleteSubtree(int itemIndex)
         return failed("删除失败");
     // The positions close up behind the first record deleted.
     if (firstGone
-        && !d.run("UPDATE hc_exams e SET pos = r.moved FROM (SELECT id, $1 + row_number() OVER (ORDER BY pos) - 1"
-                  " AS moved FROM hc_exams WHERE pos > $1) r WHERE e.id = r.id AND e.pos <> r.moved",
+        && !d.run(
+            "UPDATE hc_exams e SET pos = r.moved FROM (SELECT id, $1 + row_number() OVER (ORDER BY pos) - 1"
+            " AS moved FROM hc_exams WHERE pos > $1) r WHERE e.id = r.id AND e.pos <> r.moved",
             Params().number(*firstGone)))
         return failed("删除失败");
     // The parent shows a closed folder again.
     if (!d.run("UPDATE hc_exams SET image_index = $2, selected_image_index = $3, expanded = false"
                " WHERE pos = (SELECT pos FROM hc_exams WHERE item_index = $1 ORDER BY pos LIMIT 1)"
                " AND image_index = $4",
-            Params().number(p).number(kImageFolderClosed).number(kImageFolderClosed + 1).number(kImageFolderOpen)))
+            Params()
+                .number(p)
+                .number(kImageFolderClosed)
+                .number(kImageFolderClosed + 1)
+                .number(kImageFolderOpen)))
         return failed("删除失败");
     DeletionOutcome out;
     out.first = itemIndex;
@@ -958,10 +1039,10 @@ std::vector<Problem> ServerStore::check() const
                 sexes[toInt(PQgetvalue(res, 0, 0))] = toInt(PQgetvalue(res, 0, 1));
                 return true;
             })
-        || !d.stream("SELECT e.pos FROM hc_exams e JOIN hc_pictures p ON p.exam_id = e.id"
-                     " WHERE octet_length(p.bytes) > 0 AND substring(p.bytes FROM 1 FOR 3) <> '\\xffd8ff'::bytea",
-            {},
-            [&](const PGresult* res) {
+        || !d.stream(
+            "SELECT e.pos FROM hc_exams e JOIN hc_pictures p ON p.exam_id = e.id"
+            " WHERE octet_length(p.bytes) > 0 AND substring(p.bytes FROM 1 FOR 3) <> '\\xffd8ff'::bytea",
+            {}, [&](const PGresult* res) {
                 notJpeg.push_back(toInt(PQgetvalue(res, 0, 0)));
                 return true;
             }))
@@ -1061,14 +1142,14 @@ MigrationOutcome migrateToServer(const ExamStore& source, ServerStore& target)
     // The check reads everything back from the server.
     const int stored = target.count();
     if (stored != total)
-        out.differences.push_back("the file holds " + std::to_string(total) + " records, the server "
-            + std::to_string(stored));
+        out.differences.push_back(
+            "the file holds " + std::to_string(total) + " records, the server " + std::to_string(stored));
     int position = 0;
     const bool read = target.forEachRecord(WithPicture::Yes, [&](const ExamRecord& copy) {
         const auto original = source.recordAt(position, WithPicture::Yes);
         if (!original || digestOf(*original) != digestOf(copy))
-            out.differences.push_back("record " + std::to_string(position + 1) + " (" + copy.itemName
-                + ") differs from the file");
+            out.differences.push_back(
+                "record " + std::to_string(position + 1) + " (" + copy.itemName + ") differs from the file");
         if (original && original->isExamination())
             ++out.examinations;
         ++position;

@@ -30,8 +30,8 @@ namespace hc::records {
 
 // The format version in hc_store_format. Each version's step runs at open, in
 // order: 1 the tables and their indices, 2 the trigram index of the search
-// (pg_trgm).
-inline constexpr int kServerStoreVersion = 2;
+// (pg_trgm), 3 the tree columns in an index of their own (the log-in).
+inline constexpr int kServerStoreVersion = 3;
 
 // The NOTIFY channel of tree changes.
 inline constexpr std::string_view kTreeChannel = "hc_tree";
@@ -80,9 +80,11 @@ public:
     std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const override;
     std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override;
     std::optional<int> findSame(const ExamRecord& record) const override;
-    bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
-    bool scanTextsBackward(
-        std::span<const Field> fields, const TextHint& hint, const ExamStore::TextVisitor& visit) const override;
+    bool forEachRecord(
+        WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
+    std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const override;
+    bool scanTextsBackward(std::span<const Field> fields, const TextHint& hint,
+        const ExamStore::TextVisitor& visit) const override;
     std::optional<SavedExamination> save(const Examination& exam) override;
     std::optional<std::vector<SavedExamination>> saveAll(std::span<const Examination> exams) override;
     std::optional<std::string> countMessage(int itemIndex) const override;
@@ -92,6 +94,9 @@ public:
     std::string errorText() const override;
 
     int version() const;
+    // Sets a run-time parameter of this session (set_config), e.g. to
+    // measure a plan against another.
+    bool configure(const std::string& setting, const std::string& value);
     // `count` records appended as they are, 项目索引 and all, after the last
     // one, in one transaction under the writer lock (copying a pair over);
     // recordAt(i) gives the i-th, nullopt to give up.

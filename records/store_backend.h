@@ -60,12 +60,15 @@ public:
     virtual std::optional<int> findSame(const ExamRecord& record) const = 0;
     // Every record in physical order; `visit` returns false to stop. False
     // when the records could not be read to the end.
-    virtual bool forEachRecord(WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const = 0;
+    virtual bool forEachRecord(
+        WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const = 0;
+    // The path of each item (项目名称 of its ancestors and its own, top down,
+    // joined by "\\"), as the tree links them; nullopt when unreadable.
+    virtual std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const = 0;
     // The text form of `fields` (as ExamStore::scanTexts gives them) of the
     // records that may hold the hint's words, from the last position down.
     virtual bool scanTextsBackward(
-        std::span<const Field> fields, const TextHint& hint, const ExamStore::TextVisitor& visit) const
-        = 0;
+        std::span<const Field> fields, const TextHint& hint, const ExamStore::TextVisitor& visit) const = 0;
 
     // 记录备案: in one transaction, under the tree's writer lock where
     // several writers share the store. Nothing stored when nullopt.

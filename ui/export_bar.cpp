@@ -1,9 +1,9 @@
 #include "ui/export_bar.h"
 
 #include "app/machine.h"
+#include "app/program_session.h"
 #include "export/export_rows.h"
 #include "export/workbook_writer.h"
-#include "app/program_session.h"
 #include "records/exam_store.h"
 #include "records/pg_store.h"
 #include "ui/control_factory.h"
@@ -184,8 +184,8 @@ void ExportBar::runExport()
     if (path.isEmpty() || !m_session.storeOpen())
         return;
 
-    m_run
-        = std::make_unique<Run>(path, *exporting::formatOfPath(path.toStdString()), filter, m_session.backend().count());
+    m_run = std::make_unique<Run>(
+        path, *exporting::formatOfPath(path.toStdString()), filter, m_session.backend().count());
 
     m_progressBox = new QDialog(window());
     m_progressBox->setObjectName(m_progressName);

@@ -370,7 +370,8 @@ bool LoginPage::openServer(const QString& uri, bool* stop)
     const std::string text = uri.toStdString();
     if (!records::isServerUri(text)) {
         m_prompter.inform(window(), kTitle,
-            QStringLiteral("服务器数据库应写作 postgresql://用户@服务器:端口/数据库 。"), Prompter::Icon::Information);
+            QStringLiteral("服务器数据库应写作 postgresql://用户@服务器:端口/数据库 。"),
+            Prompter::Icon::Information);
         *stop = true;
         return false;
     }

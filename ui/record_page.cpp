@@ -79,8 +79,9 @@ void RecordPage::fillTree()
 {
     m_filling = true;
     m_tree->setUpdatesEnabled(false);
-    m_model->fill(m_session.storeOpen() ? m_session.backend().treeRows().value_or(std::vector<records::TreeRow> {})
-                                        : std::vector<records::TreeRow> {});
+    m_model->fill(m_session.storeOpen()
+            ? m_session.backend().treeRows().value_or(std::vector<records::TreeRow> {})
+            : std::vector<records::TreeRow> {});
     m_tree->setUpdatesEnabled(true);
     m_filling = false;
     freeDeletedContentWhenIdle();
@@ -164,7 +165,9 @@ void RecordPage::addSavedItems(const records::SavedExamination& saved)
         m_model->appendItem(saved.monthParent, folder(saved.monthIndex, saved.monthParent, saved.monthName));
     // Another room saved since the tree was filled: the items of this save do
     // not follow the last one shown, so the tree is read again.
-    const int firstAdded = saved.yearIndex >= 0 ? saved.yearIndex : saved.monthIndex >= 0 ? saved.monthIndex : saved.examIndex;
+    const int firstAdded = saved.yearIndex >= 0 ? saved.yearIndex
+        : saved.monthIndex >= 0                 ? saved.monthIndex
+                                                : saved.examIndex;
     if (firstAdded != m_model->itemCount()) {
         followChanges();
         m_tree->selectItem(saved.examIndex);
@@ -198,9 +201,11 @@ void RecordPage::writeTreeStates(std::span<const records::TreeStateChange> chang
                 continue;
             const int image = m_model->row(change.itemIndex).imageIndex;
             if (change.expanded && image == records::kImageFolderClosed)
-                m_model->setImages(change.itemIndex, records::kImageFolderOpen, records::kImageFolderOpen + 1);
+                m_model->setImages(
+                    change.itemIndex, records::kImageFolderOpen, records::kImageFolderOpen + 1);
             else if (!change.expanded && image == records::kImageFolderOpen)
-                m_model->setImages(change.itemIndex, records::kImageFolderClosed, records::kImageFolderClosed + 1);
+                m_model->setImages(
+                    change.itemIndex, records::kImageFolderClosed, records::kImageFolderClosed + 1);
         }
         return;
     }
@@ -305,7 +310,8 @@ void RecordPage::removeItems(int first, int last)
 std::string RecordPage::pathOf(int item) const
 {
     std::string path;
-    for (int i = item, steps = 0; i >= 0 && steps <= m_model->itemCount(); i = m_model->treeParent(i), ++steps)
+    for (int i = item, steps = 0; i >= 0 && steps <= m_model->itemCount();
+         i = m_model->treeParent(i), ++steps)
         path = m_model->row(i).itemName + "\\" + path;
     return path;
 }
@@ -332,8 +338,9 @@ void RecordPage::followChanges()
             open.push_back(before[static_cast<std::size_t>(item)]);
     }
     const int selected = m_tree->currentItem();
-    const auto selectedKey = m_model->isItem(selected) ? std::optional(before[static_cast<std::size_t>(selected)])
-                                                       : std::nullopt;
+    const auto selectedKey = m_model->isItem(selected)
+        ? std::optional(before[static_cast<std::size_t>(selected)])
+        : std::nullopt;
     fillTree();
     const auto after = keys();
     std::map<std::pair<std::string, int>, int> itemOf;

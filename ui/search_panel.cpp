@@ -64,8 +64,8 @@ void ScopeSpinner::stepBy(int steps)
         emit stepped(steps > 0);
 }
 
-SearchPanel::SearchPanel(
-    const ControlFactory& f, QGroupBox* group, app::ProgramSession& session, Prompter& prompter, QObject* parent)
+SearchPanel::SearchPanel(const ControlFactory& f, QGroupBox* group, app::ProgramSession& session,
+    Prompter& prompter, QObject* parent)
     : QObject(parent)
     , m_session(session)
     , m_store(session.store())

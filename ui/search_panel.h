@@ -62,8 +62,8 @@ protected:
 class SearchPanel : public QObject {
     Q_OBJECT
 public:
-    SearchPanel(const ControlFactory& factory, QGroupBox* group, app::ProgramSession& session, Prompter& prompter,
-        QObject* parent = nullptr);
+    SearchPanel(const ControlFactory& factory, QGroupBox* group, app::ProgramSession& session,
+        Prompter& prompter, QObject* parent = nullptr);
     ~SearchPanel() override;
 
     bool isSearching() const { return m_walk != nullptr; }

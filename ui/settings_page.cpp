@@ -220,14 +220,16 @@ void SettingsPage::build(const ControlFactory& f)
             return;
         if (!typed.empty() && !records::isServerUri(typed)) {
             m_prompter.inform(window(), QStringLiteral("提示"),
-                QStringLiteral("服务器数据库应写作 postgresql://用户@服务器:端口/数据库 。"), Prompter::Icon::Information);
+                QStringLiteral("服务器数据库应写作 postgresql://用户@服务器:端口/数据库 。"),
+                Prompter::Icon::Information);
             return;
         }
         m_settings.setServerUri(typed);
         m_serverUri->setText(QString::fromStdString(m_settings.serverUri()));
         if (records::holdsPassword(typed))
             m_prompter.inform(window(), QStringLiteral("提示"),
-                QStringLiteral("密码不会保存在设置中：请使用服务器数据库的密码文件（~/.pgpass），或在登录时输入。"),
+                QStringLiteral(
+                    "密码不会保存在设置中：请使用服务器数据库的密码文件（~/.pgpass），或在登录时输入。"),
                 Prompter::Icon::Information);
     });
     // The capture mode radio buttons and the logo check box of this page belong to

@@ -30,8 +30,8 @@ void StatisticsButton::open()
 {
     if (!m_window) {
         const platform::DateTime now = m_machine.now();
-        m_window
-            = new StatisticsWindow(m_session.backend(), m_prompter, QDate(now.year, now.month, now.day), m_windowParent);
+        m_window = new StatisticsWindow(
+            m_session.backend(), m_prompter, QDate(now.year, now.month, now.day), m_windowParent);
     }
     m_window->recount();
     m_window->show();

@@ -155,7 +155,8 @@ QString StatisticsWindow::captionOf(Grouping grouping)
     return {};
 }
 
-StatisticsWindow::StatisticsWindow(const records::StoreBackend& store, Prompter& prompter, QDate today, QWidget* parent)
+StatisticsWindow::StatisticsWindow(
+    const records::StoreBackend& store, Prompter& prompter, QDate today, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_store(store)
     , m_prompter(prompter)

@@ -37,7 +37,8 @@ class StatisticsWindow : public QWidget {
     Q_OBJECT
 public:
     // The range starts as the month of `today` up to `today`.
-    StatisticsWindow(const records::StoreBackend& store, Prompter& prompter, QDate today, QWidget* parent = nullptr);
+    StatisticsWindow(
+        const records::StoreBackend& store, Prompter& prompter, QDate today, QWidget* parent = nullptr);
 
     // The tab captions and the title of each table's first column.
     static QString captionOf(records::Grouping grouping);

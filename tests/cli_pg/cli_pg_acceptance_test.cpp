@@ -44,16 +44,17 @@ std::string serverDatabase(bool bare = false)
 
 std::string line(const std::string& name, const std::string& time, const std::string& more = {})
 {
-    return R"({"姓名":")" + name + R"(","性别":"女","年龄":"30","地址标识":"床号","地址":"12","送检科室":"妇科",)"
+    return R"({"姓名":")" + name
+        + R"(","性别":"女","年龄":"30","地址标识":"床号","地址":"12","送检科室":"妇科",)"
         + R"("送检医师":"王 医生","检查医师":"Zhao","描述":"子宫前位，大小正常。\n双附件区未见异常。",)"
         + R"("诊断":"1.子宫肌瘤\n2.盆腔积液","时间":")" + time + "\"" + more + "}\n";
 }
 
 std::string sampleLines()
 {
-    return line("甲", "2023-11-02 08:00:00") + line("乙", "2023-11-02 09:00:00") + line("丙", "2023-12-30 10:00:00")
-        + line("丁", "2024-01-05 08:00:00", R"(,"备注":"复查")") + line("戊", "2024-01-05 11:00:00")
-        + line("己", "2024-03-01 08:00:00", R"(,"诊断":"胆囊结石")");
+    return line("甲", "2023-11-02 08:00:00") + line("乙", "2023-11-02 09:00:00")
+        + line("丙", "2023-12-30 10:00:00") + line("丁", "2024-01-05 08:00:00", R"(,"备注":"复查")")
+        + line("戊", "2024-01-05 11:00:00") + line("己", "2024-03-01 08:00:00", R"(,"诊断":"胆囊结石")");
 }
 
 TEST(CliOnServer, DbCommandsPrintWhatTheyPrintOnAFile)
@@ -91,15 +92,16 @@ TEST(CliOnServer, DbCommandsPrintWhatTheyPrintOnAFile)
         EXPECT_FALSE(same(args, 1).out.empty());
     }
     for (const char* by : { "impression", "day", "doctor" })
-        EXPECT_FALSE(same({ "stats", "--from", "2023-01-01", "--to", "2024-12-31", "--by", by }, 1).out.empty());
+        EXPECT_FALSE(
+            same({ "stats", "--from", "2023-01-01", "--to", "2024-12-31", "--by", by }, 1).out.empty());
     EXPECT_FALSE(same({ "render", "--index", "2", "--form", "a4", "--ops" }, 1).out.empty());
     // The workbook written from the server is the one written from the file.
-    const CliRun exported = same({ "export", "--from", "2023-11-01", "--to", "2024-01-31", "--out",
-                                     (dir / "x.xls").string() },
-        1);
+    const CliRun exported = same(
+        { "export", "--from", "2023-11-01", "--to", "2024-01-31", "--out", (dir / "x.xls").string() }, 1);
     EXPECT_EQ(exported.exitCode, 0) << exported;
     const std::string fromServer = readFile(dir / "x.xls");
-    ASSERT_EQ(cli({ "export", file, "--from", "2023-11-01", "--to", "2024-01-31", "--out", (dir / "x.xls").string() })
+    ASSERT_EQ(cli({ "export", file, "--from", "2023-11-01", "--to", "2024-01-31", "--out",
+                      (dir / "x.xls").string() })
                   .exitCode,
         0);
     EXPECT_EQ(fromServer, readFile(dir / "x.xls"));
@@ -117,8 +119,9 @@ TEST(CliOnServer, DbCommandsPrintWhatTheyPrintOnAFile)
 TEST(CliOnServer, StoreIsMadeOnceAndADatabaseWithoutItIsRefused)
 {
     const std::string bare = serverDatabase(true);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
-             { "db", "dump", bare }, { "db", "check", bare }, { "search", bare, "--name", "甲", "--scope", "all" } }) {
+    for (const std::vector<std::string>& args :
+        std::vector<std::vector<std::string>> { { "db", "dump", bare }, { "db", "check", bare },
+            { "search", bare, "--name", "甲", "--scope", "all" } }) {
         const CliRun run = cli(args);
         EXPECT_EQ(run.exitCode, 1) << run;
         EXPECT_NE(run.err.find("db create"), std::string::npos) << run;

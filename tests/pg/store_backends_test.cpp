@@ -186,7 +186,8 @@ TEST(StoreBackends, SearchFindsTheRowsOfTheLocalSearch)
         const auto got = search::searchStore(*both.server, criteria);
         EXPECT_FALSE(got.failed);
         EXPECT_EQ(expected.rows.empty(), c.findsNothing) << c.keyword;
-        EXPECT_EQ(got.rows, expected.rows) << c.name << c.referrer << c.examiner << c.keyword << "/" << c.exclusion;
+        EXPECT_EQ(got.rows, expected.rows)
+            << c.name << c.referrer << c.examiner << c.keyword << "/" << c.exclusion;
     }
 }
 
@@ -221,12 +222,15 @@ TEST(ServerStore, SchemaIsMadeOnceAndBroughtUpInSteps)
     ASSERT_TRUE(ServerStore::create(uri, why)) << why;
     EXPECT_FALSE(ServerStore::create(uri, why));
     EXPECT_NE(why.find("already"), std::string::npos);
-    // A store of format 1 gets the trigram index at the next open.
-    pg.psql(name, "DROP INDEX hc_exams_words; UPDATE hc_store_format SET version = 1");
+    // A store of format 1 gets the trigram index and the tree index at the next open.
+    pg.psql(
+        name, "DROP INDEX hc_exams_words; DROP INDEX hc_exams_tree; UPDATE hc_store_format SET version = 1");
     auto opened = ServerStore::open(uri);
     ASSERT_EQ(opened.status, ServerOpenStatus::Ok) << opened.reason;
     EXPECT_EQ(opened.store->version(), kServerStoreVersion);
-    EXPECT_EQ(pg.psql(name, "SELECT count(*) FROM pg_indexes WHERE indexname = 'hc_exams_words'"), "1\n");
+    EXPECT_EQ(pg.psql(name,
+                  "SELECT count(*) FROM pg_indexes WHERE indexname IN ('hc_exams_words', 'hc_exams_tree')"),
+        "2\n");
     pg.psql(name, "UPDATE hc_store_format SET version = 99");
     EXPECT_EQ(ServerStore::open(uri).status, ServerOpenStatus::TooNew);
 }
@@ -240,7 +244,8 @@ TEST(ServerStore, UnreachableServerIsToldWithLibpqsReason)
 
 TEST(ServerStore, PasswordsAreTakenOutOfAUri)
 {
-    EXPECT_EQ(withoutPassword("postgresql://hc:secret@db.example/hc?port=5433"), "postgresql://hc@db.example/hc?port=5433");
+    EXPECT_EQ(withoutPassword("postgresql://hc:secret@db.example/hc?port=5433"),
+        "postgresql://hc@db.example/hc?port=5433");
     EXPECT_EQ(withoutPassword("postgresql://hc@db/hc?password=x&port=1"), "postgresql://hc@db/hc?port=1");
     EXPECT_EQ(withoutPassword("postgresql://hc@db/hc?port=1&password=x"), "postgresql://hc@db/hc?port=1");
     EXPECT_FALSE(holdsPassword("postgresql://hc@db/hc?host=/run/postgresql"));
@@ -253,8 +258,8 @@ TEST(ServerStore, LocationHidesThePassword)
     const std::string name = pg.createDatabase();
     std::string why;
     ASSERT_TRUE(ServerStore::create(pg.uri(name), why));
-    const std::string uri = "postgresql://hc:secret@/" + name + "?host=" + pg.folder().string() + "&port="
-        + std::to_string(pg.port());
+    const std::string uri = "postgresql://hc:secret@/" + name + "?host=" + pg.folder().string()
+        + "&port=" + std::to_string(pg.port());
     auto opened = ServerStore::open(uri);
     ASSERT_EQ(opened.status, ServerOpenStatus::Ok) << opened.reason;
     EXPECT_EQ(opened.store->location().find("secret"), std::string::npos);
@@ -265,13 +270,34 @@ TEST(ServerStore, CheckFindsABrokenTree)
     Both both;
     ASSERT_TRUE(both.server);
     auto& pg = sharedPgServer();
-    const std::string name = both.uri.substr(both.uri.find("@/") + 2, both.uri.find('?') - both.uri.find("@/") - 2);
-    pg.psql(name, "UPDATE hc_exams SET item_index = 40 WHERE pos = 3;"
-                  " UPDATE hc_pictures SET bytes = '\\x00' WHERE exam_id = (SELECT id FROM hc_exams WHERE pos = 2)");
+    const std::string name
+        = both.uri.substr(both.uri.find("@/") + 2, both.uri.find('?') - both.uri.find("@/") - 2);
+    pg.psql(name,
+        "UPDATE hc_exams SET item_index = 40 WHERE pos = 3;"
+        " UPDATE hc_pictures SET bytes = '\\x00' WHERE exam_id = (SELECT id FROM hc_exams WHERE pos = 2)");
     const auto problems = both.server->check();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].text.find("项目索引 is 40"), std::string::npos) << problems[0].text;
     EXPECT_NE(problems[1].text.find("not JPEG"), std::string::npos) << problems[1].text;
+}
+
+TEST(ServerStore, ReadersAreNotHeldUpByAWriter)
+{
+    Both both;
+    ASSERT_TRUE(both.server);
+    auto reader = ServerStore::open(both.uri).store;
+    ASSERT_TRUE(reader);
+    // A wait for a lock would end in an error here rather than hang the test.
+    ASSERT_TRUE(reader->configure("statement_timeout", "2000"));
+    std::optional<std::vector<TreeRow>> seen;
+    std::optional<std::string> counted;
+    EXPECT_TRUE(both.server->underWriterLock([&] {
+        seen = reader->treeRows();
+        counted = reader->countMessage(12);
+        return true;
+    }));
+    EXPECT_EQ(seen, both.local->treeRows());
+    EXPECT_EQ(counted, both.local->countMessage(12));
 }
 
 TEST(ServerStore, AnotherSessionsChangesAreAnnounced)

@@ -87,8 +87,8 @@ PgServer::PgServer()
     m_port = freePort();
     const std::string initdb = (pgBinFolder() / "initdb").string();
     if (run(quoted(initdb) + " -D " + quoted((m_folder / "data").string()) + " -U " + kSuperuser
-            + " --auth=trust --encoding=UTF8 --locale=C.UTF-8 -N > " + quoted((m_folder / "initdb.log").string())
-            + " 2>&1")
+            + " --auth=trust --encoding=UTF8 --locale=C.UTF-8 -N > "
+            + quoted((m_folder / "initdb.log").string()) + " 2>&1")
         != 0) {
         m_why = "initdb failed: " + slurp(m_folder / "initdb.log");
         return;
@@ -124,8 +124,9 @@ bool PgServer::start()
 {
     const std::string options = "-p " + std::to_string(m_port) + " -k " + m_folder.string()
         + " -c listen_addresses=127.0.0.1 -c max_connections=60";
-    if (run(quoted((pgBinFolder() / "pg_ctl").string()) + " -D " + quoted((m_folder / "data").string()) + " -l "
-            + quoted((m_folder / "server.log").string()) + " -o " + quoted(options) + " -w -t 60 start > /dev/null 2>&1")
+    if (run(quoted((pgBinFolder() / "pg_ctl").string()) + " -D " + quoted((m_folder / "data").string())
+            + " -l " + quoted((m_folder / "server.log").string()) + " -o " + quoted(options)
+            + " -w -t 60 start > /dev/null 2>&1")
         != 0) {
         m_why = "pg_ctl start failed: " + slurp(m_folder / "server.log");
         return false;
@@ -164,8 +165,9 @@ std::string PgServer::createDatabase()
 {
     const std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(++m_databases);
     psql("postgres", "CREATE DATABASE " + name);
-    return psql("postgres", "SELECT 1 FROM pg_database WHERE datname = '" + name + "'") == "1\n" ? name
-                                                                                                : std::string();
+    return psql("postgres", "SELECT 1 FROM pg_database WHERE datname = '" + name + "'") == "1\n"
+        ? name
+        : std::string();
 }
 
 std::string PgServer::psql(const std::string& database, const std::string& sql) const

@@ -6,6 +6,7 @@
 #include "ui_test_support.h"
 
 #include "records/pg_store.h"
+#include "search/store_search.h"
 #include "tests/support/pg_server.h"
 #include "ui/hint_label.h"
 #include "ui/record_page.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace hc::ui;
 using namespace hc::ui::test;
@@ -146,10 +148,16 @@ void ServerDatabaseTest::savedHereIsSeenThere()
     QCOMPARE(shape(model), QStringLiteral("2024年[3月[5—张三 5—李梅] 4月[1—王五 2—赵六]]"));
     QCOMPARE(tree(ws)->currentItem(), 6);
     QCOMPARE(ws.find<QLineEdit>(QStringLiteral("记录姓名编辑框"))->text(), QStringLiteral("赵六"));
-    // The other room finds it with the search.
-    const auto rows = other->treeRows();
-    QVERIFY(rows && rows->size() == 7u);
-    QCOMPARE(QString::fromStdString(rows->back().itemName), QStringLiteral("2—赵六"));
+    // A search here finds what the other room saved, and the other room finds this save.
+    ws.find<QLineEdit>(QStringLiteral("搜姓名编辑框"))->setText(QStringLiteral("王五"));
+    QTest::mouseClick(ws.find<QPushButton>(QStringLiteral("搜索按钮")), Qt::LeftButton);
+    auto* results = ws.find<QTreeWidget>(QStringLiteral("搜索结果超级列表框"));
+    QTRY_COMPARE(results->topLevelItemCount(), 1);
+    QCOMPARE(results->topLevelItem(0)->text(2), QStringLiteral("2024年\\4月\\1—王五"));
+    const auto found = hc::search::searchStore(
+        *other, hc::search::Criteria::fromInputs("赵六", "", "", "", "", hc::search::Scope::AllItems));
+    QCOMPARE(found.rows.size(), std::size_t { 1 });
+    QCOMPARE(QString::fromStdString(found.rows.front().path), QStringLiteral("2024年\\4月\\2—赵六"));
 }
 
 void ServerDatabaseTest::unreachableServerOffersTheLocalDatabase()

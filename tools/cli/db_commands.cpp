@@ -147,8 +147,8 @@ int serverInfo(const std::string& uri)
     }
     std::printf("server: %s\nformat version: %d\nrecords: %zu\nyear records: %d\nmonth records: %d\n"
                 "examination records: %d\nupgrade needed: no\n",
-        backend->location().c_str(), static_cast<ServerStore&>(*backend).version(), rows->size(), years, months,
-        exams);
+        backend->location().c_str(), static_cast<ServerStore&>(*backend).version(), rows->size(), years,
+        months, exams);
     return 0;
 }
 
@@ -314,7 +314,8 @@ int seed(const std::string& file, const Args& options)
 int migrate(const std::string& file, const std::string& uri)
 {
     if (!isServerUri(uri) || isServerUri(file)) {
-        std::fprintf(stderr, "usage: hcultws-cli db migrate FILE URI (a database file, then a postgresql:// URI)\n");
+        std::fprintf(
+            stderr, "usage: hcultws-cli db migrate FILE URI (a database file, then a postgresql:// URI)\n");
         return 2;
     }
     // Opening a pair of an older format would bring it up to date, which
@@ -322,8 +323,9 @@ int migrate(const std::string& file, const std::string& uri)
     std::error_code ec;
     const auto version = fs::exists(file, ec) ? pairFormatVersion(file) : std::nullopt;
     if (version && *version < kStoreVersion) {
-        std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
-            file.c_str(), file.c_str());
+        std::fprintf(stderr,
+            "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n", file.c_str(),
+            file.c_str());
         return 1;
     }
     ExamStore source;

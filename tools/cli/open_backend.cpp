@@ -18,7 +18,8 @@ std::unique_ptr<StoreBackend> openBackend(const std::string& db, Access access, 
     if (opened.status == ServerOpenStatus::Ok)
         return std::move(opened.store);
     if (opened.status == ServerOpenStatus::NoStore)
-        std::fprintf(stderr, "hcultws-cli: %s holds no examination store; run 'hcultws-cli db create URI' first\n",
+        std::fprintf(stderr,
+            "hcultws-cli: %s holds no examination store; run 'hcultws-cli db create URI' first\n",
             db.c_str());
     else
         std::fprintf(stderr, "hcultws-cli: cannot open %s: %s\n", db.c_str(), opened.reason.c_str());
