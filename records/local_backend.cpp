@@ -46,6 +46,7 @@ public:
     {
         return m_store->recordByItem(itemIndex, picture);
     }
+    ExamIdentity identityAt(int position) const override { return m_store->identityAt(position); }
     std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override
     {
         return m_store->recordAt(position, picture);

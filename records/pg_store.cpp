@@ -1,5 +1,6 @@
 #include "records/pg_store.h"
 
+#include "platform/unique_uid.h"
 #include "records/tree_statistics.h"
 
 #include <libpq-fe.h>
@@ -88,6 +89,13 @@ const std::vector<std::vector<std::string>>& schemaSteps()
             // reads them from the index alone, never the wide rows with the texts.
             "CREATE INDEX hc_exams_tree ON hc_exams (pos)"
             " INCLUDE (item_index, parent_index, image_index, selected_image_index, item_name)",
+        },
+        {
+            // The DICOM identity of an examination: the worklist step it was
+            // made from, and the study its pictures go to in the PACS.
+            "ALTER TABLE hc_exams ADD COLUMN IF NOT EXISTS patient_id text NOT NULL DEFAULT '',"
+            " ADD COLUMN IF NOT EXISTS accession text NOT NULL DEFAULT '',"
+            " ADD COLUMN IF NOT EXISTS study_uid text NOT NULL DEFAULT ''",
         },
     };
     return steps;
@@ -477,17 +485,19 @@ struct ServerStore::Impl {
         return std::make_pair(toInt(PQgetvalue(res.get(), 0, 0)), std::string(PQgetvalue(res.get(), 0, 1)));
     }
 
-    std::optional<int> insert(const ExamRecord& r, int position) const
+    std::optional<int> insert(const ExamRecord& r, int position, const ExamIdentity& identity = {}) const
     {
         Params p;
         p.number(position);
         addRecordParams(p, r);
+        p.text(identity.patientId).text(identity.accession).text(identity.studyUid);
         p.bytes(r.picture);
         std::string values;
-        for (int i = 1; i <= kStoredColumns + 1; ++i)
+        for (int i = 1; i <= kStoredColumns + 4; ++i)
             values += (i > 1 ? ", $" : "$") + std::to_string(i);
-        const std::string picture = "$" + std::to_string(kStoredColumns + 2);
-        const std::string sql = "WITH e AS (INSERT INTO hc_exams (pos, " + columnList() + ") VALUES ("
+        const std::string picture = "$" + std::to_string(kStoredColumns + 5);
+        const std::string sql = "WITH e AS (INSERT INTO hc_exams (pos, " + columnList()
+            + ", patient_id, accession, study_uid) VALUES ("
             + values + ") RETURNING id) INSERT INTO hc_pictures (exam_id, bytes) SELECT id, " + picture
             + "::bytea FROM e WHERE octet_length(" + picture + "::bytea) > 0";
         if (!run(sql, p))
@@ -548,7 +558,10 @@ struct ServerStore::Impl {
         r.itemNumber = ++*number;
         r.itemIndex = *next;
         r.parentIndex = monthIndex;
-        if (!insert(r, *next))
+        out.identity = exam.identity;
+        if (out.identity.studyUid.empty())
+            out.identity.studyUid = platform::uuidDerivedUid();
+        if (!insert(r, *next, out.identity))
             return std::nullopt;
         out.examIndex = r.itemIndex;
         out.examParent = monthIndex;
@@ -771,6 +784,35 @@ std::optional<ExamRecord> ServerStore::recordAt(int position, WithPicture pictur
     if (!res || PQntuples(res.get()) == 0)
         return std::nullopt;
     return recordFrom(res.get(), 0, 1, withPicture);
+}
+
+ExamIdentity ServerStore::identityAt(int position) const
+{
+    ExamIdentity identity;
+    auto res = m_impl->exec(
+        "SELECT patient_id, accession, study_uid FROM hc_exams WHERE pos = $1", Params().number(position));
+    if (res && PQntuples(res.get()) == 1) {
+        identity.patientId = PQgetvalue(res.get(), 0, 0);
+        identity.accession = PQgetvalue(res.get(), 0, 1);
+        identity.studyUid = PQgetvalue(res.get(), 0, 2);
+    }
+    return identity;
+}
+
+bool ServerStore::forEachRecordAndIdentity(
+    WithPicture picture, const std::function<bool(const ExamRecord&, const ExamIdentity&)>& visit) const
+{
+    // One streamed query: no other may run on the connection while it streams.
+    const bool withPicture = picture == WithPicture::Yes;
+    return m_impl->stream("SELECT " + columnList("e.") + (withPicture ? ", p.bytes" : "")
+            + ", e.patient_id, e.accession, e.study_uid FROM hc_exams e"
+            + (withPicture ? " LEFT JOIN hc_pictures p ON p.exam_id = e.id" : "") + " ORDER BY e.pos",
+        {}, [&](const PGresult* res) {
+            const int at = kStoredColumns + (withPicture ? 1 : 0);
+            const ExamIdentity identity { PQgetvalue(res, 0, at), PQgetvalue(res, 0, at + 1),
+                PQgetvalue(res, 0, at + 2) };
+            return visit(recordFrom(res, 0, 0, withPicture), identity);
+        });
 }
 
 std::optional<int> ServerStore::findSame(const ExamRecord& record) const
@@ -1072,7 +1114,8 @@ bool ServerStore::underWriterLock(const std::function<bool()>& work)
     return tx.ok() && work() && m_impl->notifyTree() && tx.commit();
 }
 
-bool ServerStore::appendAsIs(int count, const std::function<std::optional<ExamRecord>(int i)>& recordAt)
+bool ServerStore::appendAsIs(int count, const std::function<std::optional<ExamRecord>(int i)>& recordAt,
+    const std::function<ExamIdentity(int i)>& identityAt)
 {
     return underWriterLock([&] {
         auto next = m_impl->nextPosition();
@@ -1080,7 +1123,7 @@ bool ServerStore::appendAsIs(int count, const std::function<std::optional<ExamRe
             return false;
         for (int i = 0; i < count; ++i) {
             const auto record = recordAt(i);
-            if (!record || !m_impl->insert(*record, (*next)++))
+            if (!record || !m_impl->insert(*record, (*next)++, identityAt ? identityAt(i) : ExamIdentity {}))
                 return false;
         }
         return true;
@@ -1129,12 +1172,15 @@ MigrationOutcome migrateToServer(const ExamStore& source, ServerStore& target)
     }
     const int total = source.count();
     std::string readError;
-    const bool copied = target.appendAsIs(total, [&](int position) -> std::optional<ExamRecord> {
-        auto record = source.recordAt(position, WithPicture::Yes);
-        if (!record)
-            readError = "record " + std::to_string(position + 1) + " of the database file cannot be read";
-        return record;
-    });
+    const bool copied = target.appendAsIs(
+        total,
+        [&](int position) -> std::optional<ExamRecord> {
+            auto record = source.recordAt(position, WithPicture::Yes);
+            if (!record)
+                readError = "record " + std::to_string(position + 1) + " of the database file cannot be read";
+            return record;
+        },
+        [&](int position) { return source.identityAt(position); });
     if (!copied) {
         out.error = readError.empty() ? target.errorText() : readError;
         return out;

@@ -30,8 +30,9 @@ namespace hc::records {
 
 // The format version in hc_store_format. Each version's step runs at open, in
 // order: 1 the tables and their indices, 2 the trigram index of the search
-// (pg_trgm), 3 the tree columns in an index of their own (the log-in).
-inline constexpr int kServerStoreVersion = 3;
+// (pg_trgm), 3 the tree columns in an index of their own (the log-in), 4 the
+// DICOM identity of the examinations.
+inline constexpr int kServerStoreVersion = 4;
 
 // The NOTIFY channel of tree changes.
 inline constexpr std::string_view kTreeChannel = "hc_tree";
@@ -79,9 +80,12 @@ public:
     std::optional<std::vector<TreeRow>> treeRows() const override;
     std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const override;
     std::optional<ExamRecord> recordAt(int position, WithPicture picture) const override;
+    ExamIdentity identityAt(int position) const override;
     std::optional<int> findSame(const ExamRecord& record) const override;
     bool forEachRecord(
         WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const override;
+    bool forEachRecordAndIdentity(WithPicture picture,
+        const std::function<bool(const ExamRecord&, const ExamIdentity&)>& visit) const override;
     std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const override;
     bool scanTextsBackward(std::span<const Field> fields, const TextHint& hint,
         const ExamStore::TextVisitor& visit) const override;
@@ -100,7 +104,8 @@ public:
     // `count` records appended as they are, 项目索引 and all, after the last
     // one, in one transaction under the writer lock (copying a pair over);
     // recordAt(i) gives the i-th, nullopt to give up.
-    bool appendAsIs(int count, const std::function<std::optional<ExamRecord>(int i)>& recordAt);
+    bool appendAsIs(int count, const std::function<std::optional<ExamRecord>(int i)>& recordAt,
+        const std::function<ExamIdentity(int i)>& identityAt = {});
     // Runs `work` inside one transaction holding the writer lock; commits when it returns true.
     bool underWriterLock(const std::function<bool()>& work);
 

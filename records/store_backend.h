@@ -54,6 +54,8 @@ public:
     // The record whose 项目索引 is itemIndex (the first by position), with its position.
     virtual std::optional<LocatedRecord> recordByItem(int itemIndex, WithPicture picture) const = 0;
     virtual std::optional<ExamRecord> recordAt(int position, WithPicture picture) const = 0;
+    // The DICOM identity of the record at a position (empty when it has none).
+    virtual ExamIdentity identityAt(int position) const = 0;
     // Where the record shown earlier is now, after other rooms changed the
     // tree: the first with its 项目编号, 项目名称 and 时间. nullopt when it is
     // gone (deleted) or cannot be read.
@@ -62,6 +64,13 @@ public:
     // when the records could not be read to the end.
     virtual bool forEachRecord(
         WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const = 0;
+    // The same with each record's DICOM identity.
+    virtual bool forEachRecordAndIdentity(WithPicture picture,
+        const std::function<bool(const ExamRecord&, const ExamIdentity&)>& visit) const
+    {
+        int position = 0;
+        return forEachRecord(picture, [&](const ExamRecord& r) { return visit(r, identityAt(position++)); });
+    }
     // The path of each item (项目名称 of its ancestors and its own, top down,
     // joined by "\\"), as the tree links them; nullopt when unreadable.
     virtual std::optional<std::vector<std::string>> pathsOf(std::span<const int> positions) const = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <future>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,6 +58,12 @@ std::string sampleLines()
         + line("戊", "2024-01-05 11:00:00") + line("己", "2024-03-01 08:00:00", R"(,"诊断":"胆囊结石")");
 }
 
+std::string withoutMadeUids(const std::string& dump)
+{
+    static const std::regex made("\"研究UID\":\"2\\.25\\.[0-9]+\"");
+    return std::regex_replace(dump, made, "\"研究UID\":\"2.25.…\"");
+}
+
 TEST(CliOnServer, DbCommandsPrintWhatTheyPrintOnAFile)
 {
     const TempDir dir("hc-cli-pg");
@@ -73,7 +80,8 @@ TEST(CliOnServer, DbCommandsPrintWhatTheyPrintOnAFile)
         const CliRun local = cli(args);
         args[at] = uri;
         const CliRun server = cli(args);
-        EXPECT_EQ(server.out, local.out) << server;
+        // Each store makes its own Study Instance UID for an examination saved without one.
+        EXPECT_EQ(withoutMadeUids(server.out), withoutMadeUids(local.out)) << server;
         EXPECT_EQ(server.exitCode, local.exitCode) << server;
         return server;
     };

@@ -175,9 +175,9 @@ int dbDump(const std::string& file)
     if (!store)
         return 1;
     int position = 0;
-    const ExamStore* local = store->localStore();
-    const bool read = store->forEachRecord(WithPicture::Yes, [&](const ExamRecord& record) {
-        const std::string line = jsonLine(record, local ? local->identityAt(position) : ExamIdentity {});
+    const bool read = store->forEachRecordAndIdentity(
+        WithPicture::Yes, [&](const ExamRecord& record, const ExamIdentity& identity) {
+        const std::string line = jsonLine(record, identity);
         std::fwrite(line.data(), 1, line.size(), stdout);
         ++position;
         return true;
