@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dicom_settings.h"
 #include "app/backup_settings.h"
+#include "app/dicom_settings.h"
 #include "app/machine.h"
 #include "records/exam_identity.h"
 #include "records/exam_record.h"

@@ -60,8 +60,10 @@ bool copyToBin(ExamStore& store, int first, int last, const std::string& now)
     const char* identity = "\"患者编号\", \"检查号\", \"研究UID\"";
     sql::Statement s(db,
         std::string("INSERT INTO main.\"回收站\" (\"键\", \"删除时间\", ") + fields + ", " + identity
-            + ") SELECT r.\"键\", ?3, " + fields + ", coalesce(i.\"患者编号\", ''), coalesce(i.\"检查号\", ''), "
-            + "coalesce(i.\"研究UID\", '') FROM main.\"超声库\" AS r LEFT JOIN main.\"检查标识\" AS i ON i.\"键\" = r.\"键\" "
+            + ") SELECT r.\"键\", ?3, " + fields
+            + ", coalesce(i.\"患者编号\", ''), coalesce(i.\"检查号\", ''), "
+            + "coalesce(i.\"研究UID\", '') FROM main.\"超声库\" AS r LEFT JOIN main.\"检查标识\" AS i ON "
+              "i.\"键\" = r.\"键\" "
             + "WHERE r.\"项目索引\" BETWEEN ?1 AND ?2 AND r.\"图片索引\" BETWEEN 0 AND 3");
     if (!s.ok())
         return false;

@@ -497,8 +497,8 @@ struct ServerStore::Impl {
             values += (i > 1 ? ", $" : "$") + std::to_string(i);
         const std::string picture = "$" + std::to_string(kStoredColumns + 5);
         const std::string sql = "WITH e AS (INSERT INTO hc_exams (pos, " + columnList()
-            + ", patient_id, accession, study_uid) VALUES ("
-            + values + ") RETURNING id) INSERT INTO hc_pictures (exam_id, bytes) SELECT id, " + picture
+            + ", patient_id, accession, study_uid) VALUES (" + values
+            + ") RETURNING id) INSERT INTO hc_pictures (exam_id, bytes) SELECT id, " + picture
             + "::bytea FROM e WHERE octet_length(" + picture + "::bytea) > 0";
         if (!run(sql, p))
             return std::nullopt;

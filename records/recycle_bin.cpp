@@ -90,8 +90,10 @@ BinRestore restoreFromBin(
         return refused(store, "数据库不能写入");
     sqlite3* db = store.connection();
     sql::Statement read(db,
-        "SELECT b.\"项目名称\", b.\"姓名\", b.\"性别\", b.\"年龄单位\", b.\"年龄\", b.\"地址标识\", b.\"地址\", "
-        "b.\"送检科室\", b.\"送检医师\", b.\"检查医师\", b.\"时间\", m.\"描述\", m.\"诊断\", m.\"备注\", p.\"图象\", "
+        "SELECT b.\"项目名称\", b.\"姓名\", b.\"性别\", b.\"年龄单位\", b.\"年龄\", b.\"地址标识\", "
+        "b.\"地址\", "
+        "b.\"送检科室\", b.\"送检医师\", b.\"检查医师\", b.\"时间\", m.\"描述\", m.\"诊断\", m.\"备注\", "
+        "p.\"图象\", "
         "b.\"患者编号\", b.\"检查号\", b.\"研究UID\" "
         "FROM main.\"回收站\" AS b LEFT JOIN main.\"长字段\" AS m ON m.\"键\" = b.\"键\" "
         "LEFT JOIN \"附属\".\"图象数据\" AS p ON p.\"键\" = b.\"键\" WHERE b.\"键\" = ?1");

@@ -65,8 +65,8 @@ public:
     virtual bool forEachRecord(
         WithPicture picture, const std::function<bool(const ExamRecord&)>& visit) const = 0;
     // The same with each record's DICOM identity.
-    virtual bool forEachRecordAndIdentity(WithPicture picture,
-        const std::function<bool(const ExamRecord&, const ExamIdentity&)>& visit) const
+    virtual bool forEachRecordAndIdentity(
+        WithPicture picture, const std::function<bool(const ExamRecord&, const ExamIdentity&)>& visit) const
     {
         int position = 0;
         return forEachRecord(picture, [&](const ExamRecord& r) { return visit(r, identityAt(position++)); });

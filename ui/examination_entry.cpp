@@ -251,10 +251,9 @@ bool ExaminationEntry::save()
 
     const std::optional<records::SavedExamination> stored
         = m_session.storeOpen() && (composition.isNull() || !typed.jpeg.empty())
-        ? (m_session.backend().localStore()
-                  ? records::saveAudited(*m_session.backend().localStore(), typed,
-                      platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
-                  : m_session.backend().save(typed))
+        ? (m_session.backend().localStore() ? records::saveAudited(*m_session.backend().localStore(), typed,
+               platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
+                                            : m_session.backend().save(typed))
         : std::nullopt;
     if (!stored) {
         reportFailure();

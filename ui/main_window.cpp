@@ -38,9 +38,6 @@
 #include "ui/search_panel.h"
 #include "ui/settings_page.h"
 #include "ui/statistics_button.h"
-#include "records/exam_store.h"
-#include "ui/backup_setting.h"
-#include "ui/record_safety_buttons.h"
 #include "ui/worklist_picker.h"
 
 #include <QComboBox>

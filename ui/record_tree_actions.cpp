@@ -71,7 +71,8 @@ bool RecordTreeActions::deleteSelected(const QString& question)
             const records::DeletionKind kind = m_session.backupSettings().deleteToBin()
                 ? records::DeletionKind::ToBin
                 : records::DeletionKind::Final;
-            outcome = records::deleteAudited(*local, item, kind, m_session.examiner(), m_session.machine().now());
+            outcome
+                = records::deleteAudited(*local, item, kind, m_session.examiner(), m_session.machine().now());
         } else {
             outcome = m_session.backend().deleteSubtree(item);
         }

@@ -208,7 +208,8 @@ void SettingsPage::build(const ControlFactory& f)
         this, QStringLiteral("不提醒未填尺寸选择框"), QStringLiteral("记录备案时不提醒未填写的尺寸"));
     // The server database used at the next login; a password typed into the
     // address is left out of set.dll (libpq's password file, or the prompt at login).
-    m_serverGroup = f.make<QGroupBox>(this, QStringLiteral("服务器数据库分组框"), QStringLiteral("服务器数据库"));
+    m_serverGroup
+        = f.make<QGroupBox>(this, QStringLiteral("服务器数据库分组框"), QStringLiteral("服务器数据库"));
     f.make<QLabel>(m_serverGroup, QStringLiteral("服务器数据库设置标签"),
         QStringLiteral("服务器数据库的连接地址，下次登录时使用："));
     m_serverUri = f.make<QLineEdit>(m_serverGroup, QStringLiteral("服务器数据库设置编辑框"));

@@ -31,23 +31,24 @@ namespace fs = std::filesystem;
 using namespace hc::records;
 using hc::samples::SampleExaminations;
 
-constexpr std::string_view kDbUsage = "usage: hcultws-cli db create FILE\n"
-                                      "       hcultws-cli db info FILE\n"
-                                      "       hcultws-cli db upgrade FILE\n"
-                                      "       hcultws-cli db check FILE\n"
-                                      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
-                                      "       hcultws-cli db add DB --jsonl FILE\n"
-                                      "       hcultws-cli db dump DB\n"
-                                      "       hcultws-cli db count DB --index N\n"
-                                      "       hcultws-cli db delete DB --index N [--to-bin]\n"
-                                      "       hcultws-cli db backup DB DIR\n"
-                                      "       hcultws-cli db verify BACKUP\n"
-                                      "       hcultws-cli db restore BACKUP DB\n"
-                                      "       hcultws-cli db audit DB [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
-                                      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n"
-                                      "       hcultws-cli db migrate FILE URI\n"
-                                      "DB is a database file or a server's postgresql:// URI; so is FILE where\n"
-                                      "create, info, check and seed take it.\n";
+constexpr std::string_view kDbUsage
+    = "usage: hcultws-cli db create FILE\n"
+      "       hcultws-cli db info FILE\n"
+      "       hcultws-cli db upgrade FILE\n"
+      "       hcultws-cli db check FILE\n"
+      "       hcultws-cli db seed FILE --count N [--seed S] [--small-pictures]\n"
+      "       hcultws-cli db add DB --jsonl FILE\n"
+      "       hcultws-cli db dump DB\n"
+      "       hcultws-cli db count DB --index N\n"
+      "       hcultws-cli db delete DB --index N [--to-bin]\n"
+      "       hcultws-cli db backup DB DIR\n"
+      "       hcultws-cli db verify BACKUP\n"
+      "       hcultws-cli db restore BACKUP DB\n"
+      "       hcultws-cli db audit DB [--from YYYY-MM-DD --to YYYY-MM-DD]\n"
+      "       hcultws-cli db bin DB list|restore --id K|empty [--older-than DAYS]\n"
+      "       hcultws-cli db migrate FILE URI\n"
+      "DB is a database file or a server's postgresql:// URI; so is FILE where\n"
+      "create, info, check and seed take it.\n";
 
 int usage()
 {

@@ -152,7 +152,8 @@ int dbAdd(const std::string& file, const Args& options)
         }
         // Each examination is its own transaction, reported as soon as it is committed.
         ExamStore* local = store->localStore();
-        const auto saved = local ? saveAudited(*local, *parsed.exam, kAdministrator, localNow()) : store->save(*parsed.exam);
+        const auto saved = local ? saveAudited(*local, *parsed.exam, kAdministrator, localNow())
+                                 : store->save(*parsed.exam);
         if (!saved) {
             const std::string why = store->errorText();
             std::fprintf(stderr, "hcultws-cli: line %d not stored: %s; stopped, the lines after it were not read\n",
@@ -177,11 +178,11 @@ int dbDump(const std::string& file)
     int position = 0;
     const bool read = store->forEachRecordAndIdentity(
         WithPicture::Yes, [&](const ExamRecord& record, const ExamIdentity& identity) {
-        const std::string line = jsonLine(record, identity);
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        ++position;
-        return true;
-    });
+            const std::string line = jsonLine(record, identity);
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            ++position;
+            return true;
+        });
     if (!read) {
         std::fprintf(stderr, "hcultws-cli: cannot read record %d of %s\n", position + 1, file.c_str());
         return 1;
@@ -236,14 +237,17 @@ int dbDelete(const std::string& file, const Args& options)
     }
     if (toBin && (!local || local->needsUpgrade())) {
         if (local)
-            std::fprintf(stderr, "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
+            std::fprintf(stderr,
+                "hcultws-cli: %s is of an older version; run 'hcultws-cli db upgrade %s' first\n",
                 file.c_str(), file.c_str());
         else
-            std::fprintf(stderr, "hcultws-cli: the recycle bin is kept in a database file only; nothing deleted\n");
+            std::fprintf(
+                stderr, "hcultws-cli: the recycle bin is kept in a database file only; nothing deleted\n");
         return 1;
     }
     const DeletionOutcome outcome = local
-        ? deleteAudited(*local, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
+        ? deleteAudited(
+            *local, *index, toBin ? DeletionKind::ToBin : DeletionKind::Final, kAdministrator, localNow())
         : store->deleteSubtree(*index);
     if (!outcome.ok) {
         std::fprintf(stderr, "hcultws-cli: nothing deleted: %s\n", outcome.error.c_str());
@@ -255,8 +259,9 @@ int dbDelete(const std::string& file, const Args& options)
             store->errorText().c_str());
         return 1;
     }
-    std::printf("%s items %d to %d (%d records); %d records remain\n", toBin ? "moved to the recycle bin" : "deleted",
-        outcome.first, outcome.last, outcome.last - outcome.first + 1, store->count());
+    std::printf("%s items %d to %d (%d records); %d records remain\n",
+        toBin ? "moved to the recycle bin" : "deleted", outcome.first, outcome.last,
+        outcome.last - outcome.first + 1, store->count());
     return 0;
 }
 
