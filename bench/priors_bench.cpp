@@ -4,46 +4,15 @@
 // The database is the one stats_bench makes (hcultws-bench/stats-100k.edb in the
 // temporary folder), or HC_BENCH_DB.
 
+#include "bench/seeded_database.h"
 #include "records/exam_store.h"
 #include "records/prior_examinations.h"
-#include "records/save_examination.h"
-#include "tools/samples/sample_examinations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
 using namespace hc::records;
-
-fs::path database()
-{
-    if (const char* given = std::getenv("HC_BENCH_DB"); given && *given)
-        return given;
-    const fs::path folder = fs::temp_directory_path() / "hcultws-bench";
-    fs::create_directories(folder);
-    const fs::path edb = folder / "stats-100k.edb";
-    ExamStore store;
-    if (store.open(edb) == OpenStatus::Ok && store.count() > 100000)
-        return edb;
-    store.close();
-    std::fprintf(stderr, "making %s ...\n", edb.c_str());
-    ExamStore::create(edb);
-    store.open(edb);
-    hc::samples::SampleExaminations samples(100000, 42);
-    std::vector<Examination> batch;
-    while (samples.remaining() > 0) {
-        batch.clear();
-        while (samples.remaining() > 0 && batch.size() < 5000)
-            batch.push_back(samples.next());
-        saveExaminations(store, batch);
-    }
-    return edb;
-}
 
 // The patient of an examination half-way down the table.
 PatientKey patientOf(const ExamStore& store)
@@ -59,7 +28,7 @@ PatientKey patientOf(const ExamStore& store)
 void BM_PriorLookup(benchmark::State& state)
 {
     ExamStore store;
-    if (store.open(database()) != OpenStatus::Ok) {
+    if (store.open(hc::bench::seededDatabase()) != OpenStatus::Ok) {
         state.SkipWithError("cannot open the database");
         return;
     }
@@ -76,7 +45,7 @@ void BM_PriorLookup(benchmark::State& state)
 void BM_PlainScanForName(benchmark::State& state)
 {
     ExamStore store;
-    if (store.open(database()) != OpenStatus::Ok) {
+    if (store.open(hc::bench::seededDatabase()) != OpenStatus::Ok) {
         state.SkipWithError("cannot open the database");
         return;
     }

@@ -6,59 +6,26 @@
 // The database is made once in the temporary folder (hcultws-bench/) and kept
 // for later runs; HC_BENCH_DB names another one.
 
+#include "bench/seeded_database.h"
 #include "records/exam_statistics.h"
 #include "records/exam_store.h"
-#include "records/save_examination.h"
-#include "tools/samples/sample_examinations.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace hc::records;
 
 // Every day the samples can carry.
 const DayRange kAll { "1900-01-01", "2999-12-31" };
 
-const fs::path& database()
-{
-    static const fs::path path = [] {
-        if (const char* given = std::getenv("HC_BENCH_DB"); given && *given)
-            return fs::path(given);
-        const fs::path folder = fs::temp_directory_path() / "hcultws-bench";
-        fs::create_directories(folder);
-        const fs::path edb = folder / "stats-100k.edb";
-        ExamStore store;
-        if (store.open(edb) == OpenStatus::Ok && store.count() > 100000)
-            return edb;
-        store.close();
-        std::fprintf(stderr, "making %s ...\n", edb.c_str());
-        ExamStore::create(edb);
-        store.open(edb);
-        hc::samples::SampleExaminations samples(100000, 42);
-        std::vector<Examination> batch;
-        while (samples.remaining() > 0) {
-            batch.clear();
-            while (samples.remaining() > 0 && batch.size() < 5000)
-                batch.push_back(samples.next());
-            saveExaminations(store, batch);
-        }
-        return edb;
-    }();
-    return path;
-}
-
 void engine(benchmark::State& state, Grouping grouping)
 {
     ExamStore store;
-    if (store.open(database()) != OpenStatus::Ok) {
+    if (store.open(hc::bench::seededDatabase()) != OpenStatus::Ok) {
         state.SkipWithError("cannot open the database");
         return;
     }
@@ -108,13 +75,13 @@ void plainGroupBy(benchmark::State& state, Grouping grouping)
     {
         // Opened once by the store first: an older layout is brought to today's.
         ExamStore store;
-        if (store.open(database()) != OpenStatus::Ok) {
+        if (store.open(hc::bench::seededDatabase()) != OpenStatus::Ok) {
             state.SkipWithError("cannot open the database");
             return;
         }
     }
     sqlite3* db = nullptr;
-    sqlite3_open_v2(database().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(hc::bench::seededDatabase().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, plainQuery(grouping).c_str(), -1, &s, nullptr) != SQLITE_OK) {
         state.SkipWithError(sqlite3_errmsg(db));

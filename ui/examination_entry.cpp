@@ -249,12 +249,14 @@ bool ExaminationEntry::save()
     if (!composition.isNull())
         typed.jpeg = platform::encodeJpeg(composition, kReportPictureQuality);
 
-    const std::optional<records::SavedExamination> stored
-        = m_session.storeOpen() && (composition.isNull() || !typed.jpeg.empty())
-        ? (m_session.backend().localStore() ? records::saveAudited(*m_session.backend().localStore(), typed,
-               platform::removeAllSpaces(typed.examiningDoctor), m_session.machine().now())
-                                            : m_session.backend().save(typed))
-        : std::nullopt;
+    // The local pair records the save in its audit trail, in the same transaction.
+    std::optional<records::SavedExamination> stored;
+    if (m_session.storeOpen() && (composition.isNull() || !typed.jpeg.empty())) {
+        records::ExamStore* local = m_session.backend().localStore();
+        stored = local ? records::saveAudited(*local, typed, platform::removeAllSpaces(typed.examiningDoctor),
+                     m_session.machine().now())
+                       : m_session.backend().save(typed);
+    }
     if (!stored) {
         reportFailure();
         return false;
